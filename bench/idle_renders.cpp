@@ -1,0 +1,14 @@
+// Counts how often the idle main menu brings the terminal up to date and reads the keyboard
+// while a minute passes without a key (on the headless platform with its fixed clock).
+#include <cstdio>
+
+#include "support/test_program.h"
+
+int main() {
+  pelidor::testing::TestProgram t;
+  t.pause(60'000).type("11\r");
+  t.runMenu();
+  std::printf("one idle minute at the main menu: %d screen updates, %llu empty key reads\n",
+              t.terminal().shows, static_cast<unsigned long long>(t.terminal().lookups));
+  return 0;
+}

@@ -1,0 +1,38 @@
+// The two-step question for a data file shared by SELECT FILES and MANAGE FILES: a bare name
+// of up to eight characters, then the drive it is on; and the check that an opened file is one
+// of the program's data files.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "datafile/list_file.h"
+#include "shell/program.h"
+
+namespace pelidor::datafile {
+
+// The text printed after a file's name when it is not a data file of this program.
+inline constexpr std::string_view kNotADataFile =
+    " found.  File is not a PELIDOR data file.  Operation aborted.";
+
+struct CheckedName {
+  bool valid = false;
+  std::string name;  // upper case, without ".PLD"
+};
+
+// Checks a typed name; an invalid one is reported from the print position the caller set.
+CheckedName checkFileName(shell::Program& p, std::string_view typed);
+// The same check without any screen output.
+CheckedName checkFileNameQuietly(std::string_view typed);
+void showInvalidFileName(shell::Program& p, std::string_view name);
+
+// Waits for the drive letter at (row, column), where the caller has shown the default "A".
+// Returns the letter, or nothing when Esc or the space bar cancelled (four rows blanked).
+std::optional<char> askDrive(shell::Program& p, int row, int column);
+
+// Whether record 1 of an opened file belongs to one of the program's data files. On no, the
+// alert colour is set for the caller's message.
+bool isDataFile(shell::Program& p, const Record& headerRecord, bool existedBefore);
+
+}  // namespace pelidor::datafile

@@ -1,0 +1,165 @@
+// Record layout, header values and record input/output of the data files.
+#include "datafile/list_file.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/file_ops.h"
+#include "shell/error_trap.h"
+
+namespace pelidor::datafile {
+namespace {
+
+std::uint64_t offsetOf(int n) {
+  return static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(kRecordSize);
+}
+
+}  // namespace
+
+std::string getField(const Record& record, Field field) {
+  return std::string(reinterpret_cast<const char*>(record.data()) + field.offset,
+                     static_cast<std::size_t>(field.width));
+}
+
+void putLeft(Record& record, Field field, std::string_view value) {
+  for (int i = 0; i < field.width; ++i) {
+    auto index = static_cast<std::size_t>(i);
+    record[static_cast<std::size_t>(field.offset + i)] =
+        index < value.size() ? static_cast<unsigned char>(value[index]) : ' ';
+  }
+}
+
+void putRight(Record& record, Field field, std::string_view value) {
+  if (static_cast<int>(value.size()) >= field.width) {
+    putLeft(record, field, value);
+    return;
+  }
+  std::string padded(static_cast<std::size_t>(field.width) - value.size(), ' ');
+  padded += value;
+  putLeft(record, field, padded);
+}
+
+int getLastRecord(const Record& record) {
+  auto value = static_cast<std::uint16_t>(record[0] | (record[1] << 8));
+  return static_cast<std::int16_t>(value);
+}
+
+void putLastRecord(Record& record, int lastRecord) {
+  auto value = static_cast<std::uint16_t>(static_cast<std::int16_t>(lastRecord));
+  record[0] = static_cast<unsigned char>(value & 0xFF);
+  record[1] = static_cast<unsigned char>(value >> 8);
+  record[2] = ' ';
+}
+
+std::string unsortedState() {
+  std::string state(16, ' ');
+  state[0] = '\0';
+  return state;
+}
+
+bool isAllNul(const Record& record) {
+  return std::all_of(record.begin(), record.end(), [](unsigned char b) { return b == 0; });
+}
+
+bool isDeletedRecord(const Record& record) {
+  if (std::all_of(record.begin(), record.end(),
+                  [](unsigned char b) { return b == kDeletedByte; })) {
+    return true;
+  }
+  return getField(record, fields::name) == std::string(25, '~') + "   ";
+}
+
+bool isDeletedForSort(const Record& record) {
+  if (std::all_of(record.begin(), record.end(),
+                  [](unsigned char b) { return b == kDeletedByte; })) {
+    return true;
+  }
+  return getField(record, fields::name).compare(0, 25, std::string(25, '~')) == 0;
+}
+
+void readHeaderValues(const Record& headerRecord, const std::string& today, ListFile& file) {
+  int stored = getLastRecord(headerRecord);
+  // A count below 1 (0 in a new file; a negative one only in a damaged file) means no entries,
+  // so that nothing is ever written before the first entry record.
+  file.lastRecord = stored < 1 ? 1 : stored;
+  std::string date = getField(headerRecord, header::lastUpdate);
+  file.lastUpdate = date[0] == '\0' ? today : date;
+  std::string state = getField(headerRecord, header::sortState);
+  auto pair = state.find("  ");
+  file.sortState = pair == std::string::npos ? state : state.substr(0, pair);
+}
+
+platform::Condition openListFile(const platform::Drives& drives, const std::string& path,
+                                 const std::string& today, ListFile& file) {
+  file.path = path;
+  if (platform::Condition c = platform::openRandom(drives, path, file.file)) return c;
+  if (platform::Condition c = tryReadRecord(file, 1)) return c;
+  readHeaderValues(file.buffer, today, file);
+  return {};
+}
+
+platform::Condition tryReadRecord(ListFile& file, int n) {
+  if (n < 1) {
+    file.buffer.fill(0);
+    return {};
+  }
+  return platform::readAt(file.file, offsetOf(n), file.buffer);
+}
+
+platform::Condition tryWriteRecord(ListFile& file, int n) {
+  if (n < 1 || n > 32768) return {platform::condition::fileAccessError, EINVAL};
+  return platform::writeAt(file.file, offsetOf(n), file.buffer);
+}
+
+void readRecord(shell::Program& p, ListFile& file, int n) {
+  if (platform::Condition c = tryReadRecord(file, n)) shell::failure(p, c, location::readRecord);
+}
+
+void writeRecord(shell::Program& p, ListFile& file, int n) {
+  if (platform::Condition c = tryWriteRecord(file, n)) shell::failure(p, c, location::writeRecord);
+}
+
+void syncListFile(shell::Program& p, ListFile& file) {
+  if (platform::Condition c = platform::syncFile(file.file)) {
+    shell::failure(p, c, location::writeRecord);
+  }
+}
+
+void removeIfEmpty(shell::Program& p, ListFile& file) {
+  if (!file.file.isOpen()) return;
+  readRecord(p, file, 1);
+  std::uint64_t size = 0;
+  platform::fileSize(file.file, size);
+  // Only a file that holds nothing but its unwritten header goes; a damaged file whose
+  // header reads as NULs but that holds more keeps its records.
+  if (!isAllNul(file.buffer) || size > static_cast<std::uint64_t>(kRecordSize)) return;
+  std::filesystem::path path = file.file.path();
+  file.file.close();
+  if (platform::fileops::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    shell::failure(p, platform::conditionFromErrno(errno, false, path.parent_path()),
+                   location::removeEmpty);
+  }
+}
+
+ListFile& openFile(shell::Program& p) {
+  return *p.listFile;
+}
+
+void withSelectedFile(shell::Program& p, shell::Command command) {
+  ListFile file;
+  if (platform::Condition c =
+          openListFile(p.platform.drives, p.selectedFile, p.platform.clock->dateText(), file)) {
+    shell::failure(p, c, location::openSelected);
+  }
+  struct Borrow {
+    shell::Program& p;
+    ~Borrow() { p.listFile = nullptr; }
+  } borrow{p};
+  p.listFile = &file;
+  command(p);
+  p.listFile = nullptr;
+  removeIfEmpty(p, file);
+  file.file.close();
+}
+
+}  // namespace pelidor::datafile

@@ -1,0 +1,10 @@
+// SELECT FILES.
+#include "datafile/select_files.h"
+
+namespace pelidor::datafile {
+
+void selectFiles(shell::Program& p) {
+  (void)p;
+}
+
+}  // namespace pelidor::datafile

@@ -1,0 +1,10 @@
+// SELECT FILES: choosing (or creating) the data file the record commands work on.
+#pragma once
+
+#include "shell/program.h"
+
+namespace pelidor::datafile {
+
+void selectFiles(shell::Program& p);
+
+}  // namespace pelidor::datafile

@@ -1,0 +1,135 @@
+// Parsing, storing and rebuilding personal names.
+#include "entry/names.h"
+
+#include <array>
+
+#include "shell/screen.h"
+
+namespace pelidor::entry {
+namespace {
+
+constexpr int kRunTogetherPauseMs = 1200;
+
+}  // namespace
+
+std::string storedForm(const PersonalName& name) {
+  return name.last + "!" + name.first + "!" + name.middle + "!" + name.suffix + "!" + name.title;
+}
+
+std::optional<PersonalName> splitTypedName(std::string_view typed) {
+  PersonalName name;
+  std::string rest(typed);
+  // 1. Title, which must be followed by a space.
+  constexpr std::array<std::string_view, 6> shortTitles = {"DR. ", "Dr. ", "MR. ",
+                                                           "Mr. ", "MS. ", "Ms. "};
+  constexpr std::array<std::string_view, 6> longTitles = {"MRS. ", "Mrs. ", "REV. ",
+                                                          "Rev. ", "MISS ", "Miss "};
+  bool titled = false;
+  for (std::string_view t : shortTitles) {
+    if (rest.compare(0, 4, t) == 0) {
+      name.title = std::string(t.substr(0, 3));
+      rest = rest.substr(4);
+      titled = true;
+      break;
+    }
+  }
+  if (!titled) {
+    for (std::string_view t : longTitles) {
+      if (rest.compare(0, 5, t) == 0) {
+        name.title = std::string(t.substr(0, 4));
+        rest = rest.substr(5);
+        break;
+      }
+    }
+  }
+  // 2. Suffix word: everything from the first of these to the end.
+  for (std::string_view word : {"JR.", "Jr.", "SR.", "Sr.", "II"}) {
+    if (auto at = rest.find(word); at != std::string::npos) {
+      name.suffix = rest.substr(at);
+      rest = rest.substr(0, at);
+      while (!rest.empty() && (rest.back() == ' ' || rest.back() == ',')) rest.pop_back();
+      break;
+    }
+  }
+  // 3. Comma suffix.
+  if (auto at = rest.find(", "); at != std::string::npos) {
+    name.suffix = rest.substr(at);
+    rest = rest.substr(0, at);
+    if (!rest.empty() && rest.back() == ' ') rest.pop_back();
+  }
+  // 4. First word.
+  auto space = rest.find(' ');
+  if (space == std::string::npos) return std::nullopt;
+  name.first = rest.substr(0, space);
+  std::string remainder = rest.substr(space + 1);
+  // 5. Middle words.
+  for (space = remainder.find(' '); space != std::string::npos; space = remainder.find(' ')) {
+    if (!name.middle.empty()) name.middle += ' ';
+    name.middle += remainder.substr(0, space);
+    remainder = remainder.substr(space + 1);
+  }
+  // 6. Last word, "*" joining the words of a last name.
+  for (char& c : remainder) {
+    if (c == '*') c = ' ';
+  }
+  name.last = remainder;
+  return name;
+}
+
+std::optional<PersonalName> parsePersonalName(shell::Program& p, std::string_view typed) {
+  std::optional<PersonalName> name = splitTypedName(typed);
+  if (!name) {
+    using namespace shell;
+    beep(p);
+    locate(p, 21, 31);
+    setColour(p, p.colours.alert);
+    printText(p, "NAMES RUN TOGETHER", newline);
+    // A pause long enough to read the message before the form's hint covers it again.
+    pause(p, kRunTogetherPauseMs);
+    setColour(p, p.colours.text);
+  }
+  return name;
+}
+
+PersonalName splitPersonalName(std::string_view storedField) {
+  PersonalName name;
+  std::array<std::string*, 4> parts = {&name.last, &name.first, &name.middle, &name.suffix};
+  std::size_t at = 0;
+  for (std::string* part : parts) {
+    auto bang = storedField.find('!', at);
+    if (bang == std::string_view::npos) {
+      // A damaged field without all its "!": the rest, without the filling spaces.
+      std::string_view rest = storedField.substr(at);
+      while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\0')) rest.remove_suffix(1);
+      *part = std::string(rest);
+      return name;
+    }
+    *part = std::string(storedField.substr(at, bang - at));
+    at = bang + 1;
+  }
+  std::string_view title = storedField.substr(at);
+  std::size_t end = 0;
+  while (end < title.size()) {
+    auto c = static_cast<unsigned char>(title[end]);
+    if (c < 33 || c > 126) break;
+    ++end;
+  }
+  name.title = std::string(title.substr(0, end));
+  return name;
+}
+
+std::string naturalOrderName(const PersonalName& name) {
+  std::string out;
+  if (!name.title.empty()) out = name.title + " ";
+  out += name.first;
+  if (!name.middle.empty()) out += " " + name.middle;
+  out += " " + name.last;
+  if (!name.suffix.empty() && name.suffix[0] == ',') {
+    out += name.suffix;
+  } else {
+    out += " " + name.suffix;
+  }
+  return out;
+}
+
+}  // namespace pelidor::entry

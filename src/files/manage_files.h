@@ -1,0 +1,10 @@
+// MANAGE FILES: renaming, copying, deleting and merging whole data files.
+#pragma once
+
+#include "shell/program.h"
+
+namespace pelidor::files {
+
+void manageFiles(shell::Program& p);
+
+}  // namespace pelidor::files

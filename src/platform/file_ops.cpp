@@ -1,0 +1,157 @@
+// The one layer of file-changing calls, with fault injection for the crash tests.
+//
+// PELIDOR_FAULT (read once, at the first call) selects a fault:
+//   kill:K          the process ends with SIGKILL just before its K-th changing call
+//   eio:K, enospc:K the K-th call fails with that error (once)
+//   eio:K+, enospc:K+  every call from the K-th on fails
+// PELIDOR_FAULT_COUNT=PATH writes the number of changing calls made to PATH at exit.
+#include "platform/file_ops.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace pelidor::platform::fileops {
+namespace {
+
+struct FaultPlan {
+  enum class Kind { none, kill, error } kind = Kind::none;
+  std::uint64_t at = 0;
+  int error = 0;
+  bool lasting = false;
+};
+
+std::atomic<std::uint64_t> calls{0};
+const char* countPath = nullptr;
+
+void writeCount() {
+  if (!countPath) return;
+  if (FILE* f = std::fopen(countPath, "w")) {
+    std::fprintf(f, "%llu\n", static_cast<unsigned long long>(calls.load()));
+    std::fclose(f);
+  }
+}
+
+FaultPlan readPlan() {
+  FaultPlan plan;
+  countPath = std::getenv("PELIDOR_FAULT_COUNT");
+  if (countPath) std::atexit(writeCount);
+  const char* spec = std::getenv("PELIDOR_FAULT");
+  if (!spec) return plan;
+  std::string text = spec;
+  auto colon = text.find(':');
+  if (colon == std::string::npos) return plan;
+  std::string kind = text.substr(0, colon);
+  std::string number = text.substr(colon + 1);
+  if (!number.empty() && number.back() == '+') {
+    plan.lasting = true;
+    number.pop_back();
+  }
+  plan.at = std::strtoull(number.c_str(), nullptr, 10);
+  if (kind == "kill") {
+    plan.kind = FaultPlan::Kind::kill;
+  } else if (kind == "eio") {
+    plan.kind = FaultPlan::Kind::error;
+    plan.error = EIO;
+  } else if (kind == "enospc") {
+    plan.kind = FaultPlan::Kind::error;
+    plan.error = ENOSPC;
+  }
+  return plan;
+}
+
+// Counts the call; returns the errno to fail it with, or 0 to let it through.
+int before() {
+  static const FaultPlan plan = readPlan();
+  std::uint64_t n = ++calls;
+  if (countPath) writeCount();
+  if (plan.kind == FaultPlan::Kind::kill && n == plan.at) ::kill(::getpid(), SIGKILL);
+  if (plan.kind == FaultPlan::Kind::error && (n == plan.at || (plan.lasting && n > plan.at))) {
+    return plan.error;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int openCreate(const char* path, int flags, mode_t mode) {
+  if (int err = before()) {
+    errno = err;
+    return -1;
+  }
+  return ::open(path, flags | O_CREAT | O_CLOEXEC, mode);
+}
+
+ssize_t pwrite(int fd, const void* data, std::size_t size, off_t offset) {
+  if (int err = before()) {
+    errno = err;
+    return -1;
+  }
+  return ::pwrite(fd, data, size, offset);
+}
+
+ssize_t write(int fd, const void* data, std::size_t size) {
+  if (int err = before()) {
+    errno = err;
+    return -1;
+  }
+  return ::write(fd, data, size);
+}
+
+int fsync(int fd) {
+  if (int err = before()) {
+    errno = err;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
+int ftruncate(int fd, off_t length) {
+  if (int err = before()) {
+    errno = err;
+    return -1;
+  }
+  return ::ftruncate(fd, length);
+}
+
+int rename(const char* from, const char* to) {
+  if (int err = before()) {
+    errno = err;
+    return -1;
+  }
+  return ::rename(from, to);
+}
+
+int unlink(const char* path) {
+  if (int err = before()) {
+    errno = err;
+    return -1;
+  }
+  return ::unlink(path);
+}
+
+int syncDirectoryOf(const char* path) {
+  std::string dir = path;
+  auto slash = dir.rfind('/');
+  dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  int rc = fsync(fd);
+  int saved = errno;
+  ::close(fd);
+  errno = saved;
+  return rc;
+}
+
+std::uint64_t callCount() {
+  return calls.load();
+}
+
+}  // namespace pelidor::platform::fileops

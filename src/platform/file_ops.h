@@ -1,0 +1,26 @@
+// Every call that changes a file on disk goes through here: creating, writing, flushing,
+// truncating, renaming and deleting. Keeping them in one place lets the test builds stop the
+// process or fail the k-th call on purpose (see PELIDOR_FAULT in file_ops.cpp), to prove that
+// no moment of a write leaves a list damaged.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+
+namespace pelidor::platform::fileops {
+
+int openCreate(const char* path, int flags, mode_t mode);
+ssize_t pwrite(int fd, const void* data, std::size_t size, off_t offset);
+ssize_t write(int fd, const void* data, std::size_t size);
+int fsync(int fd);
+int ftruncate(int fd, off_t length);
+int rename(const char* from, const char* to);
+int unlink(const char* path);
+// Flushes the directory holding `path`, so that a rename or a new file survives a power loss.
+int syncDirectoryOf(const char* path);
+
+// How many changing calls the process has made so far.
+std::uint64_t callCount();
+
+}  // namespace pelidor::platform::fileops

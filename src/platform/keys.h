@@ -1,0 +1,38 @@
+// Key texts as the program sees them: empty when no key is waiting, one character for an
+// ordinary key, or two characters (code 0, then the PC scan code) for a special key.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pelidor::platform::keys {
+
+inline const std::string kEnter = "\r";
+inline const std::string kEsc = "\x1b";
+inline const std::string kBackspace = "\b";
+inline const std::string kTab = "\t";
+
+inline std::string special(int scanCode) {
+  return std::string{'\0', static_cast<char>(scanCode)};
+}
+
+// PC scan codes of the special keys.
+inline constexpr int kScanHome = 71;
+inline constexpr int kScanUp = 72;
+inline constexpr int kScanPageUp = 73;
+inline constexpr int kScanLeft = 75;
+inline constexpr int kScanRight = 77;
+inline constexpr int kScanEnd = 79;
+inline constexpr int kScanDown = 80;
+inline constexpr int kScanPageDown = 81;
+inline constexpr int kScanInsert = 82;
+inline constexpr int kScanDelete = 83;
+inline constexpr int kScanF1 = 59;  // F1 to F10 are 59 to 68
+
+inline const std::string kHome = special(kScanHome);
+
+inline bool isSpecial(std::string_view key) {
+  return key.size() == 2 && key[0] == '\0';
+}
+
+}  // namespace pelidor::platform::keys

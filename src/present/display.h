@@ -1,0 +1,10 @@
+// DISPLAY RECORDS: a range of records on the screen, ten to a page.
+#pragma once
+
+#include "shell/program.h"
+
+namespace pelidor::present {
+
+void displayRecords(shell::Program& p);
+
+}  // namespace pelidor::present

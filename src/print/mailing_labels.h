@@ -1,0 +1,10 @@
+// PRINT MAILING LABELS: a range of records as address labels, one to five across.
+#pragma once
+
+#include "shell/program.h"
+
+namespace pelidor::print {
+
+void printMailingLabels(shell::Program& p);
+
+}  // namespace pelidor::print

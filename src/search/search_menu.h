@@ -1,0 +1,10 @@
+// SEARCH RECORDS: the search menu, the key and the options.
+#pragma once
+
+#include "shell/program.h"
+
+namespace pelidor::search {
+
+void searchRecords(shell::Program& p);
+
+}  // namespace pelidor::search

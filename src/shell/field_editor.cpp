@@ -1,0 +1,106 @@
+// The field input editor.
+#include "shell/field_editor.h"
+
+#include "shell/screen.h"
+
+namespace pelidor::shell {
+namespace {
+
+bool isTextCharacter(unsigned char c) {
+  if (c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+    return true;
+  }
+  if (std::string_view("!#$%&'()*+,-./:;=?^_~@\"`").find(static_cast<char>(c)) !=
+      std::string_view::npos) {
+    return true;
+  }
+  return (c >= 128 && c <= 168) || (c >= 173 && c <= 175) || (c >= 224 && c <= 238);
+}
+
+}  // namespace
+
+bool inCharClass(const std::string& key, CharClass charClass) {
+  if (key.size() != 1) return false;
+  auto c = static_cast<unsigned char>(key[0]);
+  if (charClass == CharClass::digits) return c == ' ' || (c >= '0' && c <= '9');
+  return isTextCharacter(c);
+}
+
+std::string editField(Program& p, int row, int column, int maxLength, CharClass charClass) {
+  std::string result;
+  int count = 0;
+  const bool changeMode = p.editor.changeMode;
+  locate(p, row, column);
+  setColour(p, 7);
+  if (!changeMode) {
+    printText(p, std::string(static_cast<std::size_t>(maxLength), '_'), newline);
+    locate(p, row, column);
+  } else {
+    p.editor.fileModified = true;
+  }
+
+  // Waits for a key, keeping the clock running; the print position and colour are put back
+  // after every clock refresh.
+  auto nextKey = [&](bool cursor) {
+    for (;;) {
+      std::string key = readKeyIdle(p);
+      if (!key.empty()) return key;
+      showClock(p);
+      locate(p, row, column + count);
+      setColour(p, 7);
+      if (cursor) setCursor(p, true);
+    }
+  };
+
+  for (;;) {
+    std::string key;
+    if (count == maxLength) {
+      key = nextKey(false);  // a full field takes only editing keys
+    } else {
+      key = nextKey(changeMode);
+      if (inCharClass(key, charClass)) {
+        printText(p, key, join);
+        result += key;
+        ++count;
+        continue;
+      }
+      if (key == platform::keys::kEsc) {
+        result = platform::keys::kEsc;
+        break;
+      }
+      if (key == platform::keys::kHome) {
+        p.editor.homeRequested = true;
+        break;
+      }
+    }
+    if (key == platform::keys::kBackspace && count > 0) {
+      --count;
+      result.pop_back();
+      locate(p, row, column + count);
+      printText(p, "_", newline);
+      locate(p, row, column + count);
+      continue;
+    }
+    if (key == platform::keys::kEnter) {
+      if (!changeMode) {
+        printText(p, std::string(static_cast<std::size_t>(maxLength) - result.size(), ' '),
+                  newline);
+      }
+      break;
+    }
+    beep(p);
+  }
+  setColour(p, p.colours.text);
+  setCursor(p, false);
+  return result;
+}
+
+long answerNumber(const std::string& answer) {
+  long value = 0;
+  for (char c : answer) {
+    if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace pelidor::shell

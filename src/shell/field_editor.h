@@ -1,0 +1,25 @@
+// The field input editor: the one reader of typed answers. It draws a field of underscores,
+// accepts the characters of the field's class up to its length, and knows Backspace, Enter,
+// Esc and Home. Typing always appends; Backspace removes the last character.
+#pragma once
+
+#include <string>
+
+#include "shell/program.h"
+
+namespace pelidor::shell {
+
+// Whether a key belongs to a character class.
+bool inCharClass(const std::string& key, CharClass charClass);
+
+// Reads a field at (row, column). Returns the characters typed (empty for a bare Enter), or
+// the Esc text when Esc ended the field. Sets `homeRequested` when Home ended it; in change
+// mode it draws no underscores and sets `fileModified`.
+std::string editField(Program& p, int row, int column, int maxLength,
+                      CharClass charClass = CharClass::text);
+
+// Reads an answer as a whole number: spaces are ignored; an empty answer, Esc or one without
+// digits reads as 0.
+long answerNumber(const std::string& answer);
+
+}  // namespace pelidor::shell

@@ -1,0 +1,109 @@
+// The main menu and the dispatch of its options.
+#include "shell/main_menu.h"
+
+#include <array>
+
+#include "shell/error_trap.h"
+#include "shell/field_editor.h"
+#include "shell/screen.h"
+
+namespace pelidor::shell {
+namespace {
+
+// The name in small letters on rows 1 to 3, between the file name and the clock.
+constexpr std::array<const char*, 3> kMenuLetters = {
+    "╔══╗ ╔═══ ╦    ╦ ╦══╗ ╔══╗ ╔══╗ ",
+    "╠══╝ ╠══  ║    ║ ║  ║ ║  ║ ╠═╦╝",
+    "╙    ╚═══ ╚═══ ╜ ╚══╝ ╚══╝ ╙ ╚╗",
+};
+
+constexpr std::array<const char*, 12> kOptionTexts = {
+    "",
+    "1     ADD RECORDS",
+    "2     CHANGE RECORDS",
+    "3     DELETE RECORDS",
+    "4     SORT RECORDS",
+    "5     SEARCH RECORDS",
+    "6     DISPLAY RECORDS",
+    "7     PRINT RECORD LISTS",
+    "8     PRINT MAILING LABELS",
+    "9     SELECT FILES",
+    "10     MANAGE FILES",
+    "11     EXIT PELIDOR",
+};
+
+[[noreturn]] void exitProgram(Program& p) {
+  clearScreen(p);
+  setColour(p, 7);
+  removeRules(p);
+  throw ProgramEnd{0, {}};
+}
+
+}  // namespace
+
+void drawMainMenu(Program& p) {
+  const ColourRoles& c = p.colours;
+  drawFrame(p);
+  locate(p, 1, 24);
+  setColour(p, c.frame, 0);
+  for (std::size_t i = 0; i < kMenuLetters.size(); ++i) {
+    std::string row = cp437(kMenuLetters[i]);
+    row.resize(i == 0 ? 32 : 31, ' ');
+    tabTo(p, 24);
+    printText(p, row, newline);
+  }
+  locate(p, 6, 36);
+  setColour(p, 14);
+  printText(p, "MAIN MENU", newline);
+  locate(p, 8, 1);
+  setColour(p, c.text);
+  for (int option = 1; option <= 8; ++option) {
+    locate(p, 7 + option, 28);
+    printText(p, kOptionTexts[static_cast<std::size_t>(option)], newline);
+  }
+  setColour(p, p.selectedFile.empty() ? 14 : c.text);
+  locate(p, 16, 28);
+  printText(p, kOptionTexts[9], newline);
+  setColour(p, c.text);
+  locate(p, 17, 27);
+  printText(p, kOptionTexts[10], newline);
+  locate(p, 18, 27);
+  printText(p, kOptionTexts[11], newline);
+}
+
+void mainMenu(Program& p) {
+  for (;;) {
+    drawMainMenu(p);
+    for (;;) {
+      locate(p, 21, 28);
+      printText(p, "ENTER OPTION NUMBER: ", join);
+      std::string answer = editField(p, 21, 49, 2, CharClass::digits);
+      p.option = answer == platform::keys::kEsc ? 0 : static_cast<int>(answerNumber(answer));
+      if (answer.empty()) {
+        if (!p.selectedFile.empty()) continue;
+        p.option = 9;
+      }
+      if (p.option == 11) exitProgram(p);
+      if (p.option < 1 || p.option > 11) continue;
+      if (p.option <= 8 && p.selectedFile.empty()) {
+        locate(p, 23, 25);
+        setColour(p, p.colours.alert);
+        printText(p, "YOU MUST SELECT 9, 10, OR 11.", newline);
+        setColour(p, p.colours.text);
+        continue;
+      }
+      break;
+    }
+    const MenuCommands& commands = p.commands;
+    if (p.option <= 8) {
+      Command command = commands.records[static_cast<std::size_t>(p.option)];
+      if (commands.withSelectedFile && command) commands.withSelectedFile(p, command);
+    } else if (p.option == 9) {
+      if (commands.selectFiles) commands.selectFiles(p);
+    } else if (commands.manageFiles) {
+      commands.manageFiles(p);
+    }
+  }
+}
+
+}  // namespace pelidor::shell

@@ -1,0 +1,30 @@
+// The command line. Options only configure the platform layer: the drive folders, the printer
+// destination and the machine the firmware stand-ins describe.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/disk.h"
+#include "platform/firmware.h"
+
+namespace pelidor::shell {
+
+struct Settings {
+  platform::Drives drives = platform::defaultDrives();
+  std::string printer;  // empty: the default printer file
+  platform::MachineKind machine = platform::MachineKind::compatible;
+  int model = 255;
+  bool monochrome = false;
+  bool help = false;
+  bool version = false;
+};
+
+// Reads the options into `settings`; returns an empty text, or a one-line message for a bad
+// option.
+std::string parseOptions(const std::vector<std::string>& args, Settings& settings);
+
+std::string usageText();
+std::string versionText();
+
+}  // namespace pelidor::shell

@@ -1,0 +1,136 @@
+// The frame, the clock, key polling and footers.
+#include "shell/screen.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "shell/texts.h"
+
+namespace pelidor::shell {
+namespace {
+
+constexpr int kRefreshMs = 16;  // the pace of screen updates during long computations
+constexpr int kIdleSliceMs = 40;
+
+void show(Program& p) {
+  p.platform.terminal->show(p.console());
+  p.lastShownMs = p.platform.clock->steadyMs();
+}
+
+[[noreturn]] void hangUp() {
+  throw ProgramEnd{129, {}};
+}
+
+std::string take(Program& p, const platform::KeyRead& read) {
+  if (read.kind == platform::KeyRead::Kind::hangup) hangUp();
+  (void)p;
+  return read.kind == platform::KeyRead::Kind::key ? read.key : std::string{};
+}
+
+}  // namespace
+
+void beep(Program& p) {
+  p.platform.terminal->beep();
+}
+
+std::string readKey(Program& p) {
+  if (p.platform.clock->steadyMs() - p.lastShownMs >= kRefreshMs) show(p);
+  return take(p, p.platform.terminal->readKey(0));
+}
+
+std::string readKeyIdle(Program& p) {
+  show(p);
+  int slice = std::clamp(p.platform.clock->msToNextSecond(), 1, kIdleSliceMs);
+  return take(p, p.platform.terminal->readKey(slice));
+}
+
+std::string waitKey(Program& p) {
+  show(p);
+  for (;;) {
+    std::string key = take(p, p.platform.terminal->readKey(1000));
+    if (!key.empty()) return key.substr(0, 1);
+  }
+}
+
+void pause(Program& p, int ms) {
+  show(p);
+  p.platform.clock->sleepMs(ms);
+}
+
+void showClock(Program& p) {
+  // The TI Professional's short wait before each clock check is a few microseconds of
+  // counting there; the idle read's own pause takes its place.
+  std::string time = p.platform.clock->timeText();
+  if (time == p.lastTimeSeen) return;
+  p.lastTimeSeen = time;
+  int hour = std::stoi(time.substr(0, 2));
+  std::string suffix = " AM ";
+  if (hour >= 12) {
+    suffix = " PM ";
+    if (hour > 12) hour -= 12;
+  }
+  if (hour == 0) hour = 12;
+  p.clockText = std::to_string(hour) + time.substr(2, 6) + suffix;
+  locate(p, 1, 69, hidden);
+  setColour(p, p.colours.accent);
+  printText(p, p.clockText, newline);
+}
+
+void drawFrame(Program& p) {
+  clearScreen(p);
+  showClock(p);
+  locate(p, 1, 1);
+  setColour(p, p.colours.accent);
+  printText(p, p.selectedFile, join);
+  tabTo(p, 69);
+  printText(p, p.clockText, newline);
+  setColour(p, 0, p.colours.accent);
+}
+
+std::string upcase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string pollKey(Program& p) {
+  std::string key = upcase(readKeyIdle(p));
+  if (key.empty()) showClock(p);
+  return key;
+}
+
+void returnFooter(Program& p) {
+  tabTo(p, 10);
+  printText(p, "TO RETURN TO MAIN MENU", join);
+  tabTo(p, 55);
+  printText(p, p.enterKeyLabel, join);
+}
+
+bool choiceFooter(Program& p, int row, std::string_view actionText, std::string_view keyText) {
+  setColour(p, p.colours.text);
+  locate(p, row, 1);
+  printText(p, ruleLine, join);
+  tabTo(p, 10);
+  printText(p, actionText, join);
+  tabTo(p, 55);
+  printText(p, keyText, newline);
+  returnFooter(p);
+  // The key letter is the character between "<" and ">" of the key text.
+  char letter = 0;
+  if (auto open = keyText.find('<'); open != std::string_view::npos && open + 1 < keyText.size()) {
+    letter = keyText[open + 1];
+  }
+  for (;;) {
+    std::string key = pollKey(p);
+    if (key == platform::keys::kEnter) return false;
+    if (key.size() == 1 && key[0] == letter) return true;
+  }
+}
+
+std::string cp437(std::string_view utf8) {
+  return platform::utf8ToCp437(utf8);
+}
+
+}  // namespace pelidor::shell

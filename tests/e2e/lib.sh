@@ -1,0 +1,109 @@
+# Helpers for the end-to-end journeys: the real program in a private tmux server, with the time
+# fixed by faketime, keys typed with send-keys and the screen read with capture-pane.
+#
+# Each journey script sources this file and receives the program as $1.
+
+set -u
+PELIDOR=$(realpath "$1")
+WORK=$(mktemp -d /tmp/pelidor-e2e-XXXXXX)
+SOCK=pelidor-e2e-$$
+FAILURES=0
+FAKE_TIME=${FAKE_TIME:-2026-12-22 09:05:33}
+
+cleanup() {
+  tmux -L "$SOCK" kill-server 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+tm() { tmux -L "$SOCK" "$@"; }
+
+# start COLUMNS ROWS [OPTIONS...]: starts the program in the work folder; when it ends, the
+# pane records its exit status and the terminal settings in $WORK/after.
+start() {
+  local cols=$1 rows=$2
+  shift 2
+  local args=""
+  for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  tm -f /dev/null new-session -d -s main -x "$cols" -y "$rows" \
+    "cd $WORK && FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@$FAKE_TIME' $PELIDOR$args 2>$WORK/stderr; echo EXIT=\$? > $WORK/after; stty -a >> $WORK/after; sleep 600"
+  tm set-option -t main status off >/dev/null
+  tm resize-window -t main -x "$cols" -y "$rows" 2>/dev/null || true
+}
+
+# The process id of the program running in the pane (a child of faketime there).
+program_pid() {
+  local shell_pid faketime_pid
+  shell_pid=$(tm display-message -p -t main '#{pane_pid}')
+  faketime_pid=$(pgrep -P "$shell_pid" -x faketime | head -n 1)
+  [[ -n "$faketime_pid" ]] && pgrep -P "$faketime_pid" | head -n 1
+}
+
+screen() { tm capture-pane -p -t main; }
+screen_colours() { tm capture-pane -p -e -t main; }
+row() { screen | sed -n "${1}p"; }
+
+# keys TEXT: types literal text. key NAME: a tmux key name (Enter, Escape, BSpace, Home ...).
+keys() { tm send-keys -t main -l "$1"; sleep 0.15; }
+key() { tm send-keys -t main "$@"; sleep 0.15; }
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "----- screen -----" >&2
+  screen >&2
+  echo "------------------" >&2
+  FAILURES=$((FAILURES + 1))
+}
+
+# wait_for TEXT [SECONDS]: waits until TEXT appears on the screen.
+wait_for() {
+  local text=$1 limit=${2:-10}
+  local end=$((SECONDS + limit))
+  while ((SECONDS < end)); do
+    if screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.1
+  done
+  fail "timed out waiting for: $text"
+  return 1
+}
+
+# expect_at ROW COLUMN TEXT: the screen shows TEXT from (ROW, COLUMN), 1-based.
+expect_at() {
+  local r=$1 c=$2 text=$3
+  local line
+  line=$(row "$r")
+  local got=${line:$((c - 1)):${#text}}
+  if [[ "$got" != "$text" ]]; then fail "row $r column $c: expected '$text', got '$got'"; fi
+}
+
+# wait_exit [SECONDS]: waits for the program to end; sets EXIT_STATUS.
+wait_exit() {
+  local limit=${1:-10}
+  local end=$((SECONDS + limit))
+  while ((SECONDS < end)); do
+    if [[ -s $WORK/after ]]; then
+      EXIT_STATUS=$(sed -n 's/^EXIT=//p' "$WORK/after")
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the program did not end"
+  EXIT_STATUS=
+  return 1
+}
+
+# The terminal is back in its normal mode: line editing and echo on.
+expect_terminal_restored() {
+  if ! grep -qE '(^| )icanon( |$)' "$WORK/after" || ! grep -qE '(^| )echo( |$)' "$WORK/after"; then
+    fail "terminal not restored: $(cat "$WORK/after")"
+  fi
+}
+
+finish() {
+  if ((FAILURES > 0)); then
+    echo "$FAILURES failure(s)" >&2
+    exit 1
+  fi
+  echo "ok"
+  exit 0
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The terminal: bad options, a dumb terminal, a window too small and enlarged again, and the
+# window closed while the program waits.
+source "$(dirname "$0")/lib.sh"
+
+# Bad options: one line on stderr and status 2, before the screen is touched.
+out=$("$PELIDOR" --drive K=/tmp 2>&1 </dev/null)
+status=$?
+[[ $status == 2 ]] || fail "bad option: status $status"
+[[ $(printf '%s\n' "$out" | wc -l) == 1 ]] || fail "bad option: message '$out'"
+
+# TERM=dumb: a clear message and status 1.
+out=$(TERM=dumb script -qec "$PELIDOR" /dev/null 2>&1)
+[[ "$out" == *"full-screen terminal"* ]] || fail "dumb terminal: '$out'"
+
+# Too small, then enlarged: the notice, then the screen comes back.
+start 70 20
+sleep 0.5
+wait_for "needs at least 80 x 24"
+tm resize-window -t main -x 80 -y 24
+wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
+keys " "
+wait_for "MAIN MENU"
+
+# Closing the window (SIGHUP) ends the program with the terminal restored.
+pid=$(program_pid || true)
+if [[ -n "$pid" ]]; then
+  kill -HUP "$pid"
+  wait_exit
+  [[ "$EXIT_STATUS" == 129 ]] || fail "hangup: exit status $EXIT_STATUS"
+  expect_terminal_restored
+else
+  fail "program not found"
+fi
+finish

@@ -1,0 +1,167 @@
+// The field input editor.
+#include "shell/field_editor.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/screen.h"
+#include "support/test_program.h"
+
+namespace pelidor::shell {
+namespace {
+
+using platform::keys::kBackspace;
+using platform::keys::kEsc;
+using platform::keys::kHome;
+using testing::TestProgram;
+
+struct Edit {
+  std::string result;
+  int beeps = 0;
+  bool home = false;
+};
+
+Edit edit(TestProgram& t, int maxLength, CharClass cls = CharClass::text, int row = 5,
+          int column = 10) {
+  Edit e;
+  t.run([&](Program& p) { e.result = editField(p, row, column, maxLength, cls); });
+  e.beeps = t.terminal().beeps;
+  e.home = t.program().editor.homeRequested;
+  return e;
+}
+
+TEST(FieldEditor, CharacterClasses) {
+  struct Case {
+    CharClass cls;
+    std::string key;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {CharClass::digits, "7", true},   {CharClass::digits, " ", true},
+      {CharClass::digits, "A", false},  {CharClass::digits, "-", false},
+      {CharClass::text, "a", true},     {CharClass::text, "`", true},
+      {CharClass::text, "@", true},     {CharClass::text, "\"", true},
+      {CharClass::text, "\x82", true},  {CharClass::text, "\xA8", true},
+      {CharClass::text, "\xAD", true},  {CharClass::text, "\xEE", true},
+      {CharClass::text, "<", false},    {CharClass::text, "|", false},
+      {CharClass::text, "\\", false},   {CharClass::text, "{", false},
+      {CharClass::text, "\xA9", false}, {CharClass::text, "\xEF", false},
+      {CharClass::text, "\xC4", false}, {CharClass::text, "\x03", false},
+      {CharClass::text, kHome, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(inCharClass(c.key, c.cls), c.accepted) << static_cast<int>(c.key[0]);
+  }
+}
+
+TEST(FieldEditor, DigitsFieldRefusesLettersWithABeep) {
+  TestProgram t;
+  t.type("A 9\r");
+  Edit e = edit(t, 2, CharClass::digits, 21, 49);
+  EXPECT_EQ(e.result, " 9");
+  EXPECT_EQ(e.beeps, 1);
+  EXPECT_EQ(t.text(21, 49, 2), " 9");
+}
+
+TEST(FieldEditor, FullFieldBeepsAndBackspaceResumesTyping) {
+  TestProgram t;
+  t.type("ABCX").key(kBackspace).type("D\r");
+  Edit e = edit(t, 3);
+  EXPECT_EQ(e.result, "ABD");
+  EXPECT_EQ(e.beeps, 1);
+  EXPECT_EQ(t.text(5, 10, 4), "ABD ");
+}
+
+TEST(FieldEditor, FullFieldIgnoresEscAndHome) {
+  TestProgram t;
+  t.type("AB").key(kEsc).key(kHome).type("\r");
+  Edit e = edit(t, 2);
+  EXPECT_EQ(e.result, "AB");
+  EXPECT_EQ(e.beeps, 2);
+  EXPECT_FALSE(e.home);
+}
+
+TEST(FieldEditor, EnterOnEmptyFieldWipesTheUnderscores) {
+  TestProgram t;
+  t.type("\r");
+  Edit e = edit(t, 6);
+  EXPECT_EQ(e.result, "");
+  EXPECT_EQ(t.text(5, 10, 6), "      ");
+}
+
+TEST(FieldEditor, PartialAnswerWipesTheRest) {
+  TestProgram t;
+  t.type("AB\r");
+  EXPECT_EQ(edit(t, 6).result, "AB");
+  EXPECT_EQ(t.text(5, 9, 8), " AB     ");
+}
+
+TEST(FieldEditor, EscReturnsTheEscTextWhateverWasTyped) {
+  TestProgram t;
+  t.type("ABC").key(kEsc);
+  Edit e = edit(t, 6);
+  EXPECT_EQ(e.result, kEsc);
+  EXPECT_EQ(t.text(5, 10, 6), "ABC___");
+  EXPECT_EQ(t.program().console().fg, t.program().colours.text);
+}
+
+TEST(FieldEditor, HomeEndsTheFieldWithWhatWasTyped) {
+  TestProgram t;
+  t.type("AB").key(kHome);
+  Edit e = edit(t, 6);
+  EXPECT_EQ(e.result, "AB");
+  EXPECT_TRUE(e.home);
+  EXPECT_EQ(t.text(5, 10, 6), "AB____");  // the underscores stay
+}
+
+TEST(FieldEditor, BackspaceOnEmptyFieldBeeps) {
+  TestProgram t;
+  t.key(kBackspace).type("\r");
+  Edit e = edit(t, 3);
+  EXPECT_EQ(e.beeps, 1);
+  EXPECT_EQ(e.result, "");
+}
+
+TEST(FieldEditor, SpecialKeysBeep) {
+  TestProgram t;
+  t.key(platform::keys::special(platform::keys::kScanUp)).type("\t\x03").type("\r");
+  EXPECT_EQ(edit(t, 3).beeps, 3);
+}
+
+TEST(FieldEditor, ChangeModeDrawsNothingKeepsTheFieldAndMarksTheFile) {
+  TestProgram t;
+  Program& p = t.program();
+  locate(p, 5, 10);
+  printText(p, "OLD VALUE", join);
+  p.editor.changeMode = true;
+  t.type("\r");
+  Edit e = edit(t, 9);
+  EXPECT_EQ(e.result, "");
+  EXPECT_EQ(t.text(5, 10, 9), "OLD VALUE");
+  EXPECT_TRUE(p.editor.fileModified);
+  // Typing writes over the shown value; Backspace shows an underscore that is typed over.
+  t.type("NE").key(kBackspace).type("W\r");
+  e = edit(t, 9);
+  EXPECT_EQ(e.result, "NW");
+  EXPECT_EQ(t.text(5, 10, 9), "NWD VALUE");
+}
+
+TEST(FieldEditor, ClockKeepsRunningAndTypingContinuesInPlace) {
+  TestProgram t;
+  t.type("A").pause(3000).type("B\r");
+  Edit e = edit(t, 5, CharClass::text, 10, 30);
+  EXPECT_EQ(e.result, "AB");
+  EXPECT_EQ(t.text(10, 30, 5), "AB   ");
+  EXPECT_EQ(t.text(1, 69, 11), "9:05:36 AM ");
+  EXPECT_EQ(t.fg(10, 31), 7);
+}
+
+TEST(FieldEditor, AnswerNumbers) {
+  EXPECT_EQ(answerNumber(" 5"), 5);
+  EXPECT_EQ(answerNumber("5 "), 5);
+  EXPECT_EQ(answerNumber("1 2"), 12);
+  EXPECT_EQ(answerNumber(""), 0);
+  EXPECT_EQ(answerNumber("  "), 0);
+}
+
+}  // namespace
+}  // namespace pelidor::shell

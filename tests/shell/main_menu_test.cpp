@@ -1,0 +1,110 @@
+// The main menu and its dispatch.
+#include "shell/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/keys.h"
+#include "shell/screen.h"
+#include "support/test_program.h"
+
+namespace pelidor::shell {
+namespace {
+
+using testing::TestProgram;
+
+std::vector<int>* ran = nullptr;
+
+template <int N>
+void record(Program&) {
+  ran->push_back(N);
+}
+
+void runRecordCommand(Program& p, Command command) {
+  command(p);
+}
+
+// A menu whose commands only note that they ran.
+struct MenuTest : ::testing::Test {
+  TestProgram t{false};
+  std::vector<int> calls;
+  void SetUp() override {
+    ran = &calls;
+    MenuCommands& c = t.program().commands;
+    c.records = {nullptr,   record<1>, record<2>, record<3>, record<4>,
+                 record<5>, record<6>, record<7>, record<8>};
+    c.selectFiles = record<9>;
+    c.manageFiles = record<10>;
+    c.withSelectedFile = runRecordCommand;
+  }
+};
+
+TEST_F(MenuTest, Layout) {
+  t.runMenu();
+  EXPECT_TRUE(t.shows(6, 36, "MAIN MENU"));
+  EXPECT_EQ(t.fg(6, 36), 14);
+  EXPECT_TRUE(t.shows(8, 28, "1     ADD RECORDS"));
+  EXPECT_TRUE(t.shows(15, 28, "8     PRINT MAILING LABELS"));
+  EXPECT_TRUE(t.shows(16, 28, "9     SELECT FILES"));
+  EXPECT_EQ(t.fg(16, 28), 14);  // highlighted: no file selected
+  EXPECT_TRUE(t.shows(17, 27, "10     MANAGE FILES"));
+  EXPECT_TRUE(t.shows(18, 27, "11     EXIT PELIDOR"));
+  EXPECT_TRUE(t.shows(21, 28, "ENTER OPTION NUMBER: "));
+  EXPECT_TRUE(t.shows(21, 49, "__"));
+  EXPECT_EQ(t.fg(8, 28), t.program().colours.text);
+  // The small letters on rows 1 to 3 from column 24, in the frame colour.
+  EXPECT_NE(t.text(1, 24, 1), " ");
+  EXPECT_EQ(t.fg(2, 24), t.program().colours.frame);
+  EXPECT_TRUE(t.shows(1, 69, "9:05:33 AM"));
+}
+
+TEST_F(MenuTest, EnterWithoutAFileRunsSelectFiles) {
+  t.type("\r");
+  t.runMenu();
+  EXPECT_EQ(calls, std::vector<int>{9});
+}
+
+TEST_F(MenuTest, EnterWithAFileSelectedOnlyAsksAgain) {
+  t.program().selectedFile = "A:CLIENTS.PLD";
+  t.type("\r");
+  t.runMenu();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(t.fg(16, 28), t.program().colours.text);
+  EXPECT_TRUE(t.shows(1, 1, "A:CLIENTS.PLD"));
+}
+
+TEST_F(MenuTest, OutOfRangeAnswersAreRefusedSilently) {
+  t.type("0\r12\r99\r").key(platform::keys::kEsc);
+  t.runMenu();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(t.terminal().beeps, 0);
+  EXPECT_EQ(t.text(23, 25, 29), std::string(29, ' '));
+}
+
+TEST_F(MenuTest, RecordCommandWithoutAFileIsRefused) {
+  t.type("7\r");
+  t.runMenu();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(t.shows(23, 25, "YOU MUST SELECT 9, 10, OR 11."));
+  EXPECT_EQ(t.fg(23, 25), t.program().colours.alert);
+  EXPECT_TRUE(t.shows(21, 49, "__"));  // asked again
+}
+
+TEST_F(MenuTest, SpacesAroundTheNumberAreIgnored) {
+  t.program().selectedFile = "A:CLIENTS.PLD";
+  t.type(" 5\r5 \r10\r");
+  t.runMenu();
+  EXPECT_EQ(calls, (std::vector<int>{5, 5, 10}));
+}
+
+TEST_F(MenuTest, ElevenEndsTheProgram) {
+  t.type("11\r");
+  EXPECT_EQ(t.runMenu(), 0);
+  EXPECT_EQ(t.row(1), "");
+  EXPECT_EQ(t.row(21), "");
+  EXPECT_EQ(t.program().console().fg, 7);
+}
+
+}  // namespace
+}  // namespace pelidor::shell

@@ -1,0 +1,39 @@
+// Command-line options.
+#include "shell/options.h"
+
+#include <gtest/gtest.h>
+
+namespace pelidor::shell {
+namespace {
+
+TEST(Options, DrivesPrinterAndMachine) {
+  Settings s;
+  EXPECT_EQ(parseOptions({"--drive", "b=/tmp/lists", "--drive=C=/srv", "--printer", "|lp -o raw",
+                          "--machine", "ibm", "--model", "253", "--monochrome"},
+                         s),
+            "");
+  EXPECT_EQ(s.drives.folders[0], ".");
+  EXPECT_EQ(s.drives.folders[1], "/tmp/lists");
+  EXPECT_EQ(s.drives.folders[2], "/srv");
+  EXPECT_EQ(s.printer, "|lp -o raw");
+  EXPECT_EQ(s.machine, platform::MachineKind::ibm);
+  EXPECT_EQ(s.model, 253);
+  EXPECT_TRUE(s.monochrome);
+}
+
+TEST(Options, BadOptionsGiveAOneLineMessage) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--drive", "K=/tmp"}, {"--drive", "A"},   {"--drive"},
+      {"--machine", "mac"},  {"--model", "256"}, {"--model", "x"},
+      {"--printer"},         {"--frobnicate"},   {"extra"},
+  };
+  for (const auto& args : bad) {
+    Settings s;
+    std::string error = parseOptions(args, s);
+    EXPECT_FALSE(error.empty()) << args[0];
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace pelidor::shell

@@ -1,0 +1,84 @@
+// A fresh program on the headless platform for screen tests: scripted keys, a fixed clock and
+// drive A in a temporary folder. Keys are typed as their key texts: "\r" is Enter, "\x1b" Esc,
+// "\b" Backspace; special keys come from platform/keys.h.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "shell/program.h"
+
+namespace pelidor::testing {
+
+// A temporary folder, removed with everything in it at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string readFileBytes(const std::filesystem::path& path);
+void writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
+
+class TestProgram {
+ public:
+  // `commands`: install the real dispatch table of the program.
+  explicit TestProgram(bool commands = true);
+
+  TestProgram& type(std::string_view keys);
+  TestProgram& key(const std::string& key);
+  TestProgram& pause(int ms);
+
+  // Runs `body` until it returns or the program ends (an exhausted key script ends it like a
+  // closed terminal). Returns the exit status, or -1 when `body` returned.
+  int run(const std::function<void(shell::Program&)>& body);
+  // Runs the whole program from start-up (the first key ends the title screen).
+  int runAll();
+  // Runs the main menu (no title screen).
+  int runMenu();
+
+  // The screen: text of `length` characters from (row, column), trailing spaces included.
+  std::string text(int row, int column, int length) const;
+  // Whether the screen shows `text` (code page 437) from (row, column); on failure the message
+  // gives what stands there instead.
+  ::testing::AssertionResult shows(int row, int column, std::string_view text) const;
+  // A whole row with its trailing spaces removed.
+  std::string row(int row) const;
+  // The row converted to UTF-8, for readable failure messages.
+  std::string rowUtf8(int row) const;
+  int fg(int row, int column) const;
+  int bg(int row, int column) const;
+  std::string screenDump() const;
+
+  shell::Program& program() { return program_; }
+  platform::HeadlessTerminal& terminal() { return *terminal_; }
+  platform::FixedClock& clock() { return *clock_; }
+  const TempDir& driveA() const { return driveA_; }
+  // Maps a drive letter to a folder.
+  void mapDrive(char letter, const std::filesystem::path& folder);
+
+  shell::ProgramEnd lastEnd;
+
+ private:
+  TempDir driveA_;
+  platform::Platform platform_;
+  platform::FixedClock* clock_ = nullptr;
+  platform::HeadlessTerminal* terminal_ = nullptr;
+  shell::Program program_;
+};
+
+}  // namespace pelidor::testing
