@@ -43,9 +43,9 @@ FaultPlan readPlan() {
   FaultPlan plan;
   countPath = std::getenv("PELIDOR_FAULT_COUNT");
   if (countPath) std::atexit(writeCount);
-  const char* spec = std::getenv("PELIDOR_FAULT");
-  if (!spec) return plan;
-  std::string text = spec;
+  const char* setting = std::getenv("PELIDOR_FAULT");
+  if (!setting) return plan;
+  std::string text = setting;
   auto colon = text.find(':');
   if (colon == std::string::npos) return plan;
   std::string kind = text.substr(0, colon);
