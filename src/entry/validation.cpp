@@ -55,6 +55,13 @@ std::string cleanInput(std::string_view answer, bool isNameField) {
   return s;
 }
 
+std::string replacePostOffice(std::string_view street) {
+  std::string s(street);
+  for (auto at = s.find("P.O."); at != std::string::npos; at = s.find("P.O."))
+    s.replace(at, 4, "PO");
+  return s;
+}
+
 CheckResult checkStateCode(std::string_view answer) {
   CheckResult result{shell::upcase(answer), false};
   result.accepted =

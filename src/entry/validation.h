@@ -23,6 +23,9 @@ bool isCanadianCode(std::string_view code);
 // moves spaces behind commas and periods, and collapses doubled periods, commas and spaces.
 std::string cleanInput(std::string_view answer, bool isNameField);
 
+// The street answer's "P.O." written as "PO", every occurrence, leftmost first (capitals only).
+std::string replacePostOffice(std::string_view street);
+
 struct CheckResult {
   std::string answer;  // upper-cased where the check upper-cases
   bool accepted = false;

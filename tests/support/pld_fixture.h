@@ -1,0 +1,40 @@
+// Data-file bytes built by hand from the record layout, independently of the program's own
+// record code, for fixtures: a header record and entry records of 128 bytes each.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelidor::testing {
+
+struct FixtureHeader {
+  int lastRecord = 1;
+  std::string sortState;  // empty: unsorted (code 0 and 15 spaces)
+  std::string lastUpdate = "03-05-1990";
+  std::optional<std::string> description;  // nullopt: 55 NULs, never entered
+  std::string programTag = "PELIDOR 3.21";
+};
+
+struct FixtureEntry {
+  char nameMode = 'P';
+  std::string name;  // as stored, e.g. "SMITH!JOHN!A.!JR.!DR."
+  std::string organization;
+  std::string street;
+  std::string city;
+  std::string state;
+  std::string postalCode;
+  std::string telephone;  // stored right-justified
+  std::string idCode;
+  std::string filler = std::string(8, ' ');
+};
+
+std::string headerBytes(const FixtureHeader& header);
+std::string entryBytes(const FixtureEntry& entry);
+// 128 bytes of code 249: an entry deleted by DELETE RECORDS.
+std::string deletedBytes();
+// A header with lastRecord = number of entries + 1, followed by the entries.
+std::string pldFile(FixtureHeader header, const std::vector<std::string>& entryRecords);
+
+}  // namespace pelidor::testing
