@@ -1,0 +1,43 @@
+// The in-memory printer.
+#include "platform/memory_printer.h"
+
+#include <algorithm>
+
+namespace pelidor::platform {
+
+void MemoryPrinter::failSends(std::uint64_t firstSend, std::uint64_t count, int conditionNumber,
+                              std::size_t accepted) {
+  failFrom_ = firstSend;
+  failCount_ = count;
+  failCondition_ = conditionNumber;
+  failAccepted_ = accepted;
+}
+
+Condition MemoryPrinter::send(std::span<const unsigned char> bytes) {
+  std::uint64_t number = ++sends;
+  if (onSend) onSend(number);
+  runOpen = true;
+  if (failCount_ > 0 && number >= failFrom_ && number < failFrom_ + failCount_) {
+    ++failures;
+    sentBeforeFailure_ = std::min(failAccepted_, bytes.size());
+    current.append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(sentBeforeFailure_));
+    return {failCondition_, 0};
+  }
+  sentBeforeFailure_ = 0;
+  current.append(bytes.begin(), bytes.end());
+  return {};
+}
+
+Condition MemoryPrinter::finishRun() {
+  if (!runOpen) return {};
+  runs.push_back(std::move(current));
+  current.clear();
+  runOpen = false;
+  if (int failure = finishFailure_) {
+    finishFailure_ = 0;
+    return {failure, 0};
+  }
+  return {};
+}
+
+}  // namespace pelidor::platform
