@@ -28,6 +28,13 @@ Condition MemoryPrinter::send(std::span<const unsigned char> bytes) {
   return {};
 }
 
+std::uint8_t MemoryPrinter::readStatus() {
+  if (statusReplies.empty()) return status;
+  std::uint8_t reply = statusReplies.front();
+  statusReplies.pop_front();
+  return reply;
+}
+
 Condition MemoryPrinter::finishRun() {
   if (!runOpen) return {};
   runs.push_back(std::move(current));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ class MemoryPrinter final : public PrinterPort {
  public:
   Condition send(std::span<const unsigned char> bytes) override;
   Condition finishRun() override;
-  std::uint8_t readStatus() override { return status; }
+  std::uint8_t readStatus() override;
   std::size_t sentBeforeFailure() const override { return sentBeforeFailure_; }
 
   // Sends number `firstSend` to `firstSend + count - 1` (counted from 1 over the printer's
@@ -32,6 +33,7 @@ class MemoryPrinter final : public PrinterPort {
   std::uint64_t sends = 0;     // sends so far, failed ones included
   std::uint64_t failures = 0;  // sends that failed
   std::uint8_t status = kPrinterReady;
+  std::deque<std::uint8_t> statusReplies;  // answers of the next status reads, before `status`
   // Called at the start of every send with its number, before it succeeds or fails.
   std::function<void(std::uint64_t sendNumber)> onSend;
 
