@@ -15,7 +15,9 @@ void MemoryPrinter::failSends(std::uint64_t firstSend, std::uint64_t count, int 
 
 Condition MemoryPrinter::send(std::span<const unsigned char> bytes) {
   std::uint64_t number = ++sends;
-  if (onSend) onSend(number);
+  if (onSend) {
+    onSend(number, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
   runOpen = true;
   if (failCount_ > 0 && number >= failFrom_ && number < failFrom_ + failCount_) {
     ++failures;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/printer_port.h"
@@ -34,8 +35,8 @@ class MemoryPrinter final : public PrinterPort {
   std::uint64_t failures = 0;  // sends that failed
   std::uint8_t status = kPrinterReady;
   std::deque<std::uint8_t> statusReplies;  // answers of the next status reads, before `status`
-  // Called at the start of every send with its number, before it succeeds or fails.
-  std::function<void(std::uint64_t sendNumber)> onSend;
+  // Called at the start of every send with its number and bytes, before it succeeds or fails.
+  std::function<void(std::uint64_t sendNumber, std::string_view bytes)> onSend;
 
  private:
   std::uint64_t failFrom_ = 0;

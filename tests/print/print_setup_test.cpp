@@ -65,8 +65,8 @@ TEST(PrintQuestions, CheckPrinterOnTiWaitsForTheReadyStatus) {
   // The first Enter found the printer not ready; the script then ran out.
   EXPECT_FALSE(proceed);
   EXPECT_EQ(t.terminal().beeps, 1);
-  EXPECT_TRUE(t.shows(14, 1,
-                      "CHECK PRINTER AND PAPER.  TO PRINT, PRESS <RETURN>; TO STOP, PRESS <ESC>."));
+  EXPECT_TRUE(
+      t.shows(14, 1, "CHECK PRINTER AND PAPER.  TO PRINT, PRESS <RETURN>; TO STOP, PRESS <ESC>."));
   EXPECT_TRUE(t.shows(
       16, 1, "Printer is not ready.  Make sure printer is on-line, check cable and paper."));
   EXPECT_EQ(t.fg(16, 1), t.program().colours.alert);
@@ -91,9 +91,7 @@ TEST(PrintQuestions, SummaryRowsAndFooter) {
   TestProgram t;
   t.type("xP");
   bool again = false;
-  t.run([&](shell::Program& p) {
-    again = showPrintSummary(p, shell::PrintCounters{3, 1}, 10);
-  });
+  t.run([&](shell::Program& p) { again = showPrintSummary(p, shell::PrintCounters{3, 1}, 10); });
   EXPECT_TRUE(again);
   EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  3 "));
   EXPECT_TRUE(t.shows(19, 25, "DELETED RECORDS FOUND:  1 "));
@@ -126,17 +124,20 @@ TEST_P(PrintCancel, SendsNothingAndShowsZeros) {
   EXPECT_TRUE(t.shows(23, 10, "TO PRINT AGAIN"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, PrintCancel,
-    ::testing::Values(CancelCase{"ListRangeRefused", false, "9\r"},
-                      CancelCase{"ListIdEsc", false, "1\r7\r\x1b"},
-                      CancelCase{"ListTypeSpace", false, "1\r7\rY "},
-                      CancelCase{"ListCheckEsc", false, "1\r7\rYD\x1b"},
-                      CancelCase{"LabelsAcrossZero", true, "1\r7\rY\x1b" "0"},
-                      CancelCase{"LabelsAcrossSpace", true, "1\r7\rY "},
-                      CancelCase{"LabelsLengthEsc", true, "1\r7\rY3L\x1b"},
-                      CancelCase{"LabelsCheckEsc", true, "1\r7\rY3DV\x1b"}),
-    [](const ::testing::TestParamInfo<CancelCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Paths, PrintCancel,
+                         ::testing::Values(CancelCase{"ListRangeRefused", false, "9\r"},
+                                           CancelCase{"ListIdEsc", false, "1\r7\r\x1b"},
+                                           CancelCase{"ListTypeSpace", false, "1\r7\rY "},
+                                           CancelCase{"ListCheckEsc", false, "1\r7\rYD\x1b"},
+                                           CancelCase{"LabelsAcrossZero", true,
+                                                      "1\r7\rY\x1b"
+                                                      "0"},
+                                           CancelCase{"LabelsAcrossSpace", true, "1\r7\rY "},
+                                           CancelCase{"LabelsLengthEsc", true, "1\r7\rY3L\x1b"},
+                                           CancelCase{"LabelsCheckEsc", true, "1\r7\rY3DV\x1b"}),
+                         [](const ::testing::TestParamInfo<CancelCase>& param) {
+                           return param.param.name;
+                         });
 
 TEST(PrintCancel, EscAtTheCheckShowsPrintingAborted) {
   TestProgram t;
@@ -170,7 +171,9 @@ TEST(PrintQuestions, PRunsTheCommandAgainFromItsFirstScreen) {
   t.type("1\r7\rYD\r").pause(1).type("P2\r\rNL\r").pause(1).type("\r");
   EXPECT_EQ(runRecordLists(t), -1);
   ASSERT_EQ(t.printer().runs.size(), 2u);
-  EXPECT_EQ(t.printer().runs[1].substr(0, 2), "\x1b" "E");
+  EXPECT_EQ(t.printer().runs[1].substr(0, 2),
+            "\x1b"
+            "E");
   EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  1 "));
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/condition.h"
+#include "platform/keys.h"
 #include "print/print_fixture.h"
 
 namespace pelidor::print {
@@ -46,6 +47,176 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"FRIENDS.PLD", "1\r7\r\rL\r", "list_laser_ids.prn", 6, 1},
                       ListCase{"FRIENDS.PLD", "1\r7\rNL\r", "list_laser_noids.prn", 6, 1},
                       ListCase{"BIG.PLD", "1\r999\rN\r\r", "list_three_pages.prn", 120, 1}));
+
+// The entry the progress line on row 16 shows, or 0.
+long entryInProgress(const TestProgram& t) {
+  if (t.text(16, 27, 19) != "PROCESSING RECORD: ") return 0;
+  return std::stol(t.text(16, 46, 6));
+}
+
+const char* const kOffLine = "Printer is off-line.  Reset on-line.";
+
+struct StallCase {
+  int condition;
+  bool message;
+};
+
+class RecordListStall : public ::testing::TestWithParam<StallCase> {};
+
+// The printer fails in the middle of entry 4's line, then twice more before it takes data
+// again: the half line stays, the next attempt ends it and prints the entry whole.
+TEST_P(RecordListStall, ReprintsTheInterruptedEntryWhole) {
+  const StallCase& c = GetParam();
+  TestProgram t;
+  selectFixture(t, "FRIENDS.PLD");
+  t.type("1\r7\rYD\r").pause(1).type("\r");
+  platform::MemoryPrinter& printer = t.printer();
+  int entry4Sends = 0;
+  std::uint64_t firstFailure = 0;
+  std::vector<std::string> row18AtSend;  // from the first failure on
+  printer.onSend = [&](std::uint64_t n, std::string_view) {
+    long entry = entryInProgress(t);
+    if (entry == 4 && ++entry4Sends == 4) {
+      firstFailure = n;
+      printer.failSends(n, 1, c.condition, 5);  // "TREMB" of the name goes out
+    } else if (firstFailure != 0 && n == firstFailure + 1) {
+      printer.failSends(n, 2, c.condition, 0);
+    }
+    if (firstFailure == 0) return;
+    row18AtSend.push_back(t.row(18));
+    // Marks the message, to see whether a later attempt prints it again.
+    if (n == firstFailure + 1 && c.message) {
+      platform::locate(t.program().console(), 18, 22);
+      platform::printText(t.program().console(), "*", platform::End::join);
+    }
+  };
+  EXPECT_EQ(runRecordLists(t), -1);
+  EXPECT_EQ(printer.failures, 3u);
+
+  std::string golden = printFixture("list_dot_ids.prn");
+  std::size_t line = golden.find("\r\n 4 ") + 2;
+  std::string expected =
+      golden.substr(0, line) + golden.substr(line, 12) + "\r\n" + golden.substr(line);
+  ASSERT_EQ(printer.runs.size(), 1u);
+  EXPECT_TRUE(sameBytes(expected, printer.runs[0]));
+  EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  6 "));
+  EXPECT_TRUE(t.shows(19, 25, "DELETED RECORDS FOUND:  1 "));
+
+  // Sends from the first failure: its own, two failing attempts, the good one, then entry 5.
+  ASSERT_GE(row18AtSend.size(), 5u);
+  std::string shown = std::string(21, ' ') + kOffLine;
+  std::string marked = std::string(21, ' ') + "*" + std::string(kOffLine).substr(1);
+  EXPECT_EQ(row18AtSend[0], "");
+  EXPECT_EQ(row18AtSend[1], c.message ? shown : "");
+  EXPECT_EQ(row18AtSend[2], c.message ? marked : "");  // not printed a second time
+  EXPECT_EQ(row18AtSend.back(), "");                   // gone once entry 5 began
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, RecordListStall,
+                         ::testing::Values(StallCase{platform::condition::deviceTimeout, true},
+                                           StallCase{platform::condition::deviceIoError, false},
+                                           StallCase{platform::condition::deviceFault, false}));
+
+TEST(RecordListAbort, EscDuringALineStopsBeforeTheNextEntry) {
+  TestProgram t;
+  selectFixture(t, "FRIENDS.PLD");
+  t.type("1\r7\rYD\r");
+  bool pressed = false;
+  t.printer().onSend = [&](std::uint64_t, std::string_view) {
+    if (!pressed && entryInProgress(t) == 2) {
+      t.key(platform::keys::kEsc).pause(1).type("\r");
+      pressed = true;
+    }
+  };
+  EXPECT_EQ(runRecordLists(t), -1);
+  ASSERT_EQ(t.printer().runs.size(), 1u);
+  EXPECT_TRUE(sameBytes(printFixture("list_dot_ids_esc_after_2.prn"), t.printer().runs[0]));
+  EXPECT_TRUE(t.shows(16, 32, "PRINTING ABORTED"));
+  EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  2 "));
+}
+
+TEST(RecordListAbort, EscWhileThePrinterIsOffLineEndsWithAPartialListing) {
+  TestProgram t;
+  selectFixture(t, "FRIENDS.PLD");
+  t.type("1\r7\rYD\r");
+  platform::MemoryPrinter& printer = t.printer();
+  std::uint64_t firstFailure = 0;
+  printer.onSend = [&](std::uint64_t n, std::string_view) {
+    if (firstFailure == 0 && entryInProgress(t) == 4) {
+      firstFailure = n;
+      printer.failSends(n, 3, platform::condition::deviceTimeout);
+    }
+    if (firstFailure != 0 && n == firstFailure + 2) t.key(platform::keys::kEsc).pause(1).type("\r");
+  };
+  EXPECT_EQ(runRecordLists(t), -1);
+  ASSERT_EQ(t.printer().runs.size(), 1u);
+  const std::string& out = printer.runs[0];
+  EXPECT_NE(out.find(", PARTIAL LISTING     RECORDS: TOTAL 7, VALID PRINTED 2, DELETED FOUND 1 "),
+            std::string::npos)
+      << testing::visible(out);
+  EXPECT_EQ(out.find("TREMBLAY"), std::string::npos);
+  EXPECT_TRUE(t.shows(16, 32, "PRINTING ABORTED"));
+  EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  2 "));
+}
+
+TEST(RecordListStall, ClosingLinesThatFailAreSentAgainFromTheirStart) {
+  TestProgram t;
+  selectFixture(t, "FRIENDS.PLD");
+  t.type("1\r7\rYD\r").pause(1).type("\r");
+  platform::MemoryPrinter& printer = t.printer();
+  std::uint64_t failedAt = 0;
+  bool messageOnRetry = false;
+  printer.onSend = [&](std::uint64_t n, std::string_view bytes) {
+    if (failedAt == 0 && bytes.substr(0, 6) == "FILE: ") {
+      failedAt = n;
+      printer.failSends(n, 1, platform::condition::deviceTimeout, 8);  // "FILE: FR"
+    } else if (failedAt != 0 && n == failedAt + 1) {
+      printer.failSends(n, 1, platform::condition::deviceTimeout, 0);
+      messageOnRetry = t.shows(18, 22, kOffLine);
+    }
+  };
+  EXPECT_EQ(runRecordLists(t), -1);
+  EXPECT_TRUE(messageOnRetry);
+  std::string golden = printFixture("list_dot_ids.prn");
+  std::size_t closing = golden.find("\r\n\r\n\r\n FILE: ") + 2;
+  std::string expected = golden.substr(0, closing) + "\r\n\r\n FILE: FR" + golden.substr(closing);
+  ASSERT_EQ(printer.runs.size(), 1u);
+  EXPECT_TRUE(sameBytes(expected, printer.runs[0]));
+}
+
+struct TrapCase {
+  bool labels;
+  std::uint64_t failingSend;  // 0: the end of the run fails
+  int condition;
+  const char* errorLine;
+};
+
+class PrinterFailureEndsTheProgram : public ::testing::TestWithParam<TrapCase> {};
+
+TEST_P(PrinterFailureEndsTheProgram, ThroughTheErrorScreen) {
+  const TrapCase& c = GetParam();
+  TestProgram t;
+  selectFixture(t, "FRIENDS.PLD");
+  t.type(c.labels ? "1\r7\rY3DV\r" : "1\r7\rYD\r").pause(1).type("\r");
+  if (c.failingSend == 0) {
+    t.printer().failFinish(c.condition);
+  } else {
+    t.printer().failSends(c.failingSend, 1, c.condition);
+  }
+  EXPECT_EQ(c.labels ? testing::runMailingLabels(t) : runRecordLists(t), 1);
+  EXPECT_TRUE(t.shows(8, 25, c.errorLine));
+  EXPECT_TRUE(t.program().listFile == nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, PrinterFailureEndsTheProgram,
+    ::testing::Values(
+        TrapCase{false, 1, platform::condition::deviceTimeout, "ERROR 24 AT LOCATION 700 "},
+        TrapCase{false, 12, platform::condition::deviceFault, "ERROR 25 AT LOCATION 700 "},
+        TrapCase{false, 0, platform::condition::deviceFault, "ERROR 25 AT LOCATION 790 "},
+        TrapCase{true, 1, platform::condition::deviceIoError, "ERROR 57 AT LOCATION 750 "},
+        TrapCase{true, 40, platform::condition::deviceTimeout, "ERROR 24 AT LOCATION 750 "},
+        TrapCase{true, 0, platform::condition::deviceFault, "ERROR 25 AT LOCATION 790 "}));
 
 }  // namespace
 }  // namespace pelidor::print
