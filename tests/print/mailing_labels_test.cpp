@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/condition.h"
+#include "platform/keys.h"
 #include "print/print_fixture.h"
 
 namespace pelidor::print {
@@ -48,6 +49,46 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"FRIENDS.PLD", "1\r7\rn3dx\r", "labels_dot_X.prn", 6, 1},
                       LabelCase{"BIG.PLD", "1\r35\rN3LS\r", "labels_laser_S.prn", 34, 1},
                       LabelCase{"FRIENDS.PLD", "1\r7\r\r2L\r\r", "labels_laser_L.prn", 6, 1}));
+
+// Esc while a row is gathered: the labels already gathered, and counted, are printed before
+// the closing block.
+TEST(LabelAbort, EscPartWayThroughARowPrintsTheLabelsGathered) {
+  TestProgram t;
+  selectFixture(t, "FRIENDS.PLD");
+  t.type("1\r7\rN3DS\r");
+  platform::MemoryPrinter& printer = t.printer();
+  bool typed = false;
+  printer.onSend = [&](std::uint64_t, std::string_view) {
+    // While the first row prints: keys for the next row's three key checks, Esc the third.
+    if (!typed && t.text(16, 27, 21) == "PROCESSING RECORD:  3") {
+      t.type("xx").key(platform::keys::kEsc).pause(1).type("\r");
+      typed = true;
+    }
+  };
+  EXPECT_EQ(runMailingLabels(t), -1);
+  ASSERT_EQ(printer.runs.size(), 1u);
+  const std::string& out = printer.runs[0];
+  EXPECT_NE(out.find("TREMBLAY"), std::string::npos);  // entry 4 was gathered
+  EXPECT_NE(out.find("JANE DOE, PHD"), std::string::npos);
+  EXPECT_EQ(out.find("HARRINGTON"), std::string::npos);  // entry 6 was not
+  EXPECT_NE(out.find("FILE: FRIENDS, PARTIAL LISTING\r\n"), std::string::npos);
+  EXPECT_NE(out.find("VALID LABELS PRINTED 4 "), std::string::npos);
+  EXPECT_TRUE(t.shows(16, 32, "PRINTING ABORTED"));
+  EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  4 "));
+}
+
+TEST(LabelQuestions, EscIsNoAnswerToLabelsAcross) {
+  TestProgram t;
+  selectFixture(t, "FRIENDS.PLD");
+  t.type("2\r2\rN\x1b\r");  // Esc ignored, Enter takes 1
+  t.type("D\r\r").pause(1).type("\r");
+  EXPECT_EQ(runMailingLabels(t), -1);
+  EXPECT_TRUE(t.shows(8, 59, "1"));
+  ASSERT_EQ(t.printer().runs.size(), 1u);
+  // One label across, dot matrix, 3.5-inch (the default length): entry 2 alone.
+  EXPECT_EQ(t.printer().runs[0].substr(0, 8), "\x1b@\x1bM\x1bz\r\n");
+  EXPECT_NE(t.printer().runs[0].find("\r\nPACIFIC SUPPLY CO."), std::string::npos);
+}
 
 }  // namespace
 }  // namespace pelidor::print
