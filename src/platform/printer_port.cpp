@@ -28,8 +28,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+// Whole milliseconds until `deadline`, rounded up so that a wait never ends early.
 int msLeft(SteadyClock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 

@@ -3,6 +3,14 @@
 // rule when the printer stops taking data.
 #include "print/record_lists.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "platform/condition.h"
@@ -217,6 +225,79 @@ INSTANTIATE_TEST_SUITE_P(
         TrapCase{true, 1, platform::condition::deviceIoError, "ERROR 57 AT LOCATION 750 "},
         TrapCase{true, 40, platform::condition::deviceTimeout, "ERROR 24 AT LOCATION 750 "},
         TrapCase{true, 0, platform::condition::deviceFault, "ERROR 25 AT LOCATION 790 "}));
+
+// Whether `out` is `golden` with one record step (from byte s) attempted several times: the
+// attempts that failed left parts of the step on the paper, each ended by the next attempt's
+// line end, and the last attempt printed the whole step and everything after it.
+bool stepRepeatedFrom(const std::string& golden, const std::string& out, std::size_t s) {
+  if (out.compare(0, s, golden, 0, s) != 0) return false;
+  std::string_view step = std::string_view(golden).substr(s);
+  std::string_view rest = std::string_view(out).substr(s);
+  while (rest != step) {
+    std::size_t part = 0;
+    while (part < rest.size() && part < step.size() && rest[part] == step[part]) ++part;
+    if (part == 0) return false;
+    rest.remove_prefix(part);
+    if (rest.substr(0, 2) == "\r\n" && rest != step) rest.remove_prefix(2);
+  }
+  return true;
+}
+
+::testing::AssertionResult printedAgainWhole(const std::string& golden, const std::string& out) {
+  if (out == golden) return ::testing::AssertionSuccess();
+  std::size_t d = 0;
+  while (d < golden.size() && d < out.size() && golden[d] == out[d]) ++d;
+  for (std::size_t s = d; s >= 2 && d - s <= 1000; --s) {
+    if (golden.compare(s - 2, 2, "\r\n") == 0 && stepRepeatedFrom(golden, out, s)) {
+      return ::testing::AssertionSuccess();
+    }
+  }
+  return ::testing::AssertionFailure() << sameBytes(golden, out).message();
+}
+
+// A real named pipe whose reader stops reading for a while in the middle of a three-page list.
+TEST(RecordListStall, ANamedPipeThatStopsReadingAndComesBack) {
+  TestProgram t;
+  selectFixture(t, "BIG.PLD");
+  std::string fifo = (t.driveA() / "lp").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ::fcntl(reader, F_SETPIPE_SZ, 4096);
+  t.usePrinter(std::make_unique<platform::FilePrinter>(fifo, 150));
+
+  std::string got;
+  std::thread reading([&] {
+    bool seen = false;
+    bool stopped = false;
+    char buffer[1024];
+    for (;;) {
+      ssize_t n = ::read(reader, buffer, sizeof buffer);
+      if (n > 0) {
+        got.append(buffer, static_cast<std::size_t>(n));
+        seen = true;
+        if (!stopped && got.size() >= 6000) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+          stopped = true;
+        }
+      } else if (n == 0) {
+        if (seen) break;  // the run is over
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      } else {
+        pollfd pfd{reader, POLLIN, 0};
+        ::poll(&pfd, 1, 50);
+      }
+    }
+  });
+  t.type("1\r999\rN\r\r").pause(1).type("\r");
+  EXPECT_EQ(runRecordLists(t), -1);
+  reading.join();
+  ::close(reader);
+
+  EXPECT_NE(got, printFixture("list_three_pages.prn"));  // the stall did cut a step
+  EXPECT_TRUE(printedAgainWhole(printFixture("list_three_pages.prn"), got));
+  EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  120 "));
+}
 
 }  // namespace
 }  // namespace pelidor::print
