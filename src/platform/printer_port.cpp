@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #if __has_include(<linux/lp.h>)
@@ -87,7 +88,8 @@ class SigpipeBlock {
 // in which nothing is taken is a device timeout. `sent` counts the bytes that went out.
 Condition writeAll(int fd, std::span<const unsigned char> bytes, bool blocking, int timeoutMs,
                    std::size_t& sent) {
-  SigpipeBlock guard;
+  std::optional<SigpipeBlock> guard;
+  if (!blocking) guard.emplace();  // only pipes and devices can raise SIGPIPE
   sent = 0;
   auto deadline = deadlineIn(timeoutMs);
   while (sent < bytes.size()) {
