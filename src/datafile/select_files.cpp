@@ -224,6 +224,7 @@ bool storeDescription(Program& p, ListFile& file, const std::string& description
   for (;;) {
     platform::Condition c = tryWriteRecord(file, 1);
     if (!c) c = platform::syncFile(file.file);
+    if (!c) c = file.file.close();
     if (!c) return true;
     if (c.number != cond::writeProtected) failure(p, c, where::description);
     if (!writeProtectWait(p)) return false;
