@@ -19,8 +19,8 @@ leave() {
 
 # A fresh program in the same folder.
 restart() {
-  tm kill-server 2>/dev/null
-  rm -f "$WORK/after" "$WORK/stderr"
+  new_terminal
+  rm -f "$WORK/stderr"
   start 80 24
   wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
   keys " "
