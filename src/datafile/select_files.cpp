@@ -25,12 +25,11 @@ namespace cond = platform::condition;
 using platform::keys::kEnter;
 using platform::keys::kEsc;
 
+// Locations of the failures that end the program here.
 namespace where {
-inline constexpr int listing = 210;
-inline constexpr int existenceTest = 211;
-inline constexpr int open = 212;
-inline constexpr int removeNew = 214;
-inline constexpr int description = 215;
+inline constexpr int open = 210;
+inline constexpr int removeNew = 211;
+inline constexpr int description = 212;
 }  // namespace where
 
 void blankRows6To23(Program& p) {
