@@ -76,8 +76,13 @@ int main(int argc, char** argv) {
   Condition drawn = renderPdf(run, settings, files[1], &pages);
   auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
   if (drawn) {
-    std::fprintf(stderr, "render_pdf: %s%s%s\n", conditionText(drawn.number).c_str(),
-                 drawn.sysError ? ": " : "", drawn.sysError ? std::strerror(drawn.sysError) : "");
+    if (drawn.number == condition::deviceIoError) {
+      std::fprintf(stderr, "render_pdf: cannot write %s: %s\n", files[1].c_str(),
+                   std::strerror(drawn.sysError));
+    } else {
+      std::fprintf(stderr, "render_pdf: cannot draw the PDF (%s)\n",
+                   conditionText(drawn.number).c_str());
+    }
     return 1;
   }
   std::printf("%s: %d page%s from %zu bytes in %.1f ms\n", files[1].c_str(), pages,
