@@ -66,6 +66,11 @@ bool isDate(std::string_view d) {
 std::vector<std::string> entryProblems(const Record& record) {
   std::vector<std::string> out;
   if (datafile::isAllNul(record)) return {"its record holds only NUL bytes"};
+  // NULs are what reading past the end of a file gives; no entry the program writes has any.
+  if (std::find(record.begin(), record.begin() + fields::filler.offset, 0) !=
+      record.begin() + fields::filler.offset) {
+    return {"its record holds NUL bytes (the end of the file cut it short?)"};
+  }
   char mode = static_cast<char>(record[0]);
   if (mode != 'B' && mode != 'P') {
     out.push_back("the name mode is " + inQuotes(std::string(1, mode)) +

@@ -167,6 +167,10 @@ std::optional<std::string> listText(std::string_view utf8, bool typed, std::stri
     }
     i += len;
     int code = platform::unicodeToCp437(ch);
+    if (ch < 32 || ch == 127) {
+      why = "holds " + characterName(ch) + ", which the entry form does not take";
+      return std::nullopt;
+    }
     if (code < 0) {
       why = "holds " + characterName(ch) + ", which a list cannot hold";
       return std::nullopt;

@@ -46,6 +46,7 @@ std::string lineOptions(const std::string& key, const std::string& value, const 
   if (key.rfind("drive", 0) == 0) {
     std::string letter = trim(key.substr(5));
     if (letter.size() != 1) return "a drive is set as drive X = FOLDER, X from A to J";
+    if (letter[0] >= 'a' && letter[0] <= 'z') letter[0] = static_cast<char>(letter[0] - 32);
     args = {"--drive", letter + "=" + expandHome(value, home)};
     return {};
   }
