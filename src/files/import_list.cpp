@@ -393,6 +393,7 @@ class RowReader {
     entry::CheckResult checked = entry::checkStateCode(*value);
     if (!checked.accepted) {
       problem(kState, inQuotes(*value) + " is not a state or province code");
+      stateRefused_ = true;
       return;
     }
     datafile::putLeft(record, fields::state, checked.answer);
@@ -417,6 +418,7 @@ class RowReader {
     }
     // Well formed when a state/province of its own country would take it.
     bool wellFormed = entry::checkPostalCode(p, typed, typed.size() == 6 ? "ON" : "CA").accepted;
+    if (stateRefused_ && wellFormed) return;  // the state/province is what is wrong
     if (!wellFormed) {
       problem(kPostalCode, inQuotes(*value) +
                                " is neither a ZIP code of 5 or 9 digits nor a Canadian postal "
@@ -449,6 +451,7 @@ class RowReader {
   const std::array<int, kColumnCount>& at_;
   const std::vector<std::string>& fields_;
   std::vector<std::string> problems_;
+  bool stateRefused_ = false;
 };
 
 std::string joined(const std::vector<std::string>& parts) {
