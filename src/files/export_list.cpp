@@ -99,12 +99,12 @@ std::string uuidV5(std::string_view name) {
   std::array<std::uint8_t, 20> digest = sha1(input);
   digest[6] = static_cast<std::uint8_t>((digest[6] & 0x0F) | 0x50);
   digest[8] = static_cast<std::uint8_t>((digest[8] & 0x3F) | 0x80);
+  constexpr std::string_view hex = "0123456789abcdef";
   std::string out;
-  char hex[3];
-  for (int i = 0; i < 16; ++i) {
+  for (std::size_t i = 0; i < 16; ++i) {
     if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
-    std::snprintf(hex, sizeof hex, "%02x", digest[static_cast<std::size_t>(i)]);
-    out += hex;
+    out += hex[digest[i] >> 4];
+    out += hex[digest[i] & 0x0F];
   }
   return out;
 }
