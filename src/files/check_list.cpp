@@ -208,7 +208,9 @@ CheckReport checkList(const PathList& list, std::string_view name) {
   }
   report.trailing = static_cast<int>(std::max(0L, wholeRecords - list.lastRecord));
 
-  std::vector<std::string> entryLines;
+  // Records the header counts beyond the end of the file read as NULs: entries for the
+  // program, and covered by the problem above.
+  const long presentRecords = static_cast<long>((list.size + recordSize - 1) / recordSize);
   for (int n = 2; n <= list.lastRecord; ++n) {
     Record record = recordAt(list, n);
     if (datafile::isDeletedRecord(record)) {
@@ -216,6 +218,7 @@ CheckReport checkList(const PathList& list, std::string_view name) {
       continue;
     }
     ++report.entries;
+    if (n > presentRecords) continue;
     for (const std::string& p : entryProblems(record)) {
       report.problems.push_back("entry " + std::to_string(n - 1) + ": " + p);
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include "entry/validation.h"
@@ -348,6 +349,11 @@ int exportCommand(const std::vector<std::string>& args) {
   }
   if (!isDataFileHeader(list.header)) {
     toolMessage(tool, file + " is not a data file of this program");
+    return 1;
+  }
+  std::error_code ec;
+  if (output != "-" && std::filesystem::equivalent(file, output, ec)) {
+    toolMessage(tool, "the output " + output + " is the list itself; nothing written");
     return 1;
   }
   std::vector<ExportEntry> entries = exportEntries(list);

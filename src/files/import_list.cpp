@@ -372,12 +372,23 @@ class RowReader {
     if (!parsed) {
       problem(kName, inQuotes(cleaned) +
                          " is a single word; a personal name needs a first and a last name "
-                         "(NAMES RUN TOGETHER)");
+                         "(NAMES RUN TOGETHER)" +
+                         (kind.empty() ? "; a business name needs the kind business" : ""));
       return;
     }
     if (fromParts && !sameName(*parsed, given)) {
       problems_.push_back("the name parts cannot be stored as given: the entry form reads " +
                           inQuotes(cleaned) + " as " + describeParts(*parsed));
+      return;
+    }
+    // A name changed in a spreadsheet without its parts, or the other way round.
+    std::string reading = entry::naturalOrderName(*parsed);
+    while (!reading.empty() && reading.back() == ' ') reading.pop_back();
+    if (fromParts && !blank(*name) &&
+        entry::cleanInput(*name, true) != entry::cleanInput(reading, true)) {
+      problems_.push_back("the name " + inQuotes(entry::cleanInput(*name, true)) +
+                          " and its parts (" + inQuotes(reading) +
+                          ") do not agree; change both, or leave one empty");
       return;
     }
     datafile::putLeft(record, fields::name, entry::storedForm(*parsed));

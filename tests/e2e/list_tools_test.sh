@@ -59,6 +59,11 @@ sed -n 2p out | grep -qxF $'1,business,"SMITH, JONES & CO",,,,,,,PO BOX 7,BOSTON
 expect_status 0 "$PELIDOR" export NEW.PLD --format=json -o new.json
 grep -c '"record":' new.json | grep -qx 4 || fail "json: $(cat new.json)"
 
+# Never the list itself as the output.
+cp NEW.PLD SAME.PLD
+expect_status 1 "$PELIDOR" export NEW.PLD --output ./NEW.PLD
+cmp -s NEW.PLD SAME.PLD || fail "the export wrote over the list"
+
 # Files that are not lists.
 expect_status 1 "$PELIDOR" export MISSING.PLD
 grep -qF "cannot read MISSING.PLD: No such file or directory" err || fail "$(cat err)"

@@ -91,8 +91,8 @@ TEST(CheckList, DamageToTheFileItselfIsReported) {
   EXPECT_NE(report.text.find("Entry 2: its record holds NUL bytes (the end of the file cut it "
                              "short?).\n"),
             std::string::npos);
-  EXPECT_NE(report.text.find("Entry 3: its record holds only NUL bytes.\n"), std::string::npos);
-  EXPECT_NE(report.text.find("4 problems found.\n"), std::string::npos);
+  EXPECT_NE(report.text.find("It holds 3 entries"), std::string::npos);
+  EXPECT_NE(report.text.find("3 problems found.\n"), std::string::npos) << report.text;
 
   report = check(pldFile(testing::header(0, "SHOE SIZE", "3/5/90"), {acme}));
   EXPECT_NE(report.text.find("The header's sort order \"SHOE SIZE\" is none of"),

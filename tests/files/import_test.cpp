@@ -161,15 +161,16 @@ TEST(ImportCsv, EveryRefusedRowIsReportedWithItsLineAndReason) {
 TEST(ImportCsv, NamePartsAreTakenOnlyWhenTheEntryFormWouldStoreThemSo) {
   std::string header = "Kind,Name,Title,First name,Middle name,Last name,Suffix\r\n";
   ImportRows rows = readImportRows(header +
-                                   "personal,IGNORED WHEN PARTS ARE GIVEN,,JOHN,,VAN BUREN,\r\n"
+                                   "personal,JOHN VAN BUREN,,JOHN,,VAN BUREN,\r\n"
                                    "personal,,,MARY ANN,,SMITH,\r\n"
                                    "personal,,PROF.,JOHN,,SMITH,\r\n"
                                    "business,ACME,,JOHN,,,\r\n"
-                                   "personal,,,,,SMITH,\r\n");
+                                   "personal,,,,,SMITH,\r\n"
+                                   "personal,JOHN VAN BURREN,,JOHN,,VAN BUREN,\r\n");
   ASSERT_EQ(rows.error, "");
   ASSERT_EQ(rows.records.size(), 1u);
   EXPECT_EQ(datafile::getField(rows.records[0], name), "VAN BUREN!JOHN!!!" + std::string(11, ' '));
-  ASSERT_EQ(rows.refused.size(), 4u);
+  ASSERT_EQ(rows.refused.size(), 5u);
   EXPECT_NE(rows.refused[0].reason.find("the entry form reads \"MARY ANN SMITH\" as title \"\", "
                                         "first \"MARY\", middle \"ANN\", last \"SMITH\""),
             std::string::npos)
@@ -177,6 +178,9 @@ TEST(ImportCsv, NamePartsAreTakenOnlyWhenTheEntryFormWouldStoreThemSo) {
   EXPECT_NE(rows.refused[1].reason.find("first \"PROF.\", middle \"JOHN\""), std::string::npos);
   EXPECT_NE(rows.refused[2].reason.find("a business name has no name parts"), std::string::npos);
   EXPECT_NE(rows.refused[3].reason.find("is a single word"), std::string::npos);
+  EXPECT_EQ(rows.refused[4].reason,
+            "the name \"JOHN VAN BURREN\" and its parts (\"JOHN VAN BUREN\") do not agree; change "
+            "both, or leave one empty");
 }
 
 TEST(ImportCsv, FaultsOfTheWholeFileStopTheImport) {
