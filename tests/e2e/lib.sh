@@ -61,7 +61,7 @@ start_in_shell() {
   sleep 0.3
 }
 run_in_shell() {
-  tm send-keys -t main "env $* FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@$FAKE_TIME' $PELIDOR" Enter
+  tm send-keys -t main "env XDG_CONFIG_HOME=$WORK/config $* FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@$FAKE_TIME' $PELIDOR" Enter
   sleep 0.3
 }
 
