@@ -116,6 +116,11 @@ std::string replaceFile(const fs::path& path, std::string_view bytes) {
     return {};
   }
 
+  // A file the user may not write stays as it is, although its folder would take the new one.
+  if (exists && ::access(target.c_str(), W_OK) != 0) {
+    return "cannot write " + path.string() + ": " + errorText(errno);
+  }
+
   static std::atomic<unsigned> serial{0};
   fs::path folder = target.parent_path();
   fs::path temporary = folder / ("." + target.filename().string() + ".new-" +
