@@ -14,13 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::keys::kEsc;
+using test::inOwnMounts;
+using test::runManageFiles;
+using test::sampleList;
 using testing::readFileBytes;
 using testing::TempDir;
 using testing::TestProgram;
 using testing::writeFileBytes;
-using test::inOwnMounts;
-using test::runManageFiles;
-using test::sampleList;
 
 constexpr int kHungUp = 129;
 
@@ -42,10 +42,8 @@ TEST(WriteProtectedDisk, EscGivesUpAndLeavesEveryFileAsItWas) {
     const char* notDone;
   };
   const Case cases[] = {
-      {"3\rOLD\r\ry", 19, "DELETE NOT DONE"},
-      {"1\rOLD\r\rRENAMED\r", 19, "RENAME NOT DONE"},
-      {"2\rOLD\r\rNEW\r\ry", 20, "COPY NOT DONE"},
-      {"2\rOLD\r\rFRESH\r\r", 20, "COPY NOT DONE"},
+      {"3\rOLD\r\ry", 19, "DELETE NOT DONE"},       {"1\rOLD\r\rRENAMED\r", 19, "RENAME NOT DONE"},
+      {"2\rOLD\r\rNEW\r\ry", 20, "COPY NOT DONE"},  {"2\rOLD\r\rFRESH\r\r", 20, "COPY NOT DONE"},
       {"4\rOLD\r\rNEW\r\ry", 20, "MERGE NOT DONE"},
   };
   TempDir root;
@@ -173,8 +171,7 @@ TEST(FullDirectory, CopyAsksForAnotherDrive) {
     t.mapDrive('C', driveC.path());
     t.type("2\rOLD\r\rNEW\rb");
     EXPECT_EQ(runManageFiles(t), kHungUp);
-    EXPECT_TRUE(
-        t.shows(20, 1, "No space in disk directory for new file.  Copy to another disk."));
+    EXPECT_TRUE(t.shows(20, 1, "No space in disk directory for new file.  Copy to another disk."));
     EXPECT_EQ(t.program().console().row, 18);  // the drive question again
     EXPECT_EQ(t.program().console().column, 47);
     EXPECT_EQ(namesIn(root / "full"), std::vector<std::string>{"ONLY.PLD"});

@@ -11,10 +11,10 @@ namespace pelidor::files {
 namespace {
 
 namespace fs = std::filesystem;
+using test::sampleList;
 using testing::readFileBytes;
 using testing::TestProgram;
 using testing::writeFileBytes;
-using test::sampleList;
 
 std::string recordsOf(const std::string& bytes, int first, int last) {
   return bytes.substr(static_cast<std::size_t>(first - 1) * 128,
@@ -63,7 +63,7 @@ TEST_F(TransferTest, CopyOntoALongerListKeepsItsTailBeyondTheNewLastRecord) {
 }
 
 TEST_F(TransferTest, MergeAppendsAfterTheTargetsLastEntry) {
-  std::string source = sampleList(5, "SOURCE", "SRC");       // lastRecord 6
+  std::string source = sampleList(5, "SOURCE", "SRC");        // lastRecord 6
   std::string target = sampleList(10, "TARGET LIST", "TGT");  // lastRecord 11
   // Bytes of the reserved field no reader looks at: a merge keeps them as they are.
   target.replace(84, 32, std::string(32, 'R'));
