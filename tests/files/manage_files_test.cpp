@@ -195,6 +195,20 @@ TEST_F(ManageFilesTest, RenameRefusesItsOwnNameAndAnExistingFile) {
   EXPECT_TRUE(u.shows(17, 47, "________"));
 }
 
+TEST_F(ManageFilesTest, NamesThatWouldLeaveTheDriveFolderAreRefused) {
+  for (const char* typed : {"../OUT", "A/B", "A:B", ".."}) {
+    SCOPED_TRACE(typed);
+    TestProgram u;
+    writeFileBytes(u.driveA() / "OLD.PLD", sampleList(3));
+    u.type("1\rOLD\r\r").type(typed).type("\r");
+    EXPECT_EQ(runManageFiles(u), kHungUp);
+    EXPECT_TRUE(u.shows(19, 1, "File name entered, `"));
+    EXPECT_TRUE(fs::exists(u.driveA() / "OLD.PLD"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(u.driveA().path()), fs::directory_iterator()),
+              1);
+  }
+}
+
 TEST_F(ManageFilesTest, RenameStaysOnTheSourceDrive) {
   std::string before = readFileBytes(onA("OLD.PLD"));
   t.type("1\rOLD\r\rNEW\r");
