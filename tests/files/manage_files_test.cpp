@@ -221,6 +221,33 @@ TEST_F(ManageFilesTest, RenameStaysOnTheSourceDrive) {
   expectCommonEnding();
 }
 
+// The disk is taken out after the source was found (at the "Q" of the new name) and put back
+// at the key that answers the message.
+TEST_F(ManageFilesTest, RenameWaitsForTheDiskToComeBack) {
+  for (bool putBack : {false, true}) {
+    SCOPED_TRACE(putBack ? "disk put back" : "disk out");
+    testing::TempDir root;
+    fs::create_directories(root / "disk");
+    writeFileBytes(root / "disk" / "OLD.PLD", sampleList(3));
+    TestProgram u;
+    u.mapDrive('A', root / "disk");
+    test::onKey(u, "Q", [&] { fs::rename(root / "disk", root / "out"); });
+    test::onKey(u, "k", [&] { fs::rename(root / "out", root / "disk"); });
+    u.type("1\rOLD\r\rNEWQ\r");
+    if (putBack) u.type("k");
+    EXPECT_EQ(runManageFiles(u), kHungUp);
+    if (!putBack) {
+      EXPECT_TRUE(
+          u.shows(19, 1, "Insert disk with `OLD' file and close drive door.  Press any key"));
+      EXPECT_EQ(u.fg(19, 1), u.program().colours.alert);
+      continue;
+    }
+    EXPECT_EQ(u.row(19), "");
+    EXPECT_TRUE(u.shows(20, 14, "RENAME OF `A:OLD.PLD' TO `A:NEWQ.PLD' DONE"));
+    EXPECT_TRUE(fs::exists(root / "disk" / "NEWQ.PLD"));
+  }
+}
+
 TEST_F(ManageFilesTest, CopyOntoAnExistingListAsksReplace) {
   std::string kept = sampleList(1, "KEEP ME");
   writeFileBytes(onA("NEW.PLD"), kept);
