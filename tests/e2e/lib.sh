@@ -11,8 +11,6 @@ SOCK=$SOCK_BASE-0
 SERVERS=0
 FAILURES=0
 FAKE_TIME=${FAKE_TIME:-2026-12-22 09:05:33}
-# faketime is preloaded ahead of the sanitizer runtime of a sanitizer build; let it start.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
 cleanup() {
   local i
