@@ -248,7 +248,8 @@ bool askGoOn(Program& p, int column) {
   }
 }
 
-// Renames the source within its drive. Returns nothing when done, else where to go on.
+// Renames the source within its drive: done, given up (Esc at the write-protect message), or
+// the name to be asked for again (no room in the directory).
 enum class RenameResult { done, notDone, askAgain };
 
 RenameResult renameSource(Program& p, Choice& c) {
