@@ -71,14 +71,18 @@ TEST(PrinterPort, ACommandThatFailsIsADeviceFault) {
 }
 
 TEST(PrinterPort, ACommandThatGoesAwayIsADeviceFaultNotASignal) {
-  PipePrinter port("exit 0", 5000);
+  TempDir dir;
+  std::string starts = (dir / "starts").string();
+  // Takes ten bytes and ends, leaving the rest of the run unread.
+  PipePrinter port("echo started >> '" + starts + "'; head -c 10 >/dev/null", 5000);
   std::string big(1 << 20, 'x');
   Condition c = sendText(port, big);
   EXPECT_EQ(c.number, condition::deviceFault);
   EXPECT_LT(port.sentBeforeFailure(), big.size());
   // The next send starts the command again.
   EXPECT_FALSE(sendText(port, "x"));
-  port.finishRun();
+  EXPECT_FALSE(port.finishRun());
+  EXPECT_EQ(readFileBytes(starts), "started\nstarted\n");
 }
 
 TEST(PrinterPort, ACommandThatStopsReadingTimesOut) {
