@@ -1,0 +1,19 @@
+// Rewrites the records of an open data file in one step: the new version is written beside the
+// old one, flushed to the disk and renamed over it, so that at every moment the disk holds
+// either the whole old list or the whole new one.
+#pragma once
+
+#include <span>
+
+#include "datafile/list_file.h"
+#include "platform/condition.h"
+
+namespace pelidor::sort {
+
+// Replaces records 1 to records.size() / 128 of `file` by `records`; whatever the file holds
+// beyond them is kept as it is. Afterwards `file` is open on the new version. On a failure
+// the old version stays in place, untouched.
+platform::Condition replaceRecords(datafile::ListFile& file,
+                                   std::span<const unsigned char> records);
+
+}  // namespace pelidor::sort
