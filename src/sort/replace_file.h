@@ -3,17 +3,20 @@
 // either the whole old list or the whole new one.
 #pragma once
 
-#include <span>
+#include <functional>
 
 #include "datafile/list_file.h"
 #include "platform/condition.h"
 
 namespace pelidor::sort {
 
-// Replaces records 1 to records.size() / 128 of `file` by `records`; whatever the file holds
-// beyond them is kept as it is. Afterwards `file` is open on the new version. On a failure
-// the old version stays in place, untouched.
-platform::Condition replaceRecords(datafile::ListFile& file,
-                                   std::span<const unsigned char> records);
+// Fills `out` with `count` records of the new version, from record `first` on.
+using RecordSource = std::function<void(int first, int count, unsigned char* out)>;
+
+// Replaces records 1 to `recordCount` of `file` by those `source` gives; whatever the file
+// holds beyond them is kept as it is. Afterwards `file` is open on the new version. On a
+// failure the old version stays in place, untouched.
+platform::Condition replaceRecords(datafile::ListFile& file, int recordCount,
+                                   const RecordSource& source);
 
 }  // namespace pelidor::sort

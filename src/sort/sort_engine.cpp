@@ -3,7 +3,12 @@
 // same; then the whole new list is written back in one step.
 #include "sort/sort_engine.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "datafile/list_file.h"
@@ -18,96 +23,135 @@ namespace {
 using datafile::kRecordSize;
 using datafile::Record;
 
-// One position of the file during the sort: the key of the entry standing there, packed for
-// quick comparison (big-endian words, padded with code 0, then the length), and which entry
-// it is.
-struct Slot {
+// The key of the entry standing at one position, packed for quick comparison: its characters
+// as big-endian words, padded with code 0, and its length in the last byte.
+struct PackedKey {
   std::uint64_t words[4];
-  std::uint16_t length;
-  std::uint16_t entry;  // index into the entries as read
-  bool olderForm;       // a deleted entry in its older form, not yet rewritten
 };
-static_assert(kMaxKeyLength <= 4 * 8);
+static_assert(kMaxKeyLength < 32, "the last byte of a packed key holds its length");
 
 // Character by character by code; a key that is the beginning of the other is the smaller.
 // Padding with code 0 and then comparing lengths gives exactly that.
-bool greater(const Slot& a, const Slot& b) {
+bool greater(const PackedKey& a, const PackedKey& b) {
   for (int w = 0; w < 4; ++w) {
     if (a.words[w] != b.words[w]) return a.words[w] > b.words[w];
   }
-  return a.length > b.length;
+  return false;
 }
 
-void packKey(const unsigned char* key, int length, Slot& slot) {
+PackedKey packKey(const unsigned char* key, int length) {
   unsigned char padded[32] = {};
   std::memcpy(padded, key, static_cast<std::size_t>(length));
+  padded[31] = static_cast<unsigned char>(length);
+  PackedKey packed;
   for (int w = 0; w < 4; ++w) {
-    std::uint64_t word = 0;
-    for (int b = 0; b < 8; ++b) word = (word << 8) | padded[w * 8 + b];
-    slot.words[w] = word;
+    std::uint64_t word;
+    std::memcpy(&word, padded + w * 8, 8);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    packed.words[w] = word;
   }
-  slot.length = static_cast<std::uint16_t>(length);
+  return packed;
 }
 
-Record deletedRecord() {
-  Record r;
-  r.fill(datafile::kDeletedByte);
+// Which entry stands at a position: its index in the file as read, and a mark while it is an
+// older-form deleted entry not yet rewritten (at most 32 766 entries leave the top bit free).
+using Placed = std::uint16_t;
+constexpr Placed kOlderForm = 0x8000;
+
+const Record& deletedRecord() {
+  static const Record r = [] {
+    Record d;
+    d.fill(datafile::kDeletedByte);
+    return d;
+  }();
   return r;
 }
 
-// The entries of one run: the file's records 1 to L as read, the positions, and which entries
-// have been rewritten as current-form deleted entries.
+// Deleted in either form as the sort sees it: all 128 bytes code 249, or a name beginning with
+// 25 "~" (the test of isDeletedForSort, on the bytes as they lie, without building texts).
+bool isDeletedEntry(const unsigned char* record) {
+  const unsigned char* name = record + datafile::fields::name.offset;
+  if (name[0] == '~') return std::all_of(name, name + 25, [](unsigned char c) { return c == '~'; });
+  return record[0] == datafile::kDeletedByte &&
+         std::memcmp(record, deletedRecord().data(), kRecordSize) == 0;
+}
+
+// Memory for the entries of a large list, in huge pages where the system offers them: a list
+// of 32 766 entries takes 4 MiB, and faulting that in 4 KiB at a time costs more than reading
+// the file.
+class Arena {
+ public:
+  explicit Arena(std::size_t size) {
+    constexpr std::size_t huge = 2u << 20;
+    mapped_ = size + huge;
+    void* p = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    base_ = static_cast<unsigned char*>(p);
+    auto address = reinterpret_cast<std::uintptr_t>(base_);
+    data_ = base_ + ((huge - address % huge) % huge);
+    ::madvise(data_, size, MADV_HUGEPAGE);
+  }
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  ~Arena() { ::munmap(base_, mapped_); }
+  unsigned char* data() const { return data_; }
+
+ private:
+  unsigned char* base_ = nullptr;
+  unsigned char* data_ = nullptr;
+  std::size_t mapped_ = 0;
+};
+
+// The entries of one run: the file's records 1 to L as read, and for each position 2 to L
+// (at index n - 2) the key and the entry standing there.
 struct SortTable {
-  int lastRecord = 1;
-  std::vector<unsigned char> records;  // record n at (n - 1) * 128
-  std::vector<Slot> slots;             // position n (2..L) at n - 2
-  std::vector<bool> rewritten;         // by entry index
-  Slot deletedKey{};
+  explicit SortTable(int last)
+      : lastRecord(last),
+        arena(static_cast<std::size_t>(last) * (kRecordSize + sizeof(PackedKey) + sizeof(Placed))),
+        records(arena.data()),
+        keys(reinterpret_cast<PackedKey*>(records + static_cast<std::size_t>(last) * kRecordSize)),
+        placed(reinterpret_cast<Placed*>(keys + last)),
+        rewritten(static_cast<std::size_t>(last), false) {}
+
+  int lastRecord;
+  Arena arena;
+  unsigned char* records;  // record n at (n - 1) * 128
+  PackedKey* keys;
+  Placed* placed;
+  std::vector<bool> rewritten;  // by entry index: now a current-form deleted entry
+  PackedKey deletedKey{};
 
   const unsigned char* entry(int index) const {
-    return records.data() + static_cast<std::size_t>(index + 1) * kRecordSize;
+    return records + static_cast<std::size_t>(index + 1) * kRecordSize;
   }
   // The record that stands at position n now.
-  Record recordAt(int n) const {
-    const Slot& s = slots[static_cast<std::size_t>(n - 2)];
-    if (rewritten[s.entry]) return deletedRecord();
-    Record r;
-    std::memcpy(r.data(), entry(s.entry), kRecordSize);
-    return r;
+  const unsigned char* recordAt(int n) const {
+    int index = placed[n - 2] & ~kOlderForm;
+    return rewritten[static_cast<std::size_t>(index)] ? deletedRecord().data() : entry(index);
   }
 };
 
 void loadTable(shell::Program& p, datafile::ListFile& file, SortOrder order, char capitals,
                SortTable& t) {
-  t.lastRecord = file.lastRecord;
-  auto count = static_cast<std::size_t>(t.lastRecord);
-  t.records.assign(count * kRecordSize, 0);
-  if (platform::Condition c = platform::readAt(file.file, 0, t.records)) {
+  std::size_t bytes = static_cast<std::size_t>(t.lastRecord) * kRecordSize;
+  if (platform::Condition c = platform::readAt(file.file, 0, std::span(t.records, bytes))) {
     shell::failure(p, c, location::sortRead);
   }
-  t.slots.resize(count - 1);
-  t.rewritten.assign(count - 1, false);
   unsigned char key[kMaxKeyLength];
-  Record record;
-  for (std::size_t i = 0; i + 1 < count; ++i) {
-    std::memcpy(record.data(), t.entry(static_cast<int>(i)), kRecordSize);
-    Slot& s = t.slots[i];
-    packKey(key, sortKeyInto(record, order, capitals, key), s);
-    s.entry = static_cast<std::uint16_t>(i);
-    s.olderForm = datafile::isDeletedForSort(record);
+  for (int i = 0; i + 1 < t.lastRecord; ++i) {
+    const unsigned char* record = t.entry(i);
+    t.keys[i] = packKey(key, sortKeyInto(record, order, capitals, key));
+    t.placed[i] = static_cast<Placed>(i | (isDeletedEntry(record) ? kOlderForm : 0));
   }
-  packKey(key, sortKeyInto(deletedRecord(), order, capitals, key), t.deletedKey);
+  t.deletedKey = packKey(key, sortKeyInto(deletedRecord().data(), order, capitals, key));
 }
 
 // An exchanged entry is written in its new place as it was fetched: an older-form deleted
 // entry as 128 bytes of code 249, which from then on keys as one.
-void fetchForExchange(SortTable& t, Slot& s) {
-  if (!s.olderForm) return;
-  std::uint16_t entry = s.entry;
-  s = t.deletedKey;
-  s.entry = entry;
-  s.olderForm = false;
-  t.rewritten[entry] = true;
+void rewriteOlderForm(SortTable& t, int index) {
+  t.placed[index] &= static_cast<Placed>(~kOlderForm);
+  t.keys[index] = t.deletedKey;
+  t.rewritten[t.placed[index]] = true;
 }
 
 void showComparing(shell::Program& p, int j, int k) {
@@ -122,34 +166,54 @@ void showComparing(shell::Program& p, int j, int k) {
 }
 
 // Shell's method on positions 2 to L. Returns false when Esc stopped it.
+//
+// Each step of a pass takes the entry at position i + gap and exchanges it downwards, gap by
+// gap, while the entry before it has the greater key. The entry being moved is held aside and
+// the others are moved up behind it, which makes the same comparisons and leaves the same
+// order as exchanging the pair each time.
 bool runPasses(shell::Program& p, SortTable& t, SortStats& stats) {
   const int last = t.lastRecord;
-  Slot* slots = t.slots.data();  // position n at n - 2
+  PackedKey* keys = t.keys;  // position n at n - 2
+  Placed* placed = t.placed;
+  long long comparisons = 0, exchanges = 0;
   int untilKeyCheck = 0;
-  for (int gap = last / 2; gap > 0; gap /= 2) {
-    for (int i = 2; i <= last - gap; ++i) {
-      for (int j = i;;) {
-        int k = j + gap;
+  bool stopped = false;
+  for (int gap = last / 2; gap > 0 && !stopped; gap /= 2) {
+    for (int i = 0; i + gap <= last - 2 && !stopped; ++i) {
+      int k = i + gap;  // the position of the moving entry, as an index
+      PackedKey moving = keys[k];
+      Placed movingEntry = placed[k];
+      for (int j = i;; j -= gap) {
         if (untilKeyCheck == 0) {
           untilKeyCheck = kKeyCheckEvery;
-          showComparing(p, j, k);
-          if (shell::readKey(p) == platform::keys::kEsc) return false;
+          showComparing(p, j + 2, k + 2);
+          if (shell::readKey(p) == platform::keys::kEsc) {
+            stopped = true;
+            break;
+          }
         }
         --untilKeyCheck;
-        ++stats.comparisons;
-        Slot& a = slots[j - 2];
-        Slot& b = slots[k - 2];
-        if (!greater(a, b)) break;
-        fetchForExchange(t, a);
-        fetchForExchange(t, b);
-        std::swap(a, b);
-        ++stats.exchanges;
-        j -= gap;
-        if (j < 2) break;
+        ++comparisons;
+        if (!greater(keys[j], moving)) break;
+        ++exchanges;
+        if (movingEntry & kOlderForm) {
+          movingEntry &= static_cast<Placed>(~kOlderForm);
+          moving = t.deletedKey;
+          t.rewritten[movingEntry] = true;
+        }
+        if (placed[j] & kOlderForm) rewriteOlderForm(t, j);
+        keys[k] = keys[j];
+        placed[k] = placed[j];
+        k = j;
+        if (j < gap) break;
       }
+      keys[k] = moving;
+      placed[k] = movingEntry;
     }
   }
-  return true;
+  stats.comparisons = comparisons;
+  stats.exchanges = exchanges;
+  return !stopped;
 }
 
 // Drops the run of deleted entries (either form) at the end of the file; returns how many.
@@ -157,7 +221,7 @@ int removeTrailingDeleted(shell::Program& p, const SortTable& t, int& lastRecord
   using namespace shell;
   int removed = 0;
   for (int r = lastRecord; r >= 2; --r) {
-    if (!datafile::isDeletedForSort(t.recordAt(r))) {
+    if (!isDeletedEntry(t.recordAt(r))) {
       for (int row = 18; row <= 20; ++row) {
         locate(p, row, 1);
         printText(p, blankLine, join);
@@ -170,20 +234,15 @@ int removeTrailingDeleted(shell::Program& p, const SortTable& t, int& lastRecord
   return removed;
 }
 
-// Records 1 to L in their new order, the header first.
-std::vector<unsigned char> newRecords(const SortTable& t, const Record& header) {
-  std::vector<unsigned char> out(t.records.size());
-  std::memcpy(out.data(), header.data(), kRecordSize);
-  for (int n = 2; n <= t.lastRecord; ++n) {
-    Record r = t.recordAt(n);
-    std::memcpy(out.data() + static_cast<std::size_t>(n - 1) * kRecordSize, r.data(), kRecordSize);
-  }
-  return out;
-}
-
+// Writes records 1 to L in their new order, the header first, in place of the old ones.
 void writeBack(shell::Program& p, datafile::ListFile& file, const SortTable& t,
                const Record& header) {
-  if (platform::Condition c = replaceRecords(file, newRecords(t, header))) {
+  auto source = [&](int first, int count, unsigned char* out) {
+    for (int n = first; n < first + count; ++n, out += kRecordSize) {
+      std::memcpy(out, n == 1 ? header.data() : t.recordAt(n), kRecordSize);
+    }
+  };
+  if (platform::Condition c = replaceRecords(file, t.lastRecord, source)) {
     shell::failure(p, c, location::sortWrite);
   }
   file.buffer = header;
@@ -191,7 +250,7 @@ void writeBack(shell::Program& p, datafile::ListFile& file, const SortTable& t,
 
 Record headerOf(const SortTable& t) {
   Record h;
-  std::memcpy(h.data(), t.records.data(), kRecordSize);
+  std::memcpy(h.data(), t.records, kRecordSize);
   return h;
 }
 
@@ -250,7 +309,7 @@ SortOutcome sortFile(shell::Program& p, SortOrder order, char capitalsOption, So
     return SortOutcome::completed;
   }
 
-  SortTable t;
+  SortTable t(file.lastRecord);
   loadTable(p, file, order, capitalsOption, t);
   if (!runPasses(p, t, s)) {
     showAborted(p);

@@ -55,12 +55,12 @@ int replaceAt(unsigned char* key, int length, int capacity, int at, int width,
   return grown;
 }
 
-int copyField(const datafile::Record& record, Field field, unsigned char* out) {
-  std::memcpy(out, record.data() + field.offset, static_cast<std::size_t>(field.width));
+int copyField(const unsigned char* record, Field field, unsigned char* out) {
+  std::memcpy(out, record + field.offset, static_cast<std::size_t>(field.width));
   return field.width;
 }
 
-int buildInto(const datafile::Record& record, SortOrder order, unsigned char* out) {
+int buildInto(const unsigned char* record, SortOrder order, unsigned char* out) {
   switch (order) {
     case SortOrder::nameMixed:
       return copyField(record, fields::name, out);
@@ -96,7 +96,8 @@ int spellOutAbbreviations(unsigned char* key, int length, int capacity, SortOrde
   }
   for (const PlaceAbbreviation& row : PlaceAbbreviations) {
     int width = static_cast<int>(row.capital.size());
-    if (at + width > length) continue;
+    // Both spellings of a row begin with the same character.
+    if (key[at] != row.capital[0] || at + width > length) continue;
     if (sameText(key + at, row.capital)) {
       length = replaceAt(key, length, capacity, at, width, row.capitalExpansion);
       break;
@@ -108,7 +109,8 @@ int spellOutAbbreviations(unsigned char* key, int length, int capacity, SortOrde
   }
   if (order == SortOrder::city || order == SortOrder::state) {
     for (const DirectionAbbreviation& row : DirectionAbbreviations) {
-      if (at + 2 <= length && sameText(key + at, row.abbreviation)) {
+      if (key[at] == row.abbreviation[0] && at + 2 <= length &&
+          sameText(key + at, row.abbreviation)) {
         length = replaceAt(key, length, capacity, at, 2, row.expansion);
         break;
       }
@@ -161,21 +163,20 @@ bool asksCapitals(SortOrder order) {
 
 std::string buildSortKey(const datafile::Record& record, SortOrder order) {
   unsigned char key[kMaxKeyLength];
-  int length = buildInto(record, order, key);
+  int length = buildInto(record.data(), order, key);
   return std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(length));
 }
 
 std::string normaliseSortKey(std::string_view key, SortOrder order, char capitalsOption) {
-  // Room for the longest expansion (3 characters more than its abbreviation).
   std::vector<unsigned char> buffer(key.begin(), key.end());
-  buffer.resize(key.size() + 3);
+  buffer.resize(key.size() + 3);  // room for the longest expansion
   int length = normaliseInPlace(buffer.data(), static_cast<int>(key.size()),
                                 static_cast<int>(buffer.size()), order, capitalsOption);
   return std::string(reinterpret_cast<const char*>(buffer.data()),
                      static_cast<std::size_t>(length));
 }
 
-int sortKeyInto(const datafile::Record& record, SortOrder order, char capitalsOption,
+int sortKeyInto(const unsigned char* record, SortOrder order, char capitalsOption,
                 unsigned char* out) {
   int length = buildInto(record, order, out);
   return normaliseInPlace(out, length, kMaxKeyLength, order, capitalsOption);

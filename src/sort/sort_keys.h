@@ -54,9 +54,9 @@ inline constexpr std::array<DirectionAbbreviation, 4> DirectionAbbreviations = {
 // abbreviations when its leading character is one of these.
 inline constexpr std::string_view kTriggerCharacters = "1EFMNPSW";
 
-// The longest key: the name kind and the name (29 characters), grown by at most 3 characters
-// when an abbreviation is spelt out.
-inline constexpr int kMaxKeyLength = 32;
+// The longest key: the name kind and the name (29 characters) with a place abbreviation spelt
+// out (at most 2 characters more). The city and state keys (20) grow by at most 3.
+inline constexpr int kMaxKeyLength = 31;
 
 // The key of an entry: its fields for `order`, exactly as stored.
 std::string buildSortKey(const datafile::Record& record, SortOrder order);
@@ -64,9 +64,10 @@ std::string buildSortKey(const datafile::Record& record, SortOrder order);
 // ('Y' or 'N') says.
 std::string normaliseSortKey(std::string_view key, SortOrder order, char capitalsOption);
 
-// The same two steps into a buffer of kMaxKeyLength characters, without allocating; returns
-// the key's length. The sort engine keys every entry of a file this way.
-int sortKeyInto(const datafile::Record& record, SortOrder order, char capitalsOption,
+// The same two steps, from the 128 bytes of an entry into a buffer of kMaxKeyLength
+// characters, without allocating; returns the key's length. The sort engine keys every entry
+// of a file this way.
+int sortKeyInto(const unsigned char* record, SortOrder order, char capitalsOption,
                 unsigned char* out);
 
 }  // namespace pelidor::sort
