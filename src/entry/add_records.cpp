@@ -8,6 +8,7 @@
 
 #include "datafile/list_file.h"
 #include "entry/entry_form.h"
+#include "entry/entry_header.h"
 #include "entry/validation.h"
 #include "shell/field_editor.h"
 #include "shell/screen.h"
@@ -115,7 +116,7 @@ EntryDefaults askDefaults(Program& p) {
 // state and description, the program tag, and today's date once the file was modified.
 void setHeaderFields(Program& p, Record& h, int lastRecord, const std::string& sortState) {
   datafile::putLastRecord(h, lastRecord);
-  datafile::putLeft(h, header::sortState, sortState);
+  putSortState(h, sortState);
   datafile::putLeft(h, header::description, p.description);
   datafile::putLeft(h, header::reserved, "");
   datafile::putLeft(h, header::programTag, programTitle);

@@ -1,6 +1,7 @@
 // CHANGE RECORDS and DELETE RECORDS.
 #include "entry/change_delete.h"
 
+#include "entry/entry_header.h"
 #include "entry/names.h"
 #include "shell/field_editor.h"
 #include "shell/screen.h"
@@ -153,7 +154,7 @@ void oneRecord(Program& p, ListFile& file, EntryCommand command) {
 // date and the program tag; the description stays as stored.
 void setHeaderFields(Program& p, Record& h, const ListFile& file) {
   datafile::putLastRecord(h, file.lastRecord);
-  datafile::putLeft(h, header::sortState, file.sortState);
+  putSortState(h, file.sortState);
   datafile::putLeft(h, header::lastUpdate, p.platform.clock->dateText());
   datafile::putLeft(h, header::programTag, programTitle);
 }
