@@ -127,6 +127,8 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& error) {
     return nullptr;
   }
   active.store(true);
+  // Suspending is done by suspend() below, not by a handler of curses.
+  std::signal(SIGTSTP, SIG_DFL);
   std::unique_ptr<CursesTerminal> t(new CursesTerminal());
   raw();
   noecho();
@@ -222,10 +224,11 @@ void CursesTerminal::beep() {
 }
 
 void CursesTerminal::suspend() {
-  // Ctrl-Z arrives as a key in raw mode: stop the way a shell job stops, then redraw.
+  // Ctrl-Z arrives as a key in raw mode: stop the whole job the way the terminal's own Ctrl-Z
+  // would (the process group), then redraw when the shell continues it.
   def_prog_mode();
   endwin();
-  std::raise(SIGTSTP);
+  ::kill(0, SIGTSTP);
   reset_prog_mode();
   redrawAll_ = true;
   if (last_) show(*last_);

@@ -79,62 +79,44 @@ int before() {
   return 0;
 }
 
+// Runs a changing call unless the fault plan fails it first.
+template <typename Call>
+auto guarded(Call call) -> decltype(call()) {
+  if (int err = before()) {
+    errno = err;
+    return -1;
+  }
+  return call();
+}
+
 }  // namespace
 
 int openCreate(const char* path, int flags, mode_t mode) {
-  if (int err = before()) {
-    errno = err;
-    return -1;
-  }
-  return ::open(path, flags | O_CREAT | O_CLOEXEC, mode);
+  return guarded([&] { return ::open(path, flags | O_CREAT | O_CLOEXEC, mode); });
 }
 
 ssize_t pwrite(int fd, const void* data, std::size_t size, off_t offset) {
-  if (int err = before()) {
-    errno = err;
-    return -1;
-  }
-  return ::pwrite(fd, data, size, offset);
+  return guarded([&] { return ::pwrite(fd, data, size, offset); });
 }
 
 ssize_t write(int fd, const void* data, std::size_t size) {
-  if (int err = before()) {
-    errno = err;
-    return -1;
-  }
-  return ::write(fd, data, size);
+  return guarded([&] { return ::write(fd, data, size); });
 }
 
 int fsync(int fd) {
-  if (int err = before()) {
-    errno = err;
-    return -1;
-  }
-  return ::fsync(fd);
+  return guarded([&] { return ::fsync(fd); });
 }
 
 int ftruncate(int fd, off_t length) {
-  if (int err = before()) {
-    errno = err;
-    return -1;
-  }
-  return ::ftruncate(fd, length);
+  return guarded([&] { return ::ftruncate(fd, length); });
 }
 
 int rename(const char* from, const char* to) {
-  if (int err = before()) {
-    errno = err;
-    return -1;
-  }
-  return ::rename(from, to);
+  return guarded([&] { return ::rename(from, to); });
 }
 
 int unlink(const char* path) {
-  if (int err = before()) {
-    errno = err;
-    return -1;
-  }
-  return ::unlink(path);
+  return guarded([&] { return ::unlink(path); });
 }
 
 int syncDirectoryOf(const char* path) {

@@ -6,13 +6,24 @@
 set -u
 PELIDOR=$(realpath "$1")
 WORK=$(mktemp -d /tmp/pelidor-e2e-XXXXXX)
-SOCK=pelidor-e2e-$$
+SOCK_BASE=pelidor-e2e-$$
+SOCK=$SOCK_BASE-0
+SERVERS=0
 FAILURES=0
 FAKE_TIME=${FAKE_TIME:-2026-12-22 09:05:33}
 
 cleanup() {
-  tmux -L "$SOCK" kill-server 2>/dev/null
+  local i
+  for ((i = 0; i <= SERVERS; i++)); do tmux -L "$SOCK_BASE-$i" kill-server 2>/dev/null; done
   rm -rf "$WORK"
+}
+
+# new_terminal: ends the current tmux server and uses a fresh one for the next start.
+new_terminal() {
+  tmux -L "$SOCK" kill-server 2>/dev/null
+  SERVERS=$((SERVERS + 1))
+  SOCK=$SOCK_BASE-$SERVERS
+  rm -f "$WORK/after"
 }
 trap cleanup EXIT
 
@@ -37,6 +48,26 @@ program_pid() {
   shell_pid=$(tm display-message -p -t main '#{pane_pid}')
   faketime_pid=$(pgrep -P "$shell_pid" -x faketime | head -n 1)
   [[ -n "$faketime_pid" ]] && pgrep -P "$faketime_pid" | head -n 1
+}
+
+# start_in_shell COLUMNS ROWS: an interactive shell in the pane (for job control), in which
+# the program is then started with run_in_shell [ENV=VALUE...]; shell_status asks the shell
+# for the last exit status and waits for it (sets EXIT_STATUS).
+start_in_shell() {
+  local cols=$1 rows=$2
+  tm -f /dev/null new-session -d -s main -x "$cols" -y "$rows" "cd $WORK && PS1='$ ' bash --norc --noprofile -i"
+  tm set-option -t main status off >/dev/null
+  sleep 0.3
+}
+run_in_shell() {
+  tm send-keys -t main "env $* FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@$FAKE_TIME' $PELIDOR" Enter
+  sleep 0.3
+}
+
+shell_status() {
+  tm send-keys -t main 'echo "STATUS=$?"' Enter
+  wait_for "STATUS=" || return 1
+  EXIT_STATUS=$(screen | sed -n 's/^STATUS=//p' | tail -n 1)
 }
 
 screen() { tm capture-pane -p -t main; }

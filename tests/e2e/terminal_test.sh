@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The terminal: bad options, a dumb terminal, a window too small and enlarged again, and the
-# window closed while the program waits.
+# The terminal: bad options, a dumb terminal, a window too small and enlarged again, the
+# window closed while the program waits, Ctrl-Z and fg, and terminals without colours.
 source "$(dirname "$0")/lib.sh"
 
 # Bad options: one line on stderr and status 2, before the screen is touched.
@@ -32,4 +32,39 @@ if [[ -n "$pid" ]]; then
 else
   fail "program not found"
 fi
+new_terminal
+
+# Ctrl-Z suspends the program like a shell job; fg brings its screen back.
+start_in_shell 80 24
+run_in_shell
+wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
+keys " "
+wait_for "MAIN MENU"
+key C-z
+wait_for "Stopped"
+keys "fg"
+key Enter
+wait_for "MAIN MENU"
+expect_at 21 28 "ENTER OPTION NUMBER: "
+keys "11"
+key Enter
+shell_status
+[[ "$EXIT_STATUS" == 0 ]] || fail "after fg: exit status $EXIT_STATUS"
+new_terminal
+
+# A terminal without colours: the screen comes without colour codes, and the monochrome set
+# marks the option to choose (SELECT FILES) in bold instead.
+for setting in "TERM=vt100" "NO_COLOR=1"; do
+  start_in_shell 80 24
+  run_in_shell "$setting"
+  wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
+  keys " "
+  wait_for "MAIN MENU"
+  if screen_colours | grep -qE $'\e\[[0-9;]*3[0-7]m'; then fail "$setting: colours shown"; fi
+  keys "11"
+  key Enter
+  shell_status
+  [[ "$EXIT_STATUS" == 0 ]] || fail "$setting: exit status $EXIT_STATUS"
+  new_terminal
+done
 finish
