@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# A list kept for real: select a new file, add a business, a personal name with title and
+# suffix and a Canadian address, change one record, delete another, leave, and check the file
+# byte for byte.
+source "$(dirname "$0")/lib.sh"
+
+# left VALUE WIDTH / right VALUE WIDTH: a field padded with spaces.
+left() { printf '%-*s' "$2" "$1"; }
+right() { printf '%*s' "$2" "$1"; }
+# entry MODE NAME ORGANIZATION STREET CITY STATE POSTAL TELEPHONE ID: one entry record.
+entry() {
+  printf '%s' "$1"
+  left "$2" 28
+  left "$3" 25
+  left "$4" 20
+  left "$5" 18
+  left "$6" 2
+  left "$7" 9
+  right "$8" 10
+  left "$9" 7
+  left "" 8
+}
+
+start 80 24
+wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
+keys " "
+wait_for "MAIN MENU"
+
+# SELECT FILES: a new file with a description.
+key Enter
+wait_for "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"
+keys "journey"
+key Enter
+wait_for "IS ON DISK IN WHICH DRIVE?"
+key Enter
+wait_for "ENTER DESCRIPTION:"
+keys "my journey"
+key Enter
+wait_for "TO SELECT FILE"
+key Enter
+wait_for "MAIN MENU"
+
+# ADD RECORDS with defaults.
+keys "1"
+key Enter
+wait_for "ENTER DEFAULT DATA:"
+for answer in SACRAMENTO ca 95814 916; do
+  keys "$answer"
+  key Enter
+done
+key Enter
+wait_for "PERSONAL NAME:"
+
+# answer TEXT...: types each answer followed by Enter (an empty one is Enter alone).
+answer() {
+  local a
+  for a in "$@"; do
+    [[ -n "$a" ]] && keys "$a"
+    key Enter
+  done
+}
+
+answer b
+wait_for "BUSINESS NAME:"
+answer "ACME TOOLS" "SALES" "P.O. BOX 12" "" "" "" "5551234" "B1"
+wait_for "TO ADD ABOVE RECORD"
+expect_at 17 40 "9165551234"
+key Enter
+wait_for "BUSINESS NAME:"
+
+answer p
+answer "DR. JOHN A. SMITH, JR." "" "" "FRESNO" "" "93721" "5595551234" ""
+wait_for "TO ADD ABOVE RECORD"
+key Enter
+
+answer "MARIE TREMBLAY" "" "1 RUE PRINCIPALE" "MONTREAL" "pq" "h2x1y4" "5145551234" ""
+wait_for "TO ADD ABOVE RECORD"
+key Enter
+wait_for "PERSONAL NAME:"
+key Enter
+wait_for "RECORDS ADDED:"
+expect_at 21 18 "RECORDS ADDED: 3   TOTAL RECORDS IN FILE: 3"
+key Enter
+wait_for "MAIN MENU"
+
+# CHANGE RECORDS: the street of record 2, shown in reading order first.
+keys "2"
+key Enter
+wait_for "ENTER RECORD NUMBER:"
+keys "2"
+key Enter
+wait_for "TO SKIP A FIELD"
+expect_at 5 40 "DR. JOHN A. SMITH JR."
+answer "" "" "9 ELM ST" "" "" "" "" ""
+wait_for "RECORD CHANGED"
+key Enter
+wait_for "MAIN MENU"
+
+# DELETE RECORDS: record 1, confirmed twice.
+keys "3"
+key Enter
+wait_for "ENTER RECORD NUMBER:"
+keys "1"
+key Enter
+wait_for "DELETE ABOVE RECORD? (Y/N)"
+keys "y"
+wait_for "CONTINUE? (Y/N)"
+keys "y"
+wait_for "ABOVE RECORD DELETED"
+key Enter
+wait_for "MAIN MENU"
+
+keys "11"
+key Enter
+wait_exit
+[[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
+
+expected=$WORK/expected.pld
+{
+  printf '\x04\x00 \x00'
+  left "" 15
+  printf '12-22-2026'
+  left "MY JOURNEY" 55
+  left "" 32
+  printf 'PELIDOR 3.21'
+  printf '\xf9%.0s' $(seq 128)
+  entry P 'SMITH!JOHN!A.!JR.!DR.' "" "9 ELM ST" FRESNO CA 93721 5595551234 ""
+  entry P 'TREMBLAY!MARIE!!!' "" "1 RUE PRINCIPALE" MONTREAL PQ H2X1Y4 5145551234 ""
+} >"$expected"
+if ! cmp -s "$expected" "$WORK/JOURNEY.PLD"; then
+  fail "file bytes differ: $(cmp "$expected" "$WORK/JOURNEY.PLD" 2>&1)"
+  od -c "$WORK/JOURNEY.PLD" >&2
+fi
+finish
