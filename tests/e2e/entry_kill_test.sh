@@ -40,8 +40,8 @@ if [[ -z "$pid" ]]; then
   finish
 fi
 kill -KILL "$pid"
-wait_exit
-[[ "$EXIT_STATUS" == 137 ]] || fail "exit status $EXIT_STATUS"
+wait_exit  # (faketime, which ran the program, reports the killed child its own way)
+kill -0 "$pid" 2>/dev/null && fail "the program still runs"
 
 file=$WORK/KILLME.PLD
 size=$(stat -c %s "$file" 2>/dev/null || echo 0)
