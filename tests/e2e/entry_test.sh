@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A list kept for real: select a new file, add a business, a personal name with title and
-# suffix and a Canadian address, change one record, delete another, leave, and check the file
-# byte for byte.
+# suffix and a Canadian address (with a letter outside ASCII), change one record, delete
+# another, leave, and check the file byte for byte.
 source "$(dirname "$0")/lib.sh"
 
 # left VALUE WIDTH / right VALUE WIDTH: a field padded with spaces.
@@ -73,8 +73,9 @@ answer "DR. JOHN A. SMITH, JR." "" "" "FRESNO" "" "93721" "5595551234" ""
 wait_for "TO ADD ABOVE RECORD"
 key Enter
 
-answer "MARIE TREMBLAY" "" "1 RUE PRINCIPALE" "MONTREAL" "pq" "h2x1y4" "5145551234" ""
+answer "JOSÉE TREMBLAY" "" "1 RUE PRINCIPALE" "MONTRÉAL" "pq" "h2x1y4" "5145551234" ""
 wait_for "TO ADD ABOVE RECORD"
+wait_for "JOSÉE TREMBLAY"
 key Enter
 wait_for "PERSONAL NAME:"
 key Enter
@@ -116,6 +117,7 @@ wait_exit
 [[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
 
 expected=$WORK/expected.pld
+export LC_ALL=C  # the fields are padded byte by byte, as code page 437
 {
   printf '\x04\x00 \x00'
   left "" 15
@@ -125,7 +127,7 @@ expected=$WORK/expected.pld
   printf 'PELIDOR 3.21'
   printf '\xf9%.0s' $(seq 128)
   entry P 'SMITH!JOHN!A.!JR.!DR.' "" "9 ELM ST" FRESNO CA 93721 5595551234 ""
-  entry P 'TREMBLAY!MARIE!!!' "" "1 RUE PRINCIPALE" MONTREAL PQ H2X1Y4 5145551234 ""
+  entry P $'TREMBLAY!JOS\x90E!!!' "" "1 RUE PRINCIPALE" $'MONTR\x90AL' PQ H2X1Y4 5145551234 ""
 } >"$expected"
 if ! cmp -s "$expected" "$WORK/JOURNEY.PLD"; then
   fail "file bytes differ: $(cmp "$expected" "$WORK/JOURNEY.PLD" 2>&1)"
