@@ -1,0 +1,587 @@
+// The PDF printer: reads a print run's bytes as the printer would (print position, pitch,
+// double width, bold, line and form feeds), places each printed character on a dot-matrix
+// form, a laser page or a sheet of labels, and draws the pages with cairo.
+#include "platform/pdf_printer.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/file_ops.h"
+
+namespace pelidor::platform {
+namespace {
+
+constexpr double kPointsPerInch = 72;
+constexpr double kLineHeight = 1.0 / 6;  // inches: 6 lines per inch on both printers
+constexpr int kLinesPerPage = 66;        // an 11-inch form or page
+constexpr double kPageWidth = 8.5;
+constexpr double kPageHeight = 11;
+constexpr double kLeftMargin = 0.25;          // where the print head's first column starts
+constexpr double kLaserTopMargin = 0.5;       // a laser printer's first line starts this far down
+constexpr double kBaselineShare = 0.75;       // the part of a line above the baseline
+constexpr double kGlyphHeight = 10;           // points: the tallest characters are drawn
+constexpr double kCondensedPica = 120.0 / 7;  // Epson condensed print after 10 cpi: 17.14 cpi
+constexpr double kCondensedElite = 20;        // and after 12 cpi
+constexpr unsigned char kEsc = 27;
+constexpr std::uint8_t kReadyStatus = 198;
+
+// A laser sheet of labels: where its labels lie, and how many printer columns the program
+// steps from one label to the next at the pitch it sets for that stock.
+struct LabelSheet {
+  double left;    // inches from the sheet's left edge to the first label
+  double top;     // inches from the sheet's top edge to the first row
+  double across;  // inches from one label's left edge to the next
+  double down;    // inches from one row's top edge to the next
+  int columns;    // printer columns per label
+  double pitch;   // characters per inch of the run
+};
+constexpr LabelSheet kAvery5160{0.15625, 0.5, 2.78125, 1.0, 46, 16.66};
+constexpr LabelSheet kAvery5161{0.15625, 0.5, 4.1875, 1.0, 41, 10};
+// Where a label's text starts inside it: a little in from its left edge, and its six lines
+// centred in its inch (the sixth line of a label is always empty).
+constexpr double kLabelInsetX = 0.125;
+constexpr double kLabelInsetY = 1.0 / 12;
+
+// One printed character and the print mode it was printed in.
+struct Mark {
+  int page = 0;  // 0-based page (form, sheet) of the run
+  int line = 1;  // 1-based line of the page, counting from where the printer starts
+  double x = 0;  // the print head, inches right of the first column
+  double pitch = 10;
+  bool doubleWidth = false;
+  bool bold = false;
+  char32_t ch = U' ';
+  double advance() const { return (doubleWidth ? 2 : 1) / pitch; }
+};
+
+// The printer: follows the control codes the program sends to either printer type and hands
+// every character that puts ink on the paper to `sink`. Other bytes below 32 are ignored.
+class Interpreter {
+ public:
+  explicit Interpreter(std::function<void(const Mark&)> sink) : sink_(std::move(sink)) {}
+
+  void run(std::span<const unsigned char> bytes) {
+    bytes_ = bytes;
+    i_ = 0;
+    while (i_ < bytes_.size()) {
+      unsigned char b = bytes_[i_++];
+      if (b >= 32) {
+        print(b);
+        continue;
+      }
+      switch (b) {
+        case 13:
+          head_.x = 0;
+          break;
+        case 10:
+          lineFeed();
+          break;
+        case 12:
+          newPage();
+          head_.doubleWidth = false;
+          break;
+        case 14:
+          head_.doubleWidth = true;
+          break;
+        case 15:
+          condensed_ = true;
+          break;
+        case kEsc:
+          escape();
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+ private:
+  void print(unsigned char code) {
+    head_.pitch = pitch();
+    head_.ch = code < 127 ? static_cast<char32_t>(code) : cp437ToUnicode(code);
+    pageUsed_ = true;
+    if (head_.ch != U' ' && head_.ch != U'\u00A0') sink_(head_);
+    head_.x += head_.advance();
+  }
+
+  double pitch() const {
+    if (!condensed_) return basePitch_;
+    if (basePitch_ == 10) return kCondensedPica;
+    if (basePitch_ == 12) return kCondensedElite;
+    return basePitch_;
+  }
+
+  void lineFeed() {
+    head_.doubleWidth = false;
+    if (++head_.line > kLinesPerPage) newPage();
+  }
+
+  void newPage() {
+    ++head_.page;
+    head_.line = 1;
+    head_.x = 0;
+    pageUsed_ = false;
+  }
+
+  void resetMode() {
+    basePitch_ = 10;
+    condensed_ = false;
+    head_.doubleWidth = false;
+    head_.bold = false;
+  }
+
+  void escape() {
+    if (i_ >= bytes_.size()) return;
+    unsigned char c = bytes_[i_++];
+    switch (c) {
+      case '@':
+        resetMode();
+        break;  // Epson: initialise
+      case 'P':
+        basePitch_ = 10;
+        break;
+      case 'M':
+        basePitch_ = 12;
+        break;
+      case 'G':
+        head_.bold = true;
+        break;  // double strike
+      case 'H':
+        head_.bold = false;
+        break;
+      case 'E':  // PCL reset: ends the page when anything was printed on it
+        if (pageUsed_) {
+          newPage();
+        } else {
+          head_.line = 1;
+          head_.x = 0;
+        }
+        resetMode();
+        break;
+      default:
+        if (c >= '!' && c <= '/') pclParameters(c);
+        // Any other letter is a one-letter command (ESC y, ESC z) with no effect on the page.
+        break;
+    }
+  }
+
+  // A PCL parameterized sequence after ESC and `kind` ("(" for fonts): an optional group
+  // letter, then values each closed by a parameter letter; a lower-case letter lets another
+  // value follow, an upper-case one ends the sequence. A byte that fits nowhere ends it too
+  // and is read again as itself.
+  void pclParameters(unsigned char kind) {
+    unsigned char group = 0;
+    if (i_ < bytes_.size() && bytes_[i_] >= '`' && bytes_[i_] <= '~') group = bytes_[i_++];
+    while (i_ < bytes_.size()) {
+      std::size_t start = i_;
+      std::string value;
+      while (i_ < bytes_.size() && (std::isdigit(bytes_[i_]) || bytes_[i_] == '.' ||
+                                    bytes_[i_] == '+' || bytes_[i_] == '-')) {
+        value += static_cast<char>(bytes_[i_++]);
+      }
+      if (i_ >= bytes_.size()) return;
+      unsigned char letter = bytes_[i_];
+      bool more = letter >= '`' && letter <= '~';
+      bool last = letter >= '@' && letter <= '^';
+      if (!more && !last) {
+        i_ = start;
+        return;
+      }
+      ++i_;
+      double number = 0;
+      if (!value.empty() && value[0] == '+') value.erase(0, 1);
+      std::from_chars(value.data(), value.data() + value.size(), number);
+      pclParameter(kind, group, number, static_cast<unsigned char>(more ? letter - 32 : letter));
+      if (last) return;
+    }
+  }
+
+  void pclParameter(unsigned char kind, unsigned char group, double value, unsigned char letter) {
+    if (kind != '(' || group != 's') return;
+    if (letter == 'H' && value > 0) {
+      basePitch_ = value;
+      condensed_ = false;
+    } else if (letter == 'B') {
+      head_.bold = value > 0;
+    }
+  }
+
+  std::function<void(const Mark&)> sink_;
+  std::span<const unsigned char> bytes_;
+  std::size_t i_ = 0;
+  Mark head_;
+  double basePitch_ = 10;
+  bool condensed_ = false;
+  bool pageUsed_ = false;
+};
+
+// A character as cairo draws it, in points from the page's top left corner.
+struct Placed {
+  double x;
+  double baseline;
+  double advance;
+  double height;  // the glyph size upwards
+};
+
+// Puts the marks of a run on its paper.
+class Paper {
+ public:
+  Paper(PdfPaper kind, const PdfSettings& settings, double unitAdvance)
+      : kind_(kind), settings_(settings), unitAdvance_(unitAdvance) {}
+
+  Placed place(const Mark& m) const {
+    double x = kLeftMargin + m.x;
+    double top = (m.line - 1) * kLineHeight;
+    if (kind_ == PdfPaper::laserPage) top += kLaserTopMargin;
+    if (const LabelSheet* sheet = labelSheet()) {
+      // Each label from the sheet's own edges, so that no rounding of the printer's column
+      // and line steps can add up across or down the sheet.
+      long cell = std::lround(m.x * sheet->pitch);
+      long label = std::max(0L, cell / sheet->columns);
+      x = sheet->left + label * sheet->across + kLabelInsetX +
+          (m.x - label * sheet->columns / sheet->pitch);
+      int fromFirstRow = m.line - 2;  // the sheet's first line is empty
+      int row = fromFirstRow >= 0 ? fromFirstRow / 6 : -((5 - fromFirstRow) / 6);
+      top = sheet->top + row * sheet->down + kLabelInsetY + (fromFirstRow - 6 * row) * kLineHeight;
+    }
+    x += settings_.offsetX;
+    top += settings_.offsetY;
+    double advance = m.advance() * kPointsPerInch;
+    // A dot-matrix printer's characters keep the height of its pins at every pitch; a laser
+    // printer's font is chosen by its pitch, so its smaller pitches are smaller type.
+    double height = kGlyphHeight;
+    if (kind_ != PdfPaper::formFeed) {
+      height = std::min(kGlyphHeight, kPointsPerInch / (m.pitch * unitAdvance_));
+    }
+    return Placed{x * kPointsPerInch, (top + kBaselineShare * kLineHeight) * kPointsPerInch,
+                  advance, height};
+  }
+
+ private:
+  const LabelSheet* labelSheet() const {
+    if (kind_ == PdfPaper::avery5160) return &kAvery5160;
+    if (kind_ == PdfPaper::avery5161) return &kAvery5161;
+    return nullptr;
+  }
+
+  PdfPaper kind_;
+  PdfSettings settings_;
+  double unitAdvance_;
+};
+
+// Writes cairo's PDF output to the run's temporary file.
+struct PdfOutput {
+  int fd = -1;
+  int error = 0;
+};
+
+cairo_status_t writePdf(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<PdfOutput*>(closure);
+  while (length > 0) {
+    ssize_t done = fileops::write(out->fd, data, length);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      out->error = errno;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+    data += done;
+    length -= static_cast<unsigned int>(done);
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Draws the placed characters word by word: a run of characters on one baseline in one print
+// mode becomes one string of glyphs, each glyph at its own printer column.
+class Drawer {
+ public:
+  Drawer(cairo_t* cr, const Paper& paper, double unitAdvance)
+      : cr_(cr), paper_(paper), unitAdvance_(unitAdvance) {
+    regular_ = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+                                          CAIRO_FONT_WEIGHT_NORMAL);
+    bold_ = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+                                       CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+  }
+  ~Drawer() {
+    cairo_font_face_destroy(regular_);
+    cairo_font_face_destroy(bold_);
+  }
+  Drawer(const Drawer&) = delete;
+  Drawer& operator=(const Drawer&) = delete;
+
+  void add(const Mark& m) {
+    Placed p = paper_.place(m);
+    bool joins = count_ > 0 && m.page == page_ && m.bold == wordBold_ && p.height == word_.height &&
+                 p.advance == word_.advance && std::abs(p.baseline - word_.baseline) < 0.01 &&
+                 std::abs(p.x - (word_.x + count_ * word_.advance)) < 0.01;
+    if (!joins) {
+      flush();
+      turnTo(m.page);
+      word_ = p;
+      wordBold_ = m.bold;
+      count_ = 0;
+    }
+    appendUtf8(text_, m.ch);
+    ++count_;
+  }
+
+  // Ends the last page; returns the number of pages drawn.
+  int finish() {
+    flush();
+    cairo_show_page(cr_);
+    return onPage_ + 1;
+  }
+
+ private:
+  void turnTo(int page) {
+    while (onPage_ < page) {
+      cairo_show_page(cr_);
+      ++onPage_;
+    }
+    page_ = page;
+  }
+
+  void flush() {
+    if (count_ == 0) return;
+    cairo_set_font_face(cr_, wordBold_ ? bold_ : regular_);
+    cairo_matrix_t size;
+    cairo_matrix_init_scale(&size, word_.advance / unitAdvance_, word_.height);
+    cairo_set_font_matrix(cr_, &size);
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cr_);
+    cairo_glyph_t* glyphs = nullptr;
+    int glyphCount = 0;
+    cairo_text_cluster_t* clusters = nullptr;
+    int clusterCount = 0;
+    cairo_text_cluster_flags_t flags{};
+    if (cairo_scaled_font_text_to_glyphs(
+            font, word_.x, word_.baseline, text_.data(), static_cast<int>(text_.size()), &glyphs,
+            &glyphCount, &clusters, &clusterCount, &flags) == CAIRO_STATUS_SUCCESS) {
+      // Every character stands in its own column, whatever the font's advance says.
+      int g = 0;
+      for (int c = 0; c < clusterCount; ++c) {
+        for (int k = 0; k < clusters[c].num_glyphs && g < glyphCount; ++k, ++g) {
+          glyphs[g].x = word_.x + c * word_.advance;
+          glyphs[g].y = word_.baseline;
+        }
+      }
+      cairo_show_text_glyphs(cr_, text_.data(), static_cast<int>(text_.size()), glyphs, glyphCount,
+                             clusters, clusterCount, flags);
+      cairo_glyph_free(glyphs);
+      cairo_text_cluster_free(clusters);
+    }
+    text_.clear();
+    count_ = 0;
+  }
+
+  cairo_t* cr_;
+  const Paper& paper_;
+  double unitAdvance_;
+  cairo_font_face_t* regular_;
+  cairo_font_face_t* bold_;
+  int onPage_ = 0;
+  int page_ = 0;
+  Placed word_{};
+  bool wordBold_ = false;
+  int count_ = 0;
+  std::string text_;
+};
+
+// The advance of the font at size 1: every character of a monospaced font has it.
+double unitAdvance(cairo_t* cr) {
+  cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 1000);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, "0", &extents);
+  double advance = extents.x_advance / 1000;
+  return advance > 0.1 && advance < 2 ? advance : 0.6;
+}
+
+bool startsWith(std::span<const unsigned char> run, std::size_t at, std::string_view text) {
+  if (run.size() < at + text.size()) return false;
+  return std::equal(text.begin(), text.end(), run.begin() + static_cast<std::ptrdiff_t>(at),
+                    [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
+}
+
+std::atomic<unsigned> partCounter{0};
+
+}  // namespace
+
+PdfPaper detectPdfPaper(std::span<const unsigned char> run) {
+  if (startsWith(run, 0, "\x1b@")) return PdfPaper::formFeed;
+  if (startsWith(run, 0,
+                 "\x1b"
+                 "E")) {
+    if (startsWith(run, 2, "\x1b(s16.66h")) return PdfPaper::avery5160;
+    if (startsWith(run, 2, "\x1b(s10h")) return PdfPaper::avery5161;
+    return PdfPaper::laserPage;
+  }
+  return PdfPaper::formFeed;
+}
+
+Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& settings,
+                    const std::filesystem::path& out, int* pages) {
+  PdfPaper kind = settings.paper == PdfPaper::fromRun ? detectPdfPaper(run) : settings.paper;
+
+  // Continuous dot-matrix paper is Letter width, or as wide as the widest line of the run
+  // needs, in whole inches.
+  double width = kPageWidth;
+  if (kind == PdfPaper::formFeed) {
+    double right = 0;
+    Interpreter measure([&](const Mark& m) { right = std::max(right, m.x + m.advance()); });
+    measure.run(run);
+    double needed = kLeftMargin + right + kLeftMargin;
+    if (needed > kPageWidth) width = std::ceil(needed);
+  }
+
+  std::filesystem::path part =
+      out.parent_path() / ("." + out.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                           std::to_string(partCounter++) + ".part");
+  PdfOutput output;
+  output.fd = fileops::openCreate(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (output.fd < 0) return Condition{condition::deviceIoError, errno};
+
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+      writePdf, &output, width * kPointsPerInch, kPageHeight * kPointsPerInch);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "PELIDOR printout");
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "PELIDOR 3.21");
+  cairo_t* cr = cairo_create(surface);
+  double unit = unitAdvance(cr);
+  int drawn = 0;
+  {
+    Paper paper(kind, settings, unit);
+    Drawer drawer(cr, paper, unit);
+    Interpreter draw([&](const Mark& m) { drawer.add(m); });
+    draw.run(run);
+    drawn = drawer.finish();
+  }
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+
+  Condition failed;
+  if (output.error != 0) {
+    failed = Condition{condition::deviceIoError, output.error};
+  } else if (status != CAIRO_STATUS_SUCCESS) {
+    failed = Condition{condition::deviceFault, 0};
+  } else if (fileops::fsync(output.fd) != 0) {
+    failed = Condition{condition::deviceIoError, errno};
+  }
+  if (::close(output.fd) != 0 && !failed) failed = Condition{condition::deviceIoError, errno};
+  if (!failed && fileops::rename(part.c_str(), out.c_str()) != 0) {
+    failed = Condition{condition::deviceIoError, errno};
+  }
+  if (failed) {
+    fileops::unlink(part.c_str());
+    return failed;
+  }
+  fileops::syncDirectoryOf(out.c_str());
+  if (pages) *pages = drawn;
+  return {};
+}
+
+Condition takePdfRunName(const std::filesystem::path& folder, Clock& clock,
+                         std::filesystem::path& out) {
+  std::string date = clock.dateText();  // MM-DD-YYYY
+  std::string time = clock.timeText();  // HH:MM:SS
+  std::string stem = "PELIDOR-" + date.substr(6, 4) + "-" + date.substr(0, 2) + "-" +
+                     date.substr(3, 2) + "-" + time.substr(0, 2) + time.substr(3, 2) +
+                     time.substr(6, 2);
+  for (int n = 1; n < 1000; ++n) {
+    std::filesystem::path name =
+        folder / (stem + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".pdf");
+    int fd = fileops::openCreate(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      out = name;
+      return {};
+    }
+    if (errno != EEXIST) return Condition{condition::deviceIoError, errno};
+  }
+  return Condition{condition::deviceIoError, EEXIST};
+}
+
+bool parsePdfOffset(std::string_view text, PdfSettings& settings) {
+  auto comma = text.find(',');
+  if (comma == std::string_view::npos) return false;
+  double values[2];
+  std::string_view parts[2] = {text.substr(0, comma), text.substr(comma + 1)};
+  for (int k = 0; k < 2; ++k) {
+    std::string_view part = parts[k];
+    if (!part.empty() && part[0] == '+') part.remove_prefix(1);
+    auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), values[k]);
+    if (part.empty() || error != std::errc() || end != part.data() + part.size()) return false;
+    if (!std::isfinite(values[k]) || std::abs(values[k]) > 1) return false;
+  }
+  settings.offsetX = values[0];
+  settings.offsetY = values[1];
+  return true;
+}
+
+namespace {
+
+class PdfPrinterPort final : public PrinterPort {
+ public:
+  PdfPrinterPort(std::filesystem::path path, PdfSettings settings, Clock* clock)
+      : path_(std::move(path)), settings_(settings), clock_(clock) {}
+  ~PdfPrinterPort() override {
+    if (!run_.empty()) finishRun();
+  }
+  PdfPrinterPort(const PdfPrinterPort&) = delete;
+  PdfPrinterPort& operator=(const PdfPrinterPort&) = delete;
+
+  Condition send(std::span<const unsigned char> bytes) override {
+    run_.insert(run_.end(), bytes.begin(), bytes.end());
+    return {};
+  }
+
+  Condition finishRun() override {
+    if (run_.empty()) return {};
+    std::vector<unsigned char> run;
+    run.swap(run_);
+    std::error_code ec;
+    bool folder = std::filesystem::is_directory(path_, ec);
+    std::filesystem::path target = path_;
+    if (folder) {
+      if (Condition named = takePdfRunName(path_, clock_ ? *clock_ : systemClock_, target)) {
+        return named;
+      }
+    }
+    Condition drawn = renderPdf(run, settings_, target);
+    if (drawn && folder) fileops::unlink(target.c_str());
+    return drawn;
+  }
+
+  // The PDF is always ready to take a run.
+  std::uint8_t readStatus() override { return kReadyStatus; }
+
+ private:
+  std::filesystem::path path_;
+  PdfSettings settings_;
+  Clock* clock_;
+  SystemClock systemClock_;
+  std::vector<unsigned char> run_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterPort> makePdfPrinterPort(std::filesystem::path path, PdfSettings settings,
+                                                Clock* clock) {
+  return std::make_unique<PdfPrinterPort>(std::move(path), settings, clock);
+}
+
+}  // namespace pelidor::platform

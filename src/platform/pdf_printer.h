@@ -1,0 +1,62 @@
+// The PDF printer: a printer port that keeps the bytes of a print run and, when the run ends,
+// draws them into a PDF page by page as the dot-matrix (Epson ESC/P) or laser (HP PCL) printer
+// would have printed them. The bytes themselves are never changed.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/condition.h"
+#include "platform/printer_port.h"
+
+namespace pelidor::platform {
+
+// The paper a run is drawn on.
+enum class PdfPaper {
+  fromRun,    // told by the run's first bytes (see detectPdfPaper)
+  formFeed,   // dot-matrix paper: 11-inch forms of 66 lines from the top of each form
+  laserPage,  // a laser printer's Letter page: 66 lines from its 0.5-inch top margin
+  avery5160,  // laser sheet of 2.63-inch labels, 3 across and 10 down
+  avery5161,  // laser sheet of 4-inch labels, 2 across and 10 down
+};
+
+struct PdfSettings {
+  PdfPaper paper = PdfPaper::fromRun;
+  // The printer's own offset in inches, added to every page: right and down.
+  double offsetX = 0;
+  double offsetY = 0;
+};
+
+// The paper of a run, from how it starts: a dot-matrix run starts with ESC @; a laser run with
+// ESC E, followed by ESC (s16.66H for a record list, or by ESC (s16.66h or ESC (s10h, the
+// set-up of 2.63-inch or 4-inch labels.
+PdfPaper detectPdfPaper(std::span<const unsigned char> run);
+
+// Draws one print run into a PDF file at `out`, replacing it only once the new file is
+// complete. Fails with a device fault (the PDF could not be drawn) or a device I/O error (it
+// could not be written), with the system's error number where there is one.
+// `pages`, when given, receives the number of pages drawn.
+Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& settings,
+                    const std::filesystem::path& out, int* pages = nullptr);
+
+// Takes a new file name in `folder` for a run printed at the date and time of `clock`:
+// PELIDOR-1990-03-05-090533.pdf, or -2, -3 ... after it when that name is taken. The file is
+// created empty, so that two programs printing into one folder never take the same name.
+Condition takePdfRunName(const std::filesystem::path& folder, Clock& clock,
+                         std::filesystem::path& out);
+
+// Reads a printer offset "X,Y" in inches (each from -1 to 1, for example 0.1,-0.05).
+bool parsePdfOffset(std::string_view text, PdfSettings& settings);
+
+// A printer port that writes one PDF per print run to `path`: that file, replaced by each run,
+// or, when `path` is a folder, a new file in it per run. `clock` names the files in a folder
+// (the system clock when null; it must outlive the port). A run not ended when the port is
+// destroyed (the program ended in mid-run) is drawn then, as far as it got.
+std::unique_ptr<PrinterPort> makePdfPrinterPort(std::filesystem::path path, PdfSettings settings,
+                                                Clock* clock = nullptr);
+
+}  // namespace pelidor::platform
