@@ -3,36 +3,39 @@
 # typed: the three records stored before are all in the file and all counted by its header.
 source "$(dirname "$0")/lib.sh"
 
+# A journey that has lost its way stops at the first screen that does not come.
+wait_or_stop() { wait_for "$@" || finish; }
+
 start 80 24
-wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
+wait_or_stop "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
 keys " "
-wait_for "MAIN MENU"
+wait_or_stop "MAIN MENU"
 key Enter
-wait_for "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"
+wait_or_stop "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"
 keys "killme"
 key Enter
-wait_for "IS ON DISK IN WHICH DRIVE?"
+wait_or_stop "IS ON DISK IN WHICH DRIVE?"
 key Enter
-wait_for "ENTER DESCRIPTION:"
+wait_or_stop "ENTER DESCRIPTION:"
 key Enter
-wait_for "TO SELECT FILE"
+wait_or_stop "TO SELECT FILE"
 key Enter
-wait_for "MAIN MENU"
+wait_or_stop "MAIN MENU"
 keys "1"
 key Enter
-wait_for "ENTER DEFAULT DATA:"
+wait_or_stop "ENTER DEFAULT DATA:"
 for i in 1 2 3 4; do key Enter; done
 
 for name in "ANN ONE" "BOB TWO" "CAROL THREE"; do
-  wait_for "PERSONAL NAME:"
+  wait_or_stop "PERSONAL NAME:"
   keys "$name"
   for i in 1 2 3 4 5 6 7 8; do key Enter; done
-  wait_for "TO ADD ABOVE RECORD"
+  wait_or_stop "TO ADD ABOVE RECORD"
   key Enter
 done
 # Once the next name shows as typed, the third record has been handled.
 keys "ALMOST"
-wait_for "ALMOST"
+wait_or_stop "ALMOST"
 
 pid=$(program_pid || true)
 if [[ -z "$pid" ]]; then

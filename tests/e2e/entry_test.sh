@@ -4,6 +4,9 @@
 # another, leave, and check the file byte for byte.
 source "$(dirname "$0")/lib.sh"
 
+# A journey that has lost its way stops at the first screen that does not come.
+wait_or_stop() { wait_for "$@" || finish; }
+
 # left VALUE WIDTH / right VALUE WIDTH: a field padded with spaces.
 left() { printf '%-*s' "$2" "$1"; }
 right() { printf '%*s' "$2" "$1"; }
@@ -22,34 +25,34 @@ entry() {
 }
 
 start 80 24
-wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
+wait_or_stop "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
 keys " "
-wait_for "MAIN MENU"
+wait_or_stop "MAIN MENU"
 
 # SELECT FILES: a new file with a description.
 key Enter
-wait_for "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"
+wait_or_stop "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"
 keys "journey"
 key Enter
-wait_for "IS ON DISK IN WHICH DRIVE?"
+wait_or_stop "IS ON DISK IN WHICH DRIVE?"
 key Enter
-wait_for "ENTER DESCRIPTION:"
+wait_or_stop "ENTER DESCRIPTION:"
 keys "my journey"
 key Enter
-wait_for "TO SELECT FILE"
+wait_or_stop "TO SELECT FILE"
 key Enter
-wait_for "MAIN MENU"
+wait_or_stop "MAIN MENU"
 
 # ADD RECORDS with defaults.
 keys "1"
 key Enter
-wait_for "ENTER DEFAULT DATA:"
+wait_or_stop "ENTER DEFAULT DATA:"
 for answer in SACRAMENTO ca 95814 916; do
   keys "$answer"
   key Enter
 done
 key Enter
-wait_for "PERSONAL NAME:"
+wait_or_stop "PERSONAL NAME:"
 
 # answer TEXT...: types each answer followed by Enter (an empty one is Enter alone).
 answer() {
@@ -61,55 +64,55 @@ answer() {
 }
 
 answer b
-wait_for "BUSINESS NAME:"
+wait_or_stop "BUSINESS NAME:"
 answer "ACME TOOLS" "SALES" "P.O. BOX 12" "" "" "" "5551234" "B1"
-wait_for "TO ADD ABOVE RECORD"
+wait_or_stop "TO ADD ABOVE RECORD"
 expect_at 17 40 "9165551234"
 key Enter
-wait_for "BUSINESS NAME:"
+wait_or_stop "BUSINESS NAME:"
 
 answer p
 answer "DR. JOHN A. SMITH, JR." "" "" "FRESNO" "" "93721" "5595551234" ""
-wait_for "TO ADD ABOVE RECORD"
+wait_or_stop "TO ADD ABOVE RECORD"
 key Enter
 
 answer "JOSÉE TREMBLAY" "" "1 RUE PRINCIPALE" "MONTRÉAL" "pq" "h2x1y4" "5145551234" ""
-wait_for "TO ADD ABOVE RECORD"
-wait_for "JOSÉE TREMBLAY"
+wait_or_stop "TO ADD ABOVE RECORD"
+wait_or_stop "JOSÉE TREMBLAY"
 key Enter
-wait_for "PERSONAL NAME:"
+wait_or_stop "PERSONAL NAME:"
 key Enter
-wait_for "RECORDS ADDED:"
+wait_or_stop "RECORDS ADDED:"
 expect_at 21 18 "RECORDS ADDED: 3   TOTAL RECORDS IN FILE: 3"
 key Enter
-wait_for "MAIN MENU"
+wait_or_stop "MAIN MENU"
 
 # CHANGE RECORDS: the street of record 2, shown in reading order first.
 keys "2"
 key Enter
-wait_for "ENTER RECORD NUMBER:"
+wait_or_stop "ENTER RECORD NUMBER:"
 keys "2"
 key Enter
-wait_for "TO SKIP A FIELD"
+wait_or_stop "TO SKIP A FIELD"
 expect_at 5 40 "DR. JOHN A. SMITH JR."
 answer "" "" "9 ELM ST" "" "" "" "" ""
-wait_for "RECORD CHANGED"
+wait_or_stop "RECORD CHANGED"
 key Enter
-wait_for "MAIN MENU"
+wait_or_stop "MAIN MENU"
 
 # DELETE RECORDS: record 1, confirmed twice.
 keys "3"
 key Enter
-wait_for "ENTER RECORD NUMBER:"
+wait_or_stop "ENTER RECORD NUMBER:"
 keys "1"
 key Enter
-wait_for "DELETE ABOVE RECORD? (Y/N)"
+wait_or_stop "DELETE ABOVE RECORD? (Y/N)"
 keys "y"
-wait_for "CONTINUE? (Y/N)"
+wait_or_stop "CONTINUE? (Y/N)"
 keys "y"
-wait_for "ABOVE RECORD DELETED"
+wait_or_stop "ABOVE RECORD DELETED"
 key Enter
-wait_for "MAIN MENU"
+wait_or_stop "MAIN MENU"
 
 keys "11"
 key Enter
