@@ -1,31 +1,52 @@
-// pelidor: the program's entry point. Reads the options, takes over the terminal, runs the
+// pelidor: the program's entry point. Runs a list tool (export, import, check) when one is
+// named; otherwise reads the settings file and the options, takes over the terminal, runs the
 // program and puts the terminal back on every way out.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include "files/list_tools.h"
 #include "platform/curses_terminal.h"
 #include "shell/options.h"
+#include "shell/settings_file.h"
 #include "shell/startup.h"
 
 using namespace pelidor;
 
 int main(int argc, char** argv) {
-  shell::Settings settings;
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (std::string error = shell::parseOptions(args, settings); !error.empty()) {
+  // The list tools run without the terminal and without the settings file.
+  if (!args.empty() && files::isListTool(args[0])) return files::runListTool(args);
+
+  // The command line alone first, so that --help and --version work whatever the file holds.
+  shell::Settings commandLine;
+  if (std::string error = shell::parseOptions(args, commandLine); !error.empty()) {
     std::fprintf(stderr, "pelidor: %s\n", error.c_str());
     return 2;
   }
-  if (settings.help) {
-    std::fputs(shell::usageText().c_str(), stdout);
+  if (commandLine.help) {
+    std::fputs((shell::usageText() + files::listToolsHelp()).c_str(), stdout);
     return 0;
   }
-  if (settings.version) {
+  if (commandLine.version) {
     std::fputs(shell::versionText().c_str(), stdout);
     return 0;
   }
+  // The settings file, then the options over it.
+  shell::Settings settings;
+  const char* home = std::getenv("HOME");
+  std::filesystem::path settingsPath =
+      shell::settingsFilePath(std::getenv("XDG_CONFIG_HOME"), home);
+  if (!settingsPath.empty()) {
+    if (std::string error = shell::readSettingsFile(settingsPath, home ? home : "", settings);
+        !error.empty()) {
+      std::fprintf(stderr, "pelidor: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  shell::parseOptions(args, settings);
 
   std::string error;
   std::unique_ptr<platform::CursesTerminal> terminal = platform::CursesTerminal::open(error);

@@ -159,7 +159,8 @@ void withSelectedFile(shell::Program& p, shell::Command command) {
   command(p);
   p.listFile = nullptr;
   removeIfEmpty(p, file);
-  file.file.close();
+  // A disk that fills may report it only when the file is closed.
+  if (platform::Condition c = file.file.close()) shell::failure(p, c, location::writeRecord);
 }
 
 }  // namespace pelidor::datafile

@@ -253,7 +253,7 @@ Condition fileSize(const DiskFile& file, std::uint64_t& size) {
   return {};
 }
 
-Condition conditionFromErrno(int err, bool creating, const fs::path& folder) {
+Condition conditionFromErrno(int err, bool creating, const fs::path& /*folder*/) {
   switch (err) {
     case ENOENT:
       return {condition::fileNotFound, err};
@@ -269,14 +269,9 @@ Condition conditionFromErrno(int err, bool creating, const fs::path& folder) {
     case EACCES:
       return {condition::writeProtected, err};
     case ENOSPC:
-      if (creating) {
-        struct statvfs vfs {};
-        const char* where = folder.empty() ? "." : folder.c_str();
-        if (::statvfs(where, &vfs) == 0 && vfs.f_files > 0 && vfs.f_favail == 0) {
-          return {condition::directoryFull, err};
-        }
-      }
-      return {condition::diskFull, err};
+      // A new file takes no data of its own: when it cannot be made, there is no room left for
+      // another entry in the folder (no free inode, or no block to grow the folder by).
+      return {creating ? condition::directoryFull : condition::diskFull, err};
     case EDQUOT:
     case EFBIG:
       return {condition::diskFull, err};

@@ -83,8 +83,9 @@ Condition writeAt(const DiskFile& file, std::uint64_t offset, std::span<const un
 Condition syncFile(const DiskFile& file);
 Condition fileSize(const DiskFile& file, std::uint64_t& size);
 
-// Errors of the operating system as conditions. `creating` marks the creation of a file, where
-// ENOSPC with no free inodes left means a full directory; `folder` is the file's folder.
+// Errors of the operating system as conditions. `creating` marks the creation (or renaming) of
+// a file, where ENOSPC means no room for a new directory entry: a full directory. `folder` is
+// the file's folder; the mapping does not need it at present.
 Condition conditionFromErrno(int err, bool creating, const std::filesystem::path& folder);
 
 // The directory listing of the data files matching `pattern` ("D:*.PLD"), written on the

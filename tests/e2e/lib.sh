@@ -30,14 +30,15 @@ trap cleanup EXIT
 tm() { tmux -L "$SOCK" "$@"; }
 
 # start COLUMNS ROWS [OPTIONS...]: starts the program in the work folder; when it ends, the
-# pane records its exit status and the terminal settings in $WORK/after.
+# pane records its exit status and the terminal settings in $WORK/after. The settings file is
+# read from $WORK/config, so that a settings file of the user never changes a journey.
 start() {
   local cols=$1 rows=$2
   shift 2
   local args=""
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
   tm -f /dev/null new-session -d -s main -x "$cols" -y "$rows" \
-    "cd $WORK && FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@$FAKE_TIME' $PELIDOR$args 2>$WORK/stderr; echo EXIT=\$? > $WORK/after; stty -a >> $WORK/after; sleep 600"
+    "cd $WORK && XDG_CONFIG_HOME=$WORK/config FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@$FAKE_TIME' $PELIDOR$args 2>$WORK/stderr; echo EXIT=\$? > $WORK/after; stty -a >> $WORK/after; sleep 600"
   tm set-option -t main status off >/dev/null
   tm resize-window -t main -x "$cols" -y "$rows" 2>/dev/null || true
 }
@@ -60,7 +61,7 @@ start_in_shell() {
   sleep 0.3
 }
 run_in_shell() {
-  tm send-keys -t main "env $* FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@$FAKE_TIME' $PELIDOR" Enter
+  tm send-keys -t main "env XDG_CONFIG_HOME=$WORK/config $* FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@$FAKE_TIME' $PELIDOR" Enter
   sleep 0.3
 }
 

@@ -1,0 +1,279 @@
+// The check of a data file.
+#include "files/check_list.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "entry/validation.h"
+#include "files/list_tools.h"
+#include "platform/cp437.h"
+#include "platform/platform.h"
+#include "shell/field_editor.h"
+#include "shell/texts.h"
+
+namespace pelidor::files {
+namespace {
+
+using datafile::getField;
+using datafile::Record;
+namespace fields = datafile::fields;
+
+std::string inQuotes(std::string_view cp437) {
+  return "\"" + platform::cp437ToUtf8(cp437) + "\"";
+}
+
+std::string trimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+bool blank(std::string_view s) {
+  return s.find_first_not_of(' ') == std::string_view::npos;
+}
+
+std::string plural(long n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// The first character of a field that the entry form's keyboard does not take, if any.
+std::string untypable(std::string_view value) {
+  for (char c : value) {
+    if (!shell::inCharClass(std::string(1, c), shell::CharClass::text)) {
+      auto code = static_cast<unsigned char>(c);
+      if (code < 32 || code == 127) return "the character of code " + std::to_string(code);
+      return inQuotes(std::string(1, c));
+    }
+  }
+  return {};
+}
+
+bool isDate(std::string_view d) {
+  auto digits = [&](std::size_t at, std::size_t n) {
+    for (std::size_t i = at; i < at + n; ++i) {
+      if (d[i] < '0' || d[i] > '9') return false;
+    }
+    return true;
+  };
+  if (d.size() != 10 || d[2] != '-' || d[5] != '-') return false;
+  if (!digits(0, 2) || !digits(3, 2) || !digits(6, 4)) return false;
+  int month = (d[0] - '0') * 10 + (d[1] - '0');
+  int day = (d[3] - '0') * 10 + (d[4] - '0');
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+// The fields of an entry that the entry form could not have stored.
+std::vector<std::string> entryProblems(const Record& record) {
+  std::vector<std::string> out;
+  if (datafile::isAllNul(record)) return {"its record holds only NUL bytes"};
+  // NULs are what reading past the end of a file gives; no entry the program writes has any.
+  if (std::find(record.begin(), record.begin() + fields::filler.offset, 0) !=
+      record.begin() + fields::filler.offset) {
+    return {"its record holds NUL bytes (the end of the file cut it short?)"};
+  }
+  char mode = static_cast<char>(record[0]);
+  if (mode != 'B' && mode != 'P') {
+    out.push_back("the name mode is " + inQuotes(std::string(1, mode)) +
+                  ", neither B (business) nor P (personal)");
+  }
+  struct Text {
+    std::string_view label;
+    datafile::Field field;
+  };
+  const Text texts[] = {{"name", fields::name},
+                        {"organization", fields::organization},
+                        {"street/box address", fields::street},
+                        {"city", fields::city},
+                        {"state/province", fields::state},
+                        {"postal code", fields::postalCode},
+                        {"ID code", fields::idCode}};
+  for (const Text& t : texts) {
+    std::string value = getField(record, t.field);
+    if (std::string c = untypable(value); !c.empty()) {
+      out.push_back("the " + std::string(t.label) + " holds " + c +
+                    ", which the entry form does not take");
+    }
+  }
+  std::string name = getField(record, fields::name);
+  if (blank(name)) {
+    out.push_back("the name is empty");
+  } else if (mode == 'P' && std::count(name.begin(), name.end(), '!') < 4) {
+    out.push_back("the personal name " + inQuotes(trimRight(name)) +
+                  " is not in the stored form LAST!FIRST!MIDDLE!SUFFIX!TITLE");
+  }
+
+  std::string state = getField(record, fields::state);
+  if (!blank(state)) {
+    entry::CheckResult checked = entry::checkStateCode(state);
+    if (!checked.accepted) {
+      out.push_back("the state/province " + inQuotes(state) + " is not a state or province code");
+    } else if (checked.answer != state) {
+      out.push_back("the state/province " + inQuotes(state) +
+                    " is in small letters; the entry form stores capitals");
+    }
+  }
+
+  std::string postal = getField(record, fields::postalCode);
+  if (!blank(postal)) {
+    // The form of the code alone: the country is checked against a state/province of its own.
+    std::string code = trimRight(postal);
+    platform::Platform quiet;
+    shell::Program p(quiet);
+    entry::CheckResult checked = entry::checkPostalCode(p, code, code.size() == 6 ? "ON" : "CA");
+    if (!checked.accepted || blank(postal.substr(0, 1))) {
+      out.push_back("the postal code " + inQuotes(postal) +
+                    " is neither a ZIP code of 5 or 9 digits nor a Canadian postal code");
+    } else if (checked.answer != code) {
+      out.push_back("the postal code " + inQuotes(code) +
+                    " is in small letters; the entry form stores capitals");
+    }
+  }
+
+  std::string phone = getField(record, fields::telephone);
+  if (phone.find_first_not_of("0123456789 ") != std::string::npos) {
+    out.push_back("the telephone number " + inQuotes(phone) +
+                  " holds characters other than digits");
+  }
+  return out;
+}
+
+// Why a header is not one of a data file's.
+std::string notADataFileReason(const PathList& list) {
+  if (list.size == 0) return "it is empty (0 bytes): a list that was selected but never written";
+  std::string tag = getField(list.header, datafile::header::programTag);
+  bool tagOk = tag.compare(0, 7, "PELIDOR") == 0 || tag == std::string(12, '\0') ||
+               tag == std::string(4, ' ') + std::string(8, '\0');
+  if (!tagOk) {
+    return "its first record does not end in the program's name " + inQuotes(shell::programTitle);
+  }
+  return "its first record holds no date of last update";
+}
+
+}  // namespace
+
+CheckReport checkList(const PathList& list, std::string_view name) {
+  CheckReport report;
+  std::string& text = report.text;
+  const std::string file(name);
+  report.dataFile = isDataFileHeader(list.header) && list.size > 0;
+  if (!report.dataFile) {
+    report.problems.push_back(notADataFileReason(list));
+    text = file + " is not a data file of this program: " + report.problems.back() + ".\n";
+    return report;
+  }
+
+  const Record& header = list.header;
+  std::string state = getField(header, datafile::header::sortState);
+  std::string sortText;
+  if (state[0] == '\0') {
+    sortText = "unsorted";
+  } else {
+    std::string order = state.substr(0, state.find("  "));
+    const std::string_view orders[] = {
+        "NAME",           "NAME: BUS.,PERS.", "ORGANIZATION",     "CITY",
+        "STATE/PROVINCE", "POSTAL CODE",      "TELEPHONE NUMBER", "ID CODE"};
+    sortText = "sorted by " + platform::cp437ToUtf8(order);
+    if (std::find(std::begin(orders), std::end(orders), order) == std::end(orders)) {
+      report.problems.push_back("the header's sort order " + inQuotes(order) +
+                                " is none of the program's sort orders");
+    }
+  }
+  std::string date = getField(header, datafile::header::lastUpdate);
+  if (!isDate(date)) {
+    report.problems.push_back("the header's date of last update " + inQuotes(date) +
+                              " is not a date MM-DD-YYYY");
+  }
+  text = file + " is a data file of this program, " + sortText + ", last updated " +
+         platform::cp437ToUtf8(date) + ".\n";
+  std::string description = getField(header, datafile::header::description);
+  if (description != std::string(55, '\0')) {
+    text += "Description: " + platform::cp437ToUtf8(trimRight(description)) + "\n";
+  }
+
+  const std::uint64_t recordSize = datafile::kRecordSize;
+  const long wholeRecords = static_cast<long>(list.size / recordSize);
+  if (list.size % recordSize != 0) {
+    report.problems.push_back("the file ends in part of a record (" +
+                              plural(static_cast<long>(list.size % recordSize), "byte", "bytes") +
+                              " after the last whole record)");
+  }
+  if (list.storedLastRecord < 1) {
+    report.problems.push_back("the header's count of records is " +
+                              std::to_string(list.storedLastRecord) + ", less than 1");
+  } else if (list.lastRecord > wholeRecords) {
+    report.problems.push_back(
+        "the header counts " + plural(list.lastRecord - 1, "entry", "entries") +
+        " but the file holds only " + plural(std::max(0L, wholeRecords - 1), "record", "records") +
+        " after its header");
+  }
+  report.trailing = static_cast<int>(std::max(0L, wholeRecords - list.lastRecord));
+
+  // Records the header counts beyond the end of the file read as NULs: entries for the
+  // program, and covered by the problem above.
+  const long presentRecords = static_cast<long>((list.size + recordSize - 1) / recordSize);
+  for (int n = 2; n <= list.lastRecord; ++n) {
+    Record record = recordAt(list, n);
+    if (datafile::isDeletedRecord(record)) {
+      ++report.deleted;
+      continue;
+    }
+    ++report.entries;
+    if (n > presentRecords) continue;
+    for (const std::string& p : entryProblems(record)) {
+      report.problems.push_back("entry " + std::to_string(n - 1) + ": " + p);
+    }
+  }
+
+  text += "It holds " + plural(report.entries, "entry", "entries") + " and " +
+          plural(report.deleted, "deleted entry", "deleted entries") + "; " +
+          plural(report.trailing, "record", "records") +
+          " beyond the last record in use (ignored).\n";
+  for (const std::string& p : report.problems) {
+    std::string line = p;
+    line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    text += line + ".\n";
+  }
+  text +=
+      report.problems.empty()
+          ? "No problems found.\n"
+          : plural(static_cast<long>(report.problems.size()), "problem", "problems") + " found.\n";
+  return report;
+}
+
+namespace {
+
+constexpr std::string_view kCheckHelp =
+    "Usage: pelidor check FILE.PLD\n"
+    "Reads the list FILE.PLD and reports whether it is a data file of this program, how\n"
+    "many entries, deleted entries and unused records beyond the last record it holds,\n"
+    "and every field that the entry form could not have stored (a state/province that is\n"
+    "not a code, a malformed postal code, a telephone number with other characters than\n"
+    "digits ...). Nothing is written.\n"
+    "\n"
+    "Exit status: 0 no problems, 1 problems found or the file could not be read,\n"
+    "2 bad usage.\n";
+
+}  // namespace
+
+int checkCommand(const std::vector<std::string>& args) {
+  constexpr std::string_view tool = "check";
+  ToolArgs a = parseToolArgs(args, {});
+  if (!a.error.empty()) return usageError(tool, a.error);
+  if (a.help) {
+    std::fputs(std::string(kCheckHelp).c_str(), stdout);
+    return 0;
+  }
+  if (a.files.size() != 1) {
+    return usageError(tool, a.files.empty() ? "no list file given" : "one list file only");
+  }
+  PathList list;
+  if (std::string error = readPathList(a.files[0], list); !error.empty()) {
+    toolMessage(tool, "cannot read " + a.files[0] + ": " + error);
+    return 1;
+  }
+  CheckReport report = checkList(list, a.files[0]);
+  std::fputs(report.text.c_str(), stdout);
+  return report.problems.empty() ? 0 : 1;
+}
+
+}  // namespace pelidor::files

@@ -1,0 +1,26 @@
+// Comma-separated values as spreadsheets read and write them: fields quoted when they hold a
+// comma, a quotation mark or a line break, quotation marks doubled, CRLF line ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelidor::files {
+
+// One field, quoted when it needs to be.
+std::string csvField(std::string_view value);
+// A whole row: the fields joined by commas, ended by CRLF.
+std::string csvRow(const std::vector<std::string>& fields);
+
+struct CsvRow {
+  int line = 0;  // the line of the text on which the row begins, from 1
+  std::vector<std::string> fields;
+};
+
+// Splits text into rows. Lines may end in CRLF or LF alone; a quoted field may hold line
+// breaks; empty lines are skipped. Returns an empty text, or what is wrong and on which line
+// (an unclosed quotation, text after a closing quotation mark).
+std::string parseCsv(std::string_view text, std::vector<CsvRow>& rows);
+
+}  // namespace pelidor::files

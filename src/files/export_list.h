@@ -1,0 +1,64 @@
+// Export: the entries of a data file that are not deleted, in file order, as comma-separated
+// values for spreadsheets, as vCards for address books, or as JSON. All text is converted from
+// code page 437 to UTF-8; postal codes and telephone numbers appear as the program prints them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datafile/list_file.h"
+#include "entry/names.h"
+#include "files/list_path.h"
+
+namespace pelidor::files {
+
+// One entry in readable form, every text in UTF-8 without the filling spaces.
+struct ExportEntry {
+  int number = 0;  // the user's record number
+  bool business = false;
+  std::string name;           // in reading order: DR. JOHN A. SMITH JR.
+  entry::PersonalName parts;  // personal names only
+  std::string organization;
+  std::string street;
+  std::string city;
+  std::string state;
+  std::string postalCode;  // 95814-1234, K1A 0B1
+  std::string telephone;   // (805) 555-1212, 555-1234
+  std::string idCode;
+  std::string uid;  // stable for the entry: see entryUid
+};
+
+// The entries of the file that are not deleted (records 2 to lastRecord).
+std::vector<ExportEntry> exportEntries(const PathList& list);
+
+// A UID that stays the same for an entry from one export to the next, whatever happens to
+// the other entries, the order of the file or the entry's address: a name-based UUID of the
+// entry's name mode, name and organization. `occurrence` tells apart entries alike in these
+// (1 for the first in the file, 2 for the next ...).
+std::string entryUid(const datafile::Record& record, int occurrence);
+
+enum class ExportFormat { csv, vcard, json };
+
+// The column names of the CSV header row, which are also the keys of the JSON objects.
+extern const std::vector<std::string_view> kColumnNames;
+extern const std::vector<std::string_view> kJsonKeys;
+
+std::string toCsv(const std::vector<ExportEntry>& entries);
+std::string toVcard(const std::vector<ExportEntry>& entries);
+std::string toJson(const std::vector<ExportEntry>& entries);
+
+// A text that a spreadsheet would take for a formula (it begins with =, +, - or @, possibly
+// behind apostrophes) gets one apostrophe in front, which spreadsheets show as text and
+// import takes away again.
+std::string spreadsheetSafe(std::string_view value);
+
+// A vCard content line folded at 75 octets, never inside a UTF-8 character, with CRLF.
+std::string foldLine(std::string_view line);
+// Escapes a vCard text value: backslash, comma, semicolon and line breaks.
+std::string vcardText(std::string_view value);
+
+// `pelidor export`: returns the exit status; messages go to standard error.
+int exportCommand(const std::vector<std::string>& args);
+
+}  // namespace pelidor::files

@@ -1,0 +1,41 @@
+// Import: entries from comma-separated values appended to a data file, each field cleaned and
+// checked exactly as the entry form of ADD RECORDS cleans and checks a typed answer. Nothing
+// is written unless every row passes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datafile/list_file.h"
+
+namespace pelidor::files {
+
+struct RefusedRow {
+  int line = 0;
+  std::string reason;
+};
+
+struct ImportRows {
+  // A fault of the whole text (its header row, its quoting): nothing can be imported.
+  std::string error;
+  std::vector<datafile::Record> records;  // the accepted rows as ADD RECORDS stores them
+  std::vector<RefusedRow> refused;
+  int rows = 0;  // data rows read
+};
+
+// Reads CSV text in UTF-8 with a header row naming its columns (the export's, or any of the
+// names the man page lists, in any case and spacing).
+ImportRows readImportRows(std::string_view csvText);
+
+// The new contents of a data file: `existing` (the old bytes, empty for a new file) with
+// `records` appended after its last record, and the header written as ADD RECORDS leaves it
+// (lastRecord, unsorted, today's date, reserved spaces, the program tag; the description
+// kept).
+std::string appendEntries(std::string_view existing, const std::vector<datafile::Record>& records,
+                          const std::string& today);
+
+// `pelidor import`: returns the exit status.
+int importCommand(const std::vector<std::string>& args);
+
+}  // namespace pelidor::files

@@ -1,0 +1,92 @@
+// Dispatch and argument reading of the command-line list tools.
+#include "files/list_tools.h"
+
+#include <cstdio>
+
+#include "files/check_list.h"
+#include "files/export_list.h"
+#include "files/import_list.h"
+
+namespace pelidor::files {
+
+bool isListTool(std::string_view word) {
+  return word == "export" || word == "import" || word == "check";
+}
+
+int runListTool(const std::vector<std::string>& args) {
+  std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (args[0] == "export") return exportCommand(rest);
+  if (args[0] == "import") return importCommand(rest);
+  return checkCommand(rest);
+}
+
+std::string listToolsHelp() {
+  return "\n"
+         "Commands that work on a list without the full screen:\n"
+         "  pelidor export FILE.PLD [--format csv|vcard|json] [--output PATH]\n"
+         "  pelidor import FILE.CSV FILE.PLD\n"
+         "  pelidor check FILE.PLD\n"
+         "Each takes --help. Settings are read from $XDG_CONFIG_HOME/pelidor/pelidor.conf\n"
+         "(~/.config/pelidor/pelidor.conf); see pelidor(1).\n";
+}
+
+ToolArgs parseToolArgs(const std::vector<std::string>& args,
+                       const std::vector<std::string>& valueOptions,
+                       const std::map<std::string, std::string>& shortNames) {
+  ToolArgs out;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+      out.files.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      out.help = true;
+      continue;
+    }
+    if (auto s = shortNames.find(arg); s != shortNames.end()) arg = s->second;
+    std::string value;
+    bool hasValue = false;
+    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      hasValue = true;
+    }
+    bool takesValue = false;
+    for (const std::string& name : valueOptions) takesValue = takesValue || name == arg;
+    if (!takesValue) {
+      out.error = "unknown option " + args[i];
+      return out;
+    }
+    if (!hasValue) {
+      if (i + 1 >= args.size()) {
+        out.error = arg + " needs a value";
+        return out;
+      }
+      value = args[++i];
+    }
+    if (out.options.count(arg) != 0) {
+      out.error = arg + " is given twice";
+      return out;
+    }
+    out.options[arg] = value;
+  }
+  return out;
+}
+
+void toolMessage(std::string_view tool, std::string_view message) {
+  std::fprintf(stderr, "pelidor %.*s: %.*s\n", static_cast<int>(tool.size()), tool.data(),
+               static_cast<int>(message.size()), message.data());
+}
+
+int usageError(std::string_view tool, std::string_view message) {
+  toolMessage(tool, std::string(message) + " (try pelidor " + std::string(tool) + " --help)");
+  return 2;
+}
+
+}  // namespace pelidor::files

@@ -1,0 +1,37 @@
+// The command-line list tools, run without the terminal: `pelidor export`, `pelidor import`
+// and `pelidor check`. Their messages go to standard error, prefixed by the tool's name.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelidor::files {
+
+// Whether `word` (the program's first argument) names a list tool.
+bool isListTool(std::string_view word);
+// Runs the tool named by args[0] with the rest of the arguments; returns the exit status:
+// 0 done, 1 refused or failed, 2 bad usage.
+int runListTool(const std::vector<std::string>& args);
+
+// The paragraph of `pelidor --help` that names the tools.
+std::string listToolsHelp();
+
+// The arguments of a tool: file names and options, with --name=value or --name value.
+struct ToolArgs {
+  std::vector<std::string> files;
+  std::map<std::string, std::string> options;  // "--format" -> "csv"
+  bool help = false;
+  std::string error;  // a bad option, for the usage message
+};
+ToolArgs parseToolArgs(const std::vector<std::string>& args,
+                       const std::vector<std::string>& valueOptions,
+                       const std::map<std::string, std::string>& shortNames = {});
+
+// Prints "pelidor TOOL: message" on standard error.
+void toolMessage(std::string_view tool, std::string_view message);
+// Prints the usage error and the hint to --help; returns 2.
+int usageError(std::string_view tool, std::string_view message);
+
+}  // namespace pelidor::files

@@ -1,0 +1,281 @@
+// COPY and MERGE: the record transfer between two data files and its failure rule.
+#include "files/transfer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/file_ops.h"
+#include "shell/error_trap.h"
+#include "shell/screen.h"
+#include "shell/texts.h"
+
+namespace pelidor::files {
+namespace {
+
+namespace fs = std::filesystem;
+using datafile::kRecordSize;
+using datafile::ListFile;
+using datafile::Record;
+using platform::Condition;
+namespace condition = platform::condition;
+
+constexpr std::string_view kWriteProtected =
+    "Disk is write-protected. Remove the write-protect tape. Press a key when ready.";
+constexpr std::string_view kNoDirectorySpace =
+    "No space in disk directory for new file.  Copy to another disk.";
+
+std::uint64_t offsetOf(int record) {
+  return static_cast<std::uint64_t>(record - 1) * kRecordSize;
+}
+
+// The count of a header, taken as 1 (no entries) when it holds less, as every reader does.
+int countOf(const Record& header) {
+  return std::max(datafile::getLastRecord(header), 1);
+}
+
+// One run of a transfer, with what is needed to undo it when it fails.
+struct Attempt {
+  ListFile source;
+  ListFile target;  // copy: the work file beside the target; merge: the target itself
+  fs::path targetPath;
+  fs::path workPath;             // copy: the work file while it exists
+  bool targetCreated = false;    // merge: the opening created the target
+  std::uint64_t formerSize = 0;  // merge: the target's length before
+  Record formerHeader{};         // merge: the target's record 1 before
+  bool headerWritten = false;    // merge: the new header was (being) written
+  bool tooManyRecords = false;   // merge: the two files together exceed a header's count
+  int location = location::transferSource;
+};
+
+Condition fromErrno(const fs::path& path) {
+  return platform::conditionFromErrno(errno, false, path.parent_path());
+}
+
+// The blinking notice on row 20 while records move: "COPYING" or "MERGING".
+void showProgress(shell::Program& p, FileOperation op) {
+  using namespace shell;
+  setColour(p, p.colours.accent + 16);
+  locate(p, 20, 37);
+  printText(p, std::string(operationWord(op).substr(0, 4)) + "ING" + std::string(10, ' '), newline);
+}
+
+Condition openSource(shell::Program& p, Attempt& a, const std::string& source) {
+  a.location = location::transferSource;
+  if (Condition c = openExistingDataFile(p.platform.drives, source, a.source)) return c;
+  return datafile::tryReadRecord(a.source, 1);
+}
+
+// The copy is written into a work file in the target's folder, flushed, and renamed over the
+// target, so the target is either the old file or the complete copy. The target's records
+// beyond the source's stay in the copy, as they would after writing over the old file.
+Condition runCopy(shell::Program& p, Attempt& a, const std::string& source,
+                  const std::string& target) {
+  const platform::Drives& drives = p.platform.drives;
+  if (Condition c = openSource(p, a, source)) return c;
+  int sourceLast = countOf(a.source.buffer);
+
+  a.location = location::transferTarget;
+  bool exists = false;
+  if (Condition c = platform::resolveDataFile(drives, target, a.targetPath, exists)) return c;
+  ListFile old;
+  std::uint64_t oldSize = 0;
+  if (exists) {
+    if (Condition c = openExistingDataFile(drives, target, old)) return c;
+    if (Condition c = datafile::tryReadRecord(old, 1)) return c;
+    if (Condition c = platform::fileSize(old.file, oldSize)) return c;
+  }
+  // A work file left by a copy that never finished is ours to replace; removing it first means
+  // the new one is created afresh and never opened through whatever stands at that name.
+  fs::path work = a.targetPath.parent_path() / ("." + a.targetPath.filename().string() + ".copy");
+  if (platform::fileops::unlink(work.c_str()) != 0 && errno != ENOENT) return fromErrno(work);
+  a.workPath = work;
+  if (Condition c = platform::openRandomPath(work, a.target.file)) return c;
+
+  // The target's own header goes first: a full or protected disk shows before anything moves.
+  a.location = location::transferWrite;
+  a.target.buffer = old.buffer;
+  if (Condition c = datafile::tryWriteRecord(a.target, 1)) return c;
+  showProgress(p, FileOperation::copy);
+  for (int i = 1; i <= sourceLast; ++i) {
+    if (Condition c = datafile::tryReadRecord(a.source, i)) return c;
+    a.target.buffer = a.source.buffer;
+    if (Condition c = datafile::tryWriteRecord(a.target, i)) return c;
+  }
+  Record chunk{};
+  for (std::uint64_t at = offsetOf(sourceLast + 1); at < oldSize; at += kRecordSize) {
+    auto length = static_cast<std::size_t>(std::min<std::uint64_t>(kRecordSize, oldSize - at));
+    std::span<unsigned char> bytes(chunk.data(), length);
+    if (Condition c = platform::readAt(old.file, at, bytes)) return c;
+    if (Condition c = platform::writeAt(a.target.file, at, bytes)) return c;
+  }
+  if (Condition c = platform::syncFile(a.target.file)) return c;
+  if (Condition c = a.target.file.close()) return c;
+  old.file.close();
+
+  a.location = location::transferPutInPlace;
+  if (platform::fileops::rename(work.c_str(), a.targetPath.c_str()) != 0) {
+    return fromErrno(a.targetPath);
+  }
+  a.workPath.clear();
+  platform::fileops::syncDirectoryOf(a.targetPath.c_str());
+  return {};
+}
+
+// The source's entries go after the target's last entry; the header, written last, then counts
+// them. Until then the target still counts only its former entries.
+Condition runMerge(shell::Program& p, Attempt& a, const std::string& source,
+                   const std::string& target) {
+  const platform::Drives& drives = p.platform.drives;
+  if (Condition c = openSource(p, a, source)) return c;
+  int sourceLast = countOf(a.source.buffer);
+
+  a.location = location::transferTarget;
+  bool exists = false;
+  if (Condition c = platform::resolveDataFile(drives, target, a.targetPath, exists)) return c;
+  if (Condition c = platform::openRandomPath(a.targetPath, a.target.file)) return c;
+  a.targetCreated = !exists;
+  if (Condition c = platform::fileSize(a.target.file, a.formerSize)) return c;
+  if (Condition c = datafile::tryReadRecord(a.target, 1)) return c;
+  a.formerHeader = a.target.buffer;
+  int targetLast = countOf(a.target.buffer);
+  int mergedLast = targetLast + sourceLast - 1;
+  if (mergedLast > kMostRecords) {
+    a.tooManyRecords = true;
+    return {};
+  }
+
+  a.location = location::transferWrite;
+  if (Condition c = datafile::tryWriteRecord(a.target, 1)) return c;
+  showProgress(p, FileOperation::merge);
+  for (int i = 2; i <= sourceLast; ++i) {
+    if (Condition c = datafile::tryReadRecord(a.source, i)) return c;
+    a.target.buffer = a.source.buffer;
+    if (Condition c = datafile::tryWriteRecord(a.target, targetLast + i - 1)) return c;
+  }
+  // The appended entries reach the disk before the header that counts them.
+  if (Condition c = platform::syncFile(a.target.file)) return c;
+  if (Condition c = datafile::tryReadRecord(a.target, 1)) return c;
+  datafile::putLastRecord(a.target.buffer, mergedLast);
+  datafile::putLeft(a.target.buffer, datafile::header::sortState, datafile::unsortedState());
+  datafile::putLeft(a.target.buffer, datafile::header::lastUpdate, p.platform.clock->dateText());
+  datafile::putLeft(a.target.buffer, datafile::header::programTag, shell::programTitle);
+  a.headerWritten = true;
+  if (Condition c = datafile::tryWriteRecord(a.target, 1)) return c;
+  return platform::syncFile(a.target.file);
+}
+
+// After a failure: a copy's work file goes; a merged target is cut back to its former length
+// with its former header (or removed, when the merge created it). Files are closed.
+void undo(Attempt& a) {
+  a.source.file.close();
+  if (!a.workPath.empty()) {
+    a.target.file.close();
+    platform::fileops::unlink(a.workPath.c_str());
+    a.workPath.clear();
+    return;
+  }
+  if (a.target.file.isOpen() && !a.target.file.readOnly()) {
+    if (a.targetCreated) {
+      a.target.file.close();
+      platform::fileops::unlink(a.targetPath.c_str());
+      return;
+    }
+    platform::fileops::ftruncate(a.target.file.fd(), static_cast<off_t>(a.formerSize));
+    if (a.headerWritten) {
+      a.target.buffer = a.formerHeader;
+      datafile::tryWriteRecord(a.target, 1);
+    }
+    platform::syncFile(a.target.file);
+  }
+  a.target.file.close();
+}
+
+std::string waitForKey(shell::Program& p) {
+  std::string key;
+  while ((key = shell::pollKey(p)).empty()) {
+  }
+  return key;
+}
+
+}  // namespace
+
+std::string_view operationWord(FileOperation op) {
+  switch (op) {
+    case FileOperation::rename:
+      return "RENAME";
+    case FileOperation::copy:
+      return "COPY";
+    case FileOperation::erase:
+      return "DELETE";
+    case FileOperation::merge:
+      return "MERGE";
+    case FileOperation::exportFiles:
+      return "EXPORT";
+    case FileOperation::importFiles:
+      return "IMPORT";
+  }
+  return "";
+}
+
+std::string_view intoWord(FileOperation op) {
+  return op == FileOperation::merge ? "IN" : "";
+}
+
+std::string fullDataFileName(char drive, const std::string& name) {
+  return std::string(1, drive) + ":" + name + ".PLD";
+}
+
+platform::Condition openExistingDataFile(const platform::Drives& drives,
+                                         const std::string& fullName, datafile::ListFile& file) {
+  fs::path path;
+  bool exists = false;
+  if (Condition c = platform::resolveDataFile(drives, fullName, path, exists)) return c;
+  if (!exists) return {condition::fileNotFound, ENOENT};
+  file.path = fullName;
+  return platform::openRandomPath(path, file.file);
+}
+
+TransferResult transferRecords(shell::Program& p, FileOperation op, const std::string& source,
+                               const std::string& target) {
+  using namespace shell;
+  for (;;) {
+    installRule(p, Rule::local);
+    Attempt a;
+    Condition c =
+        op == FileOperation::copy ? runCopy(p, a, source, target) : runMerge(p, a, source, target);
+    if (!c && a.tooManyRecords) {
+      undo(a);
+      setColour(p, p.colours.alert);
+      locate(p, 19, 1);
+      printText(p, "Merged file would hold more than 32766 records.", newline);
+      return TransferResult::notDone;
+    }
+    if (!c) return TransferResult::done;
+
+    setColour(p, p.colours.alert);
+    locate(p, 20, 1);
+    if (c.number == condition::writeProtected) {
+      printText(p, kWriteProtected, newline);
+      std::string key = waitForKey(p);
+      locate(p, 19, 1);
+      printText(p, std::string(240, ' '), newline);
+      undo(a);
+      if (key == platform::keys::kEsc) return TransferResult::notDone;
+      continue;  // the whole transfer again, both files opened anew
+    }
+    undo(a);
+    if (c.number == condition::diskFull) {
+      tabTo(p, 25);
+      printText(p, "DISK IS FULL.  " + std::string(operationWord(op)) + " ABORTED.", newline);
+      return TransferResult::aborted;
+    }
+    if (c.number == condition::directoryFull) {
+      printText(p, kNoDirectorySpace, newline);
+      return TransferResult::directoryFull;
+    }
+    failure(p, c, a.location);
+  }
+}
+
+}  // namespace pelidor::files

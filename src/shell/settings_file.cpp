@@ -1,0 +1,145 @@
+// Reading the settings file.
+#include "shell/settings_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace pelidor::shell {
+namespace {
+
+std::string trim(std::string_view s) {
+  auto first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  auto last = s.find_last_not_of(" \t");
+  return std::string(s.substr(first, last - first + 1));
+}
+
+// The key in lower case with single spaces between its words.
+std::string normalKey(std::string_view key) {
+  std::string out;
+  bool space = false;
+  for (char c : key) {
+    if (c == ' ' || c == '\t') {
+      space = !out.empty();
+      continue;
+    }
+    if (space) out += ' ';
+    space = false;
+    out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return out;
+}
+
+std::string expandHome(const std::string& value, const std::string& home) {
+  if (home.empty()) return value;
+  if (value == "~") return home;
+  if (value.rfind("~/", 0) == 0) return home + value.substr(1);
+  return value;
+}
+
+// One line as the command-line options it stands for, or what is wrong with it.
+std::string lineOptions(const std::string& key, const std::string& value, const std::string& home,
+                        std::vector<std::string>& args) {
+  if (key.rfind("drive", 0) == 0) {
+    std::string letter = trim(key.substr(5));
+    if (letter.size() != 1) return "a drive is set as drive X = FOLDER, X from A to J";
+    if (letter[0] >= 'a' && letter[0] <= 'z') letter[0] = static_cast<char>(letter[0] - 32);
+    args = {"--drive", letter + "=" + expandHome(value, home)};
+    return {};
+  }
+  if (key == "monochrome") {
+    if (value == "yes" || value == "true" || value == "on" || value == "1") {
+      args = {"--monochrome"};
+    } else if (value == "no" || value == "false" || value == "off" || value == "0") {
+      args = {};
+    } else {
+      return "monochrome takes yes or no, not " + value;
+    }
+    return {};
+  }
+  if (key == "help" || key == "version" || key == "h" || key.empty()) {
+    return "there is no setting \"" + key + "\"";
+  }
+  std::string option = "--";
+  for (char c : key) option += c == ' ' ? '-' : c;
+  args = {option, expandHome(value, home)};
+  return {};
+}
+
+}  // namespace
+
+std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* home) {
+  std::filesystem::path base;
+  if (xdgConfigHome && xdgConfigHome[0] == '/') {
+    base = xdgConfigHome;
+  } else if (home && home[0] != '\0') {
+    base = std::filesystem::path(home) / ".config";
+  } else {
+    return {};
+  }
+  return base / "pelidor" / "pelidor.conf";
+}
+
+std::string applySettingsText(std::string_view text, std::string_view fileName,
+                              const std::string& home, Settings& settings) {
+  int number = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line = trim(text.substr(at, end - at));
+    if (!line.empty() && line.back() == '\r') line = trim(line.substr(0, line.size() - 1));
+    at = end + 1;
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+
+    auto bad = [&](const std::string& what) {
+      return std::string(fileName) + ":" + std::to_string(number) + ": " + what;
+    };
+    auto eq = line.find('=');
+    if (eq == std::string::npos) return bad("expected a setting as key = value");
+    std::string key = normalKey(line.substr(0, eq));
+    std::string value = trim(line.substr(eq + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+      value = value.substr(1, value.size() - 2);
+    }
+    if (key.empty()) return bad("no setting is named before the =");
+    if (value.empty()) return bad(key + " needs a value after the =");
+
+    std::vector<std::string> args;
+    if (std::string error = lineOptions(key, value, home, args); !error.empty()) {
+      return bad(error);
+    }
+    if (std::string error = parseOptions(args, settings); !error.empty()) {
+      if (error.rfind("unknown option", 0) == 0) return bad("there is no setting \"" + key + "\"");
+      // The options' own words, without the dashes of the command line.
+      std::string words;
+      for (std::size_t i = 0; i < error.size(); ++i) {
+        if (error.compare(i, 2, "--") == 0 && (i == 0 || error[i - 1] == ' ')) {
+          ++i;
+          continue;
+        }
+        words += error[i];
+      }
+      return bad(words);
+    }
+  }
+  return {};
+}
+
+std::string readSettingsFile(const std::filesystem::path& path, const std::string& home,
+                             Settings& settings) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return {};
+  if (std::filesystem::is_directory(path, ec)) return path.string() + ": it is a folder";
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return path.string() + ": " + std::strerror(errno);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return applySettingsText(text.str(), path.string(), home, settings);
+}
+
+}  // namespace pelidor::shell

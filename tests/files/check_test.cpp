@@ -1,0 +1,118 @@
+// The check of a list: what it holds, and every field the entry form could not have stored.
+#include "files/check_list.h"
+
+#include <gtest/gtest.h>
+
+#include "files/list_tool_fixture.h"
+#include "support/test_program.h"
+
+namespace pelidor::files {
+namespace {
+
+using testing::entry;
+using testing::pldFile;
+
+CheckReport check(const std::string& bytes) {
+  testing::TempDir dir;
+  testing::writeFileBytes(dir / "LIST.PLD", bytes);
+  PathList list;
+  EXPECT_EQ(readPathList(dir / "LIST.PLD", list), "");
+  return checkList(list, "LIST.PLD");
+}
+
+std::string tildeDeleted() {
+  return entry('P', std::string(25, '~'), "ANYTHING");
+}
+
+TEST(CheckList, ACleanListReportsItsCountsAndNoProblem) {
+  std::string list = pldFile(
+      testing::header(0, "CITY", "03-05-1990", "MY CLIENTS"),
+      {entry('P', "SMITH!JOHN!!!", "", "1 MAIN", "BOSTON", "MA", "021341234", "   5551234", "A"),
+       testing::deletedBytes(), tildeDeleted(),
+       entry('B', "CAF\x82", "", "", "OTTAWA", "ON", "K1A0B1", "55 1234", "")});
+  list += entry('B', "STALE") + entry('B', "STALE TOO");  // beyond lastRecord
+  CheckReport report = check(list);
+  EXPECT_TRUE(report.dataFile);
+  EXPECT_EQ(report.entries, 2);
+  EXPECT_EQ(report.deleted, 2);
+  EXPECT_EQ(report.trailing, 2);
+  EXPECT_TRUE(report.problems.empty());
+  EXPECT_EQ(report.text,
+            "LIST.PLD is a data file of this program, sorted by CITY, last updated 03-05-1990.\n"
+            "Description: MY CLIENTS\n"
+            "It holds 2 entries and 2 deleted entries; 2 records beyond the last record in use "
+            "(ignored).\n"
+            "No problems found.\n");
+}
+
+TEST(CheckList, FieldsTheEntryFormCouldNotHaveStoredAreProblems) {
+  const std::pair<std::string, std::string> cases[] = {
+      {entry('P', "SMITH!JOHN!!!", "", "", "", "XX"), "the state/province \"XX\" is not a state"},
+      {entry('P', "SMITH!JOHN!!!", "", "", "", "ca"),
+       "the state/province \"ca\" is in small letters"},
+      {entry('P', "SMITH!JOHN!!!", "", "", "", "CA", "1234"),
+       "the postal code \"1234     \" is neither"},
+      {entry('P', "SMITH!JOHN!!!", "", "", "", "CA", " 12345"), "the postal code \" 12345   \" is"},
+      {entry('P', "SMITH!JOHN!!!", "", "", "", "ON", "k1a0b1"),
+       "the postal code \"k1a0b1\" is in small"},
+      {entry('P', "SMITH!JOHN!!!", "", "", "", "", "", "555-1234"),
+       "the telephone number \"  555-1234\" holds characters other than digits"},
+      {entry('X', "SMITH!JOHN!!!"),
+       "the name mode is \"X\", neither B (business) nor P (personal)"},
+      {entry('P', "JOHN SMITH"), "the personal name \"JOHN SMITH\" is not in the stored form"},
+      {entry('B', ""), "the name is empty"},
+      {entry('B', "ACME", "", "", "<TOWN>"),
+       "the city holds \"<\", which the entry form does not take"},
+  };
+  for (const auto& [record, problem] : cases) {
+    CheckReport report = check(pldFile({}, {entry('B', "FINE"), record}));
+    ASSERT_EQ(report.problems.size(), 1u) << problem << "\n" << report.text;
+    EXPECT_EQ(report.problems[0].rfind("entry 2: " + problem, 0), 0u) << report.problems[0];
+    EXPECT_NE(report.text.find("Entry 2: "), std::string::npos);
+    EXPECT_NE(report.text.find("1 problem found.\n"), std::string::npos);
+  }
+  // A state/province and postal code of two countries can come from CHANGE RECORDS: no problem.
+  EXPECT_TRUE(check(pldFile({}, {entry('B', "A", "", "", "", "ON", "12345")})).problems.empty());
+}
+
+TEST(CheckList, DamageToTheFileItselfIsReported) {
+  std::string acme = entry('B', "ACME");
+  // The header counts 3 entries; the file holds 1 and part of another.
+  std::string shortFile = testing::headerBytes(testing::header(4)) + acme + "ABC";
+  CheckReport report = check(shortFile);
+  EXPECT_TRUE(report.dataFile);
+  EXPECT_NE(report.text.find("The file ends in part of a record (3 bytes after the last whole "
+                             "record).\n"),
+            std::string::npos)
+      << report.text;
+  EXPECT_NE(report.text.find("The header counts 3 entries but the file holds only 1 record "
+                             "after its header.\n"),
+            std::string::npos);
+  EXPECT_NE(report.text.find("Entry 2: its record holds NUL bytes (the end of the file cut it "
+                             "short?).\n"),
+            std::string::npos);
+  EXPECT_NE(report.text.find("It holds 3 entries"), std::string::npos);
+  EXPECT_NE(report.text.find("3 problems found.\n"), std::string::npos) << report.text;
+
+  report = check(pldFile(testing::header(0, "SHOE SIZE", "3/5/90"), {acme}));
+  EXPECT_NE(report.text.find("The header's sort order \"SHOE SIZE\" is none of"),
+            std::string::npos);
+  EXPECT_NE(report.text.find("date of last update \"3/5/90    \" is not a date MM-DD-YYYY"),
+            std::string::npos);
+  EXPECT_EQ(report.problems.size(), 2u);
+}
+
+TEST(CheckList, AFileThatIsNotAListSaysWhy) {
+  EXPECT_EQ(check("").text,
+            "LIST.PLD is not a data file of this program: it is empty (0 bytes): a list that was "
+            "selected but never written.\n");
+  CheckReport report = check(std::string(200, 'x'));
+  EXPECT_FALSE(report.dataFile);
+  EXPECT_NE(report.text.find("does not end in the program's name \"PELIDOR 3.21\""),
+            std::string::npos);
+  report = check(testing::headerBytes(testing::header(1, "", std::string(10, '\0'))));
+  EXPECT_NE(report.text.find("holds no date of last update"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pelidor::files

@@ -1,0 +1,39 @@
+// Short forms of the hand-built records of support/pld_fixture.h for the list-tool tests.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "support/pld_fixture.h"
+
+namespace pelidor::testing {
+
+inline std::string entry(char mode, std::string name, std::string organization = {},
+                         std::string street = {}, std::string city = {}, std::string state = {},
+                         std::string postalCode = {}, std::string telephone = {},
+                         std::string idCode = {}) {
+  FixtureEntry e;
+  e.nameMode = mode;
+  e.name = std::move(name);
+  e.organization = std::move(organization);
+  e.street = std::move(street);
+  e.city = std::move(city);
+  e.state = std::move(state);
+  e.postalCode = std::move(postalCode);
+  e.telephone = std::move(telephone);
+  e.idCode = std::move(idCode);
+  return entryBytes(e);
+}
+
+inline FixtureHeader header(int lastRecord, std::string sortState = {},
+                            std::string lastUpdate = "03-05-1990",
+                            std::optional<std::string> description = std::nullopt) {
+  FixtureHeader h;
+  h.lastRecord = lastRecord;
+  h.sortState = std::move(sortState);
+  h.lastUpdate = std::move(lastUpdate);
+  h.description = std::move(description);
+  return h;
+}
+
+}  // namespace pelidor::testing

@@ -1,0 +1,124 @@
+// What COPY and MERGE write: the bytes of the target file.
+#include "files/transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "files/files_support.h"
+
+namespace pelidor::files {
+namespace {
+
+namespace fs = std::filesystem;
+using test::sampleList;
+using testing::readFileBytes;
+using testing::TestProgram;
+using testing::writeFileBytes;
+
+std::string recordsOf(const std::string& bytes, int first, int last) {
+  return bytes.substr(static_cast<std::size_t>(first - 1) * 128,
+                      static_cast<std::size_t>(last - first + 1) * 128);
+}
+
+std::size_t filesIn(const fs::path& folder) {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+struct TransferTest : ::testing::Test {
+  TestProgram t;
+  testing::TempDir driveB;
+  void SetUp() override { t.mapDrive('B', driveB.path()); }
+  TransferResult transfer(FileOperation op, const std::string& source, const std::string& target) {
+    TransferResult result = TransferResult::notDone;
+    EXPECT_EQ(t.run([&](shell::Program& p) { result = transferRecords(p, op, source, target); }),
+              -1);
+    return result;
+  }
+};
+
+TEST_F(TransferTest, CopyWritesTheHeaderAndEveryRecordDeletedOnesIncluded) {
+  std::string source = sampleList(25, "SPRING MAILING");  // lastRecord 26, five deleted
+  // Records beyond lastRecord (left by a sort) are not part of the list and are not copied.
+  writeFileBytes(t.driveA() / "OLD.PLD", source + sampleList(1));
+  EXPECT_EQ(transfer(FileOperation::copy, "A:OLD.PLD", "B:NEW.PLD"), TransferResult::done);
+  EXPECT_EQ(readFileBytes(driveB / "NEW.PLD"), source);
+  EXPECT_EQ(filesIn(driveB.path()), 1u);  // no work file left beside it
+  EXPECT_TRUE(t.shows(20, 37, "COPYING"));
+  EXPECT_EQ(t.fg(20, 37), t.program().colours.accent + 16);
+}
+
+TEST_F(TransferTest, CopyOntoALongerListKeepsItsTailBeyondTheNewLastRecord) {
+  std::string source = sampleList(4);
+  std::string longer = sampleList(9, "OLD LONGER LIST", "LONG") + std::string(50, 'Z');
+  writeFileBytes(t.driveA() / "OLD.PLD", source);
+  writeFileBytes(driveB / "backup.pld", longer);  // found whatever the case of its name
+  EXPECT_EQ(transfer(FileOperation::copy, "A:OLD.PLD", "B:BACKUP.PLD"), TransferResult::done);
+  std::string now = readFileBytes(driveB / "backup.pld");
+  EXPECT_EQ(now.size(), longer.size());
+  EXPECT_EQ(now.substr(0, source.size()), source);
+  EXPECT_EQ(now.substr(source.size()), longer.substr(source.size()));
+  EXPECT_EQ(filesIn(driveB.path()), 1u);
+}
+
+TEST_F(TransferTest, MergeAppendsAfterTheTargetsLastEntry) {
+  std::string source = sampleList(5, "SOURCE", "SRC");        // lastRecord 6
+  std::string target = sampleList(10, "TARGET LIST", "TGT");  // lastRecord 11
+  // Bytes of the reserved field no reader looks at: a merge keeps them as they are.
+  target.replace(84, 32, std::string(32, 'R'));
+  writeFileBytes(t.driveA() / "SRC.PLD", source);
+  writeFileBytes(driveB / "TGT.PLD", target);
+  EXPECT_EQ(transfer(FileOperation::merge, "A:SRC.PLD", "B:TGT.PLD"), TransferResult::done);
+
+  std::string merged = readFileBytes(driveB / "TGT.PLD");
+  ASSERT_EQ(merged.size(), 16u * 128);
+  EXPECT_EQ(recordsOf(merged, 2, 11), recordsOf(target, 2, 11));
+  EXPECT_EQ(recordsOf(merged, 12, 16), recordsOf(source, 2, 6));
+  std::string header = recordsOf(merged, 1, 1);
+  EXPECT_EQ(header.substr(0, 3), std::string("\x10\x00 ", 3));  // lastRecord 16
+  EXPECT_EQ(header.substr(3, 16), std::string(1, '\0') + std::string(15, ' '));
+  EXPECT_EQ(header.substr(19, 10), "03-05-1990");
+  EXPECT_EQ(header.substr(29, 87), target.substr(29, 87));  // description and reserved
+  EXPECT_EQ(header.substr(116, 12), "PELIDOR 3.21");
+  EXPECT_EQ(recordsOf(readFileBytes(t.driveA() / "SRC.PLD"), 1, 6), source);
+  EXPECT_TRUE(t.shows(20, 37, "MERGING"));
+}
+
+TEST_F(TransferTest, MergingAnEmptyListStillMarksTheTargetUnsortedAndDated) {
+  writeFileBytes(t.driveA() / "NONE.PLD", sampleList(0));
+  std::string target = sampleList(3, "TARGET LIST");
+  writeFileBytes(driveB / "TGT.PLD", target);
+  EXPECT_EQ(transfer(FileOperation::merge, "A:NONE.PLD", "B:TGT.PLD"), TransferResult::done);
+  std::string merged = readFileBytes(driveB / "TGT.PLD");
+  ASSERT_EQ(merged.size(), target.size());
+  EXPECT_EQ(merged.substr(0, 3), target.substr(0, 3));
+  EXPECT_EQ(merged.substr(3, 16), std::string(1, '\0') + std::string(15, ' '));
+  EXPECT_EQ(merged.substr(19, 10), "03-05-1990");
+  EXPECT_EQ(merged.substr(128), target.substr(128));
+}
+
+TEST_F(TransferTest, MergeNeverWritesOverAHeaderThatCountsNothing) {
+  // A damaged count of 0 is taken as a list with no entries, as every reader takes it.
+  std::string target = sampleList(0, "ZERO COUNT");
+  target[0] = '\0';
+  writeFileBytes(driveB / "TGT.PLD", target);
+  writeFileBytes(t.driveA() / "SRC.PLD", sampleList(2));
+  EXPECT_EQ(transfer(FileOperation::merge, "A:SRC.PLD", "B:TGT.PLD"), TransferResult::done);
+  std::string merged = readFileBytes(driveB / "TGT.PLD");
+  EXPECT_EQ(merged.substr(0, 3), std::string("\x03\x00 ", 3));
+  EXPECT_EQ(merged.substr(29, 10), "ZERO COUNT");
+  EXPECT_EQ(recordsOf(merged, 2, 3), recordsOf(sampleList(2), 2, 3));
+}
+
+TEST_F(TransferTest, MergeBeyondTheLargestCountMovesNothing) {
+  std::string big = sampleList(20000);
+  writeFileBytes(t.driveA() / "BIG.PLD", big);
+  writeFileBytes(driveB / "TGT.PLD", big);
+  EXPECT_EQ(transfer(FileOperation::merge, "A:BIG.PLD", "B:TGT.PLD"), TransferResult::notDone);
+  EXPECT_TRUE(t.shows(19, 1, "Merged file would hold more than 32766 records."));
+  EXPECT_EQ(readFileBytes(driveB / "TGT.PLD"), big);
+}
+
+}  // namespace
+}  // namespace pelidor::files

@@ -1,0 +1,85 @@
+// The settings file: where it is, what its lines set, and bad lines.
+#include "shell/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_program.h"
+
+namespace pelidor::shell {
+namespace {
+
+TEST(SettingsFile, PathFollowsXdgConfigHomeThenHome) {
+  EXPECT_EQ(settingsFilePath("/cfg", "/home/ann"), "/cfg/pelidor/pelidor.conf");
+  EXPECT_EQ(settingsFilePath(nullptr, "/home/ann"), "/home/ann/.config/pelidor/pelidor.conf");
+  EXPECT_EQ(settingsFilePath("", "/home/ann"), "/home/ann/.config/pelidor/pelidor.conf");
+  EXPECT_EQ(settingsFilePath("relative/cfg", "/home/ann"),
+            "/home/ann/.config/pelidor/pelidor.conf");
+  EXPECT_EQ(settingsFilePath(nullptr, nullptr), "");
+}
+
+TEST(SettingsFile, LinesSetTheOptionsOfTheSameNames) {
+  Settings s;
+  std::string text =
+      "# my lists\r\n"
+      "\n"
+      "   drive A = ~/lists\r\n"
+      "Drive  b=/srv/old lists\n"
+      "printer = |lp -o raw\n"
+      "machine = ti\n"
+      "model = 253\n"
+      "monochrome = yes\n"
+      "  # indented comment\n"
+      "drive C = \"  spaced  \"";
+  ASSERT_EQ(applySettingsText(text, "pelidor.conf", "/home/ann", s), "");
+  EXPECT_EQ(s.drives.folders[0], "/home/ann/lists");
+  EXPECT_EQ(s.drives.folders[1], "/srv/old lists");
+  EXPECT_EQ(s.drives.folders[2], "  spaced  ");
+  EXPECT_EQ(s.printer, "|lp -o raw");
+  EXPECT_EQ(s.machine, platform::MachineKind::ti);
+  EXPECT_EQ(s.model, 253);
+  EXPECT_TRUE(s.monochrome);
+
+  Settings off;
+  ASSERT_EQ(applySettingsText("monochrome = no\n", "f", "", off), "");
+  EXPECT_FALSE(off.monochrome);
+}
+
+TEST(SettingsFile, AMalformedLineIsReportedWithItsNumber) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"# fine\nprinter |lp\n", "pelidor.conf:2: expected a setting as key = value"},
+      {"colour = red\n", "pelidor.conf:1: there is no setting \"colour\""},
+      {"\n\ndrive K = /tmp\n", "pelidor.conf:3: drive letters are A to J, not K"},
+      {"drive = /tmp\n", "pelidor.conf:1: a drive is set as drive X = FOLDER, X from A to J"},
+      {"machine = mac\n", "pelidor.conf:1: machine takes compatible, ibm or ti, not mac"},
+      {"model = 999\n", "pelidor.conf:1: model takes a number from 0 to 255"},
+      {"monochrome = maybe\n", "pelidor.conf:1: monochrome takes yes or no, not maybe"},
+      {"printer =\n", "pelidor.conf:1: printer needs a value after the ="},
+      {" = x\n", "pelidor.conf:1: no setting is named before the ="},
+      {"help = yes\n", "pelidor.conf:1: there is no setting \"help\""},
+  };
+  for (const auto& [text, error] : cases) {
+    Settings s;
+    EXPECT_EQ(applySettingsText(text, "pelidor.conf", "/home/ann", s), error);
+  }
+}
+
+TEST(SettingsFile, OptionsOnTheCommandLineWin) {
+  testing::TempDir dir;
+  testing::writeFileBytes(dir / "pelidor.conf",
+                          "drive A = /from/file\ndrive B = /file/b\nprinter = file.prn\n"
+                          "machine = ti\n");
+  Settings s;
+  ASSERT_EQ(readSettingsFile(dir / "pelidor.conf", "/home/ann", s), "");
+  ASSERT_EQ(parseOptions({"--drive", "A=/typed", "--printer", "|lp"}, s), "");
+  EXPECT_EQ(s.drives.folders[0], "/typed");
+  EXPECT_EQ(s.drives.folders[1], "/file/b");
+  EXPECT_EQ(s.printer, "|lp");
+  EXPECT_EQ(s.machine, platform::MachineKind::ti);
+
+  Settings none;
+  EXPECT_EQ(readSettingsFile(dir / "missing.conf", "/home/ann", none), "");
+  EXPECT_EQ(none.drives.folders[0], ".");
+}
+
+}  // namespace
+}  // namespace pelidor::shell
