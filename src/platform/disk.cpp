@@ -39,6 +39,26 @@ Condition fromErrno(int err, bool creating, const fs::path& folder) {
   return conditionFromErrno(err, creating, folder);
 }
 
+// Opens an existing file. Only a regular file is a data file: a folder or a device that
+// happens to carry a data file's name is refused, and opening without waiting keeps a named
+// pipe from holding the program up.
+int openExisting(const fs::path& path, int flags) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 }  // namespace
 
 Drives defaultDrives() {
@@ -134,7 +154,7 @@ Condition testForReading(const Drives& drives, std::string_view fullName) {
   bool exists = false;
   if (Condition c = resolveDataFile(drives, fullName, path, exists)) return c;
   if (!exists) return {condition::fileNotFound, ENOENT};
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = openExisting(path, O_RDONLY);
   if (fd < 0) return fromErrno(errno, false, path.parent_path());
   ::close(fd);
   return {};
@@ -145,7 +165,7 @@ Condition testForAppending(const Drives& drives, std::string_view fullName) {
   bool exists = false;
   if (Condition c = resolveDataFile(drives, fullName, path, exists)) return c;
   if (!exists) return {condition::fileNotFound, ENOENT};
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  int fd = openExisting(path, O_WRONLY | O_APPEND);
   if (fd < 0) return fromErrno(errno, false, path.parent_path());
   ::close(fd);
   return {};
@@ -153,14 +173,14 @@ Condition testForAppending(const Drives& drives, std::string_view fullName) {
 
 Condition openRandomPath(const fs::path& path, DiskFile& file) {
   file.close();
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = openExisting(path, O_RDWR);
   bool readOnly = false;
   if (fd < 0 && errno == ENOENT) {
     fd = fileops::openCreate(path.c_str(), O_RDWR | O_EXCL, 0666);
     if (fd < 0) return fromErrno(errno, true, path.parent_path());
   } else if (fd < 0 && (errno == EROFS || errno == EACCES || errno == EPERM)) {
     // A write-protected disk still reads; the first write reports the protection.
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = openExisting(path, O_RDONLY);
     if (fd < 0) return fromErrno(errno, false, path.parent_path());
     readOnly = true;
   } else if (fd < 0) {

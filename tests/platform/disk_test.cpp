@@ -3,6 +3,7 @@
 #include "platform/disk.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -97,6 +98,18 @@ TEST_F(DiskTest, NamesMatchInAnyCaseAndNewFilesAreUpperCase) {
   // Names that would leave the drive's folder are refused.
   for (const char* name : {"A:../X.PLD", "A:SUB/X.PLD", "A:..", "A:", "AX.PLD"}) {
     EXPECT_TRUE(openRandom(drives, name, f)) << name;
+  }
+}
+
+TEST_F(DiskTest, OnlyRegularFilesAreDataFiles) {
+  fs::create_directory(a / "FOLDER.PLD");
+  ASSERT_EQ(::mkfifo((a / "PIPE.PLD").c_str(), 0600), 0);
+  for (const char* name : {"A:FOLDER.PLD", "A:PIPE.PLD"}) {
+    EXPECT_EQ(testForReading(drives, name).number, condition::fileAccessError) << name;
+    EXPECT_EQ(testForAppending(drives, name).number, condition::fileAccessError) << name;
+    DiskFile f;  // a named pipe without a writer must not hold the open up
+    EXPECT_EQ(openRandom(drives, name, f).number, condition::fileAccessError) << name;
+    EXPECT_FALSE(f.isOpen());
   }
 }
 
