@@ -5,4 +5,9 @@ function(pelidor_warnings target)
     -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
     -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
     -Werror)
+  # GCC 12 reports std::string concatenation at -O3 as overlapping copies (a known false
+  # positive of -Wrestrict).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()

@@ -1,10 +1,265 @@
-// ADD RECORDS.
+// ADD RECORDS: the default-data screen, then the entry form once per new record with the
+// choice to store, correct or drop it, the summary, and the header rewrite. Every stored record
+// is flushed to the disk together with a header that counts it, so the file is complete after
+// each record, whatever happens to the program afterwards.
 #include "entry/add_records.h"
 
-namespace pelidor::entry {
+#include <algorithm>
 
-void addRecords(shell::Program& p) {
-  (void)p;
+#include "datafile/list_file.h"
+#include "entry/entry_form.h"
+#include "entry/entry_header.h"
+#include "entry/validation.h"
+#include "shell/field_editor.h"
+#include "shell/screen.h"
+#include "shell/texts.h"
+
+namespace pelidor::entry {
+namespace {
+
+using namespace shell;
+using datafile::ListFile;
+using datafile::Record;
+namespace header = datafile::header;
+
+// The header's 16-bit count: record 32 767 is the last a file can have (32 766 entries).
+constexpr int kLastPossibleRecord = 32767;
+
+struct AddRun {
+  int startingLast = 1;  // lastRecord when the command began
+  int runningLast = 1;   // the last record stored so far
+};
+
+bool isEsc(const std::string& answer) {
+  return answer == platform::keys::kEsc;
+}
+
+void clearRow(Program& p, int row) {
+  locate(p, row, 1);
+  printText(p, blankLine, join);
+}
+
+// Rows 21 to 24 but the last column of row 24, which printing there would scroll.
+void clearChoiceRows(Program& p) {
+  locate(p, 21, 1);
+  printText(p, std::string(319, ' '), join);
+}
+
+void drawTitle(Program& p) {
+  drawFrame(p);
+  locate(p, 1, 33);
+  printText(p, " ADD RECORDS ", join);
+  setColour(p, p.colours.text, 0);
+}
+
+EntryDefaults askDefaults(Program& p) {
+  drawTitle(p);
+  locate(p, 7, 1);
+  printText(p, "ENTER DEFAULT DATA:", join);
+  const std::pair<int, std::string_view> labels[] = {{10, fieldLabels[kCity]},
+                                                     {12, fieldLabels[kState]},
+                                                     {14, fieldLabels[kPostalCode]},
+                                                     {16, "AREA CODE"},
+                                                     {18, fieldLabels[kIdCode]}};
+  for (const auto& [row, label] : labels) {
+    locate(p, row, 20);
+    printText(p, std::string(label) + ":", join);
+  }
+
+  EntryDefaults d;
+  std::string answer = editField(p, 10, 40, 18);
+  if (!isEsc(answer)) d.city = cleanInput(answer, false);
+
+  for (;;) {
+    answer = editField(p, 12, 40, 2);
+    clearRow(p, 21);
+    if (answer.empty() || isEsc(answer)) break;
+    CheckResult checked = checkStateCode(answer);
+    if (checked.accepted) {
+      d.state = checked.answer;
+      break;
+    }
+    showInvalidData(p);
+  }
+
+  // A default postal code only makes sense for a default city in a default state.
+  while (!d.city.empty() && !d.state.empty()) {
+    answer = editField(p, 14, 40, 9);
+    clearRow(p, 21);
+    clearRow(p, 22);
+    if (answer.empty() || isEsc(answer)) break;
+    CheckResult checked = checkPostalCode(p, answer, d.state);
+    if (checked.accepted) {
+      d.postalCode = checked.answer;
+      break;
+    }
+    showInvalidData(p);
+  }
+
+  for (;;) {
+    answer = editField(p, 16, 40, 3, CharClass::digits);
+    clearRow(p, 21);
+    if (answer.empty() || isEsc(answer)) break;
+    if (answer.size() == 3) {
+      d.areaCode = answer;
+      break;
+    }
+    showInvalidData(p);
+  }
+
+  answer = editField(p, 18, 40, 7);
+  if (!isEsc(answer)) d.idCode = answer;
+  return d;
+}
+
+// The header as the end of the command writes it, for `lastRecord`: the count, the held sort
+// state and description, the program tag, and today's date once the file was modified.
+void setHeaderFields(Program& p, Record& h, int lastRecord, const std::string& sortState) {
+  datafile::putLastRecord(h, lastRecord);
+  putSortState(h, sortState);
+  datafile::putLeft(h, header::description, p.description);
+  datafile::putLeft(h, header::reserved, "");
+  datafile::putLeft(h, header::programTag, programTitle);
+  if (p.editor.fileModified || h[static_cast<std::size_t>(header::lastUpdate.offset)] == 0) {
+    datafile::putLeft(h, header::lastUpdate, p.platform.clock->dateText());
+  }
+}
+
+void writeHeader(Program& p, ListFile& file, const AddRun& run) {
+  file.lastRecord = run.runningLast;
+  datafile::readRecord(p, file, 1);
+  setHeaderFields(p, file.buffer, run.runningLast, file.sortState);
+  datafile::writeRecord(p, file, 1);
+  datafile::syncListFile(p, file);
+}
+
+// The same while the program is ending (window closed, program stopped, a failure): as much as
+// can still be written, with no further message.
+void writeHeaderOnTheWayOut(Program& p, ListFile& file, const AddRun& run) {
+  if (datafile::tryReadRecord(file, 1)) return;
+  setHeaderFields(p, file.buffer, run.runningLast, file.sortState);
+  if (datafile::tryWriteRecord(file, 1)) return;
+  (void)platform::syncFile(file.file);
+}
+
+// Appends the record in the buffer, then the header that counts it, each flushed to the disk.
+void storeRecord(Program& p, ListFile& file, AddRun& run) {
+  int next = run.runningLast + 1;
+  file.sortState = std::string(1, '\0');
+  p.editor.fileModified = true;
+  datafile::writeRecord(p, file, next);
+  datafile::syncListFile(p, file);
+  run.runningLast = next;
+  writeHeader(p, file, run);
+}
+
+void showFileFull(Program& p) {
+  beep(p);
+  locate(p, 11, 19);
+  setColour(p, p.colours.alert);
+  printText(p, "FILE IS FULL - NO MORE RECORDS CAN BE ADDED", join);
+  setColour(p, p.colours.text);
+}
+
+enum class Choice { store, correct, drop };
+
+Choice askWhatToDo(Program& p) {
+  clearRow(p, 3);
+  setColour(p, p.colours.text);
+  locate(p, 21, 1);
+  printText(p, ruleLine, join);
+  const std::pair<std::string_view, std::string_view> lines[] = {
+      {"TO ADD ABOVE RECORD", p.enterKeyLabel},
+      {"TO CHANGE ABOVE RECORD", "PRESS <C>"},
+      {"TO STOP (ABOVE RECORD WILL NOT BE ADDED)", "PRESS <S>"}};
+  int row = 22;
+  for (const auto& [text, keyText] : lines) {
+    locate(p, row++, 10);
+    printText(p, text, join);
+    tabTo(p, 55);
+    printText(p, keyText, join);
+  }
+  for (;;) {
+    std::string key = pollKey(p);
+    if (key == platform::keys::kEnter) return Choice::store;
+    if (key == "C") return Choice::correct;
+    if (key == "S") return Choice::drop;
+  }
+}
+
+// New records, one form each, until the user ends the run (an empty name, Esc, S) or the file
+// cannot take another record.
+void addRecordLoop(Program& p, ListFile& file, AddRun& run, EntryForm& form) {
+  for (;;) {
+    drawTitle(p);
+    if (run.runningLast >= kLastPossibleRecord) {
+      showFileFull(p);
+      return;
+    }
+    // The form fills every field; the last 12 bytes are spaces first, so that a new record's
+    // filler is spaces.
+    std::fill(file.buffer.end() - 12, file.buffer.end(), ' ');
+    p.editor.changeMode = false;
+    EntryOutcome outcome = runEntryForm(p, form, file.buffer);
+    p.editor.changeMode = false;
+    for (;;) {
+      if (outcome == EntryOutcome::stopped) return;
+      Choice choice = askWhatToDo(p);
+      if (choice == Choice::store) {
+        storeRecord(p, file, run);
+        break;
+      }
+      if (choice == Choice::drop) {
+        clearRow(p, 4);
+        clearChoiceRows(p);
+        return;
+      }
+      p.editor.changeMode = true;
+      locate(p, 3, 1);
+      setColour(p, 14);
+      printText(p,
+                "ENTER CHANGES.  TO SKIP A FIELD, " + p.enterKeyLabel + ".  TO ABORT, PRESS <ESC>.",
+                join);
+      setColour(p, p.colours.text);
+      clearChoiceRows(p);
+      outcome = runEntryForm(p, form, file.buffer);
+      p.editor.changeMode = false;
+    }
+  }
+}
+
+// The counts and the continue footer; true when the user goes on adding.
+bool showSummary(Program& p, const AddRun& run) {
+  locate(p, 21, 18);
+  setColour(p, p.colours.accent);
+  printText(p, "RECORDS ADDED:", join);
+  printNumber(p, run.runningLast - run.startingLast, join);
+  printText(p, "  TOTAL RECORDS IN FILE:", join);
+  printNumber(p, run.runningLast - 1, join);
+  return choiceFooter(p, 22, "TO CONTINUE ADDING RECORDS", "PRESS <C>");
+}
+
+}  // namespace
+
+void addRecords(Program& p) {
+  ListFile& file = datafile::openFile(p);
+  AddRun run{file.lastRecord, file.lastRecord};
+  p.editor.fileModified = false;
+  try {
+    bool goOn = true;
+    while (goOn) {
+      EntryForm form;
+      form.command = EntryCommand::addRecords;
+      form.nameMode = 'P';
+      form.defaults = askDefaults(p);
+      addRecordLoop(p, file, run, form);
+      goOn = showSummary(p, run);
+    }
+    writeHeader(p, file, run);
+  } catch (ProgramEnd&) {
+    writeHeaderOnTheWayOut(p, file, run);
+    throw;
+  }
 }
 
 }  // namespace pelidor::entry

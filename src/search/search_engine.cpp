@@ -1,0 +1,247 @@
+// The scan over the entries, the page of matches and the continuation prompt.
+#include "search/search_engine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "present/record_format.h"
+#include "shell/error_trap.h"
+#include "shell/screen.h"
+#include "shell/texts.h"
+
+namespace pelidor::search {
+namespace {
+
+using namespace shell;
+namespace fields = datafile::fields;
+
+constexpr int kPageMatches = 28;  // one-line matches: 14 a side
+constexpr int kHalfPage = 14;
+constexpr int kTwoLineMatches = 7;  // two-line matches, left side only
+constexpr int kBlockRecords = 256;  // records read from the disk at a time
+
+datafile::Field fieldOf(SearchMode mode) {
+  switch (mode) {
+    case SearchMode::organization:
+      return fields::organization;
+    case SearchMode::street:
+      return fields::street;
+    case SearchMode::city:
+      return fields::city;
+    case SearchMode::state:
+      return fields::state;
+    case SearchMode::postalCode:
+      return fields::postalCode;
+    case SearchMode::telephone:
+      return fields::telephone;
+    case SearchMode::idCode:
+      return fields::idCode;
+    case SearchMode::name:
+      break;
+  }
+  return fields::name;
+}
+
+// The entries of the file, read a block at a time; the scan only ever moves forward.
+class EntryReader {
+ public:
+  EntryReader(Program& p, datafile::ListFile& file) : p_(p), file_(file) {}
+
+  const datafile::Record& read(int n, int last) {
+    if (n < first_ || n >= first_ + count_) {
+      first_ = n;
+      count_ = std::min(kBlockRecords, last - n + 1);
+      block_.resize(static_cast<std::size_t>(count_));
+      auto bytes = std::span(block_.front().data(), static_cast<std::size_t>(count_) * 128);
+      if (platform::Condition c = platform::readAt(
+              file_.file, static_cast<std::uint64_t>(n - 1) * datafile::kRecordSize, bytes)) {
+        failure(p_, c, datafile::location::readRecord);
+      }
+    }
+    return block_[static_cast<std::size_t>(n - first_)];
+  }
+
+ private:
+  Program& p_;
+  datafile::ListFile& file_;
+  std::vector<datafile::Record> block_;
+  int first_ = 0;
+  int count_ = 0;
+};
+
+void clearRow(Program& p, int row) {
+  locate(p, row, 1);
+  printText(p, blankLine, join);
+}
+
+void showMatch(Program& p, SearchMode mode, const datafile::Record& record, int n,
+               const std::string& text, const SearchOptions& options, SearchPage& page) {
+  locate(p, page.nextRow, page.nextColumn);
+  if (options.entireRecord) {
+    present::showRecordLines(p, n, record);
+    page.nextRow += 2;
+  } else {
+    setColour(p, 14);
+    printNumber(p, n - 1, join);
+    setColour(p, p.colours.text);
+    tabTo(p, page.nextColumn + 7);
+    std::string shownText = text;
+    if (mode == SearchMode::postalCode) {
+      shownText = present::formatPostalCode(text);
+    } else if (mode == SearchMode::telephone) {
+      shownText = present::formatPhone(text);
+    }
+    if (shownText.size() < 28) shownText.resize(28, ' ');
+    printText(p, shownText, join);
+    page.nextRow += 1;
+  }
+  ++page.matches;
+}
+
+void showAborted(Program& p, int column) {
+  locate(p, 20, column);
+  setColour(p, p.colours.frame);
+  printText(p, "SEARCH ABORTED", join);
+}
+
+}  // namespace
+
+std::string_view modeLabel(SearchMode mode) {
+  static constexpr std::array<FieldLabel, 8> labels = {kName,  kOrganization, kStreet,    kCity,
+                                                       kState, kPostalCode,   kTelephone, kIdCode};
+  return fieldLabels[labels[static_cast<std::size_t>(mode) - 1]];
+}
+
+int longestKey(SearchMode mode) {
+  return mode == SearchMode::name ? 25 : fieldOf(mode).width;
+}
+
+CharClass keyClass(SearchMode mode) {
+  return mode == SearchMode::telephone ? CharClass::digits : CharClass::text;
+}
+
+int titleColumn(SearchMode mode) {
+  return 40 - (static_cast<int>(modeLabel(mode).size()) + 20) / 2;
+}
+
+bool asksIgnoreCase(SearchMode mode) {
+  return mode != SearchMode::state && mode != SearchMode::postalCode &&
+         mode != SearchMode::telephone;
+}
+
+std::string searchedText(const datafile::Record& record, SearchMode mode) {
+  if (mode == SearchMode::name) return present::formatNameLine(record);
+  return datafile::getField(record, fieldOf(mode));
+}
+
+SearchChoice scanForMatches(Program& p, SearchMode mode, const std::string& key,
+                            const SearchOptions& options, SearchScan& scan) {
+  datafile::ListFile& file = datafile::openFile(p);
+  EntryReader entries(p, file);
+  SearchPage& page = scan.page;
+  bool searchingShown = false;
+  int untilKeyCheck = 0;
+  std::string compareText;
+  for (int r = scan.next; r <= scan.end; ++r) {
+    if (untilKeyCheck-- == 0) {
+      untilKeyCheck = kKeyCheckEvery - 1;
+      if (readKey(p) == platform::keys::kEsc) {
+        showAborted(p, 32);
+        scan.next = r + 1;
+        return searchContinuePrompt(p, PromptForm::end, mode);
+      }
+    }
+    if (!searchingShown) {
+      locate(p, 20, 35);
+      setColour(p, p.colours.accent + 16);
+      printText(p, "SEARCHING", join);
+      setColour(p, p.colours.text);
+      searchingShown = true;
+    }
+    const datafile::Record& record = entries.read(r, scan.end);
+    if (datafile::isDeletedRecord(record)) continue;
+    std::string text = searchedText(record, mode);
+
+    if (options.entireRecord && page.matches == kTwoLineMatches) page.matches = kPageMatches;
+    if (page.matches == kHalfPage) {
+      page.nextRow = 5;
+      page.nextColumn = 40;
+    }
+    if (page.matches == kPageMatches) {
+      if (options.listAll) {
+        locate(p, 20, 15);
+        setColour(p, 14);
+        printText(p, "TO CONTINUE, PRESS ANY KEY; TO STOP, PRESS <ESC>", join);
+        searchingShown = false;
+        if (waitKey(p) == platform::keys::kEsc) {
+          clearRow(p, 20);
+          showAborted(p, 33);
+          scan.next = r + 1;
+          return searchContinuePrompt(p, PromptForm::end, mode);
+        }
+      }
+      page = SearchPage{};
+      setColour(p, p.colours.text);
+      for (int row = 5; row <= 20; ++row) clearRow(p, row);
+      searchingShown = false;
+    }
+
+    compareText = options.ignoreCase ? upcase(text) : text;
+    if (compareText.find(key) == std::string::npos) continue;
+    showMatch(p, mode, record, r, text, options, page);
+    if (!options.listAll) {
+      beep(p);
+      clearRow(p, 20);
+      scan.next = r + 1;
+      return searchContinuePrompt(p, PromptForm::afterMatch, mode);
+    }
+  }
+  scan.next = scan.end + 1;
+  beep(p);
+  clearRow(p, 20);
+  locate(p, 20, 30);
+  setColour(p, p.colours.accent);
+  printText(p, "ALL RECORDS SEARCHED", join);
+  return searchContinuePrompt(p, PromptForm::end, mode);
+}
+
+SearchChoice searchContinuePrompt(Program& p, PromptForm form, SearchMode mode, bool scanMade) {
+  std::string label(modeLabel(mode));
+  setColour(p, p.colours.text);
+  if (form == PromptForm::afterMatch) {
+    locate(p, 20, 1);
+    printText(p, ruleLine, join);
+    locate(p, 21, 1);
+    tabTo(p, 10);
+    printText(p, "TO CONTINUE SAME " + label + " SEARCH", join);
+    tabTo(p, 55);
+    printText(p, "PRESS <C>", join);
+  } else {
+    locate(p, 21, 1);
+    printText(p, ruleLine, join);
+  }
+  locate(p, 22, 1);
+  tabTo(p, 10);
+  printText(p, "FOR NEW SEARCH IN " + label + " MODE", join);
+  tabTo(p, 55);
+  printText(p, "PRESS <S>", join);
+  locate(p, 23, 1);
+  tabTo(p, 10);
+  printText(p, "FOR NEW SEARCH IN DIFFERENT MODE", join);
+  tabTo(p, 55);
+  printText(p, "PRESS <N>", newline);
+  returnFooter(p);
+  for (;;) {
+    std::string key = pollKey(p);
+    if (key == "S") return SearchChoice::sameMode;
+    if (key == "N") return SearchChoice::newMode;
+    if (key == platform::keys::kEnter) return SearchChoice::mainMenu;
+    if (key == "C" && scanMade) {
+      for (int row = 20; row <= 24; ++row) clearRow(p, row);
+      return SearchChoice::continueScan;
+    }
+  }
+}
+
+}  // namespace pelidor::search

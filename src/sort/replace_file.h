@@ -1,0 +1,22 @@
+// Rewrites the records of an open data file in one step: the new version is written beside the
+// old one, flushed to the disk and renamed over it, so that at every moment the disk holds
+// either the whole old list or the whole new one.
+#pragma once
+
+#include <functional>
+
+#include "datafile/list_file.h"
+#include "platform/condition.h"
+
+namespace pelidor::sort {
+
+// Fills `out` with `count` records of the new version, from record `first` on.
+using RecordSource = std::function<void(int first, int count, unsigned char* out)>;
+
+// Replaces records 1 to `recordCount` of `file` by those `source` gives; whatever the file
+// holds beyond them is kept as it is. Afterwards `file` is open on the new version. On a
+// failure the old version stays in place, untouched.
+platform::Condition replaceRecords(datafile::ListFile& file, int recordCount,
+                                   const RecordSource& source);
+
+}  // namespace pelidor::sort

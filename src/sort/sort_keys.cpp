@@ -1,0 +1,185 @@
+// Sort keys: building them from an entry's fields and normalising them for comparison.
+#include "sort/sort_keys.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "shell/texts.h"
+
+namespace pelidor::sort {
+namespace {
+
+using datafile::Field;
+namespace fields = datafile::fields;
+
+// Where the abbreviation step looks (1-based): past the name kind for order 2, past the state
+// code for order 5.
+int leadingPosition(SortOrder order) {
+  switch (order) {
+    case SortOrder::nameBusinessFirst:
+      return 2;
+    case SortOrder::state:
+      return 3;
+    default:
+      return 1;
+  }
+}
+
+// Which character the "N" case step capitalises. For order 5 it is the city's first letter,
+// so that the cities within one state sort as they do in the city order.
+int capitalPosition(SortOrder order) {
+  return leadingPosition(order);
+}
+
+bool isSmallLetter(unsigned char c) {
+  return c >= 'a' && c <= 'z';
+}
+
+unsigned char capital(unsigned char c) {
+  return isSmallLetter(c) ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+bool sameText(const unsigned char* at, std::string_view text) {
+  return std::memcmp(at, text.data(), text.size()) == 0;
+}
+
+// Replaces `width` characters at `at` by `with`; the rest of the key moves along.
+int replaceAt(unsigned char* key, int length, int capacity, int at, int width,
+              std::string_view with) {
+  int grown = length - width + static_cast<int>(with.size());
+  if (grown > capacity) return length;  // cannot happen for keys built from a record
+  std::memmove(key + at + with.size(), key + at + width,
+               static_cast<std::size_t>(length - at - width));
+  std::memcpy(key + at, with.data(), with.size());
+  return grown;
+}
+
+int copyField(const unsigned char* record, Field field, unsigned char* out) {
+  std::memcpy(out, record + field.offset, static_cast<std::size_t>(field.width));
+  return field.width;
+}
+
+int buildInto(const unsigned char* record, SortOrder order, unsigned char* out) {
+  switch (order) {
+    case SortOrder::nameMixed:
+      return copyField(record, fields::name, out);
+    case SortOrder::nameBusinessFirst: {
+      int n = copyField(record, fields::nameMode, out);
+      return n + copyField(record, fields::name, out + n);
+    }
+    case SortOrder::organization:
+      return copyField(record, fields::organization, out);
+    case SortOrder::city: {
+      int n = copyField(record, fields::city, out);
+      return n + copyField(record, fields::state, out + n);
+    }
+    case SortOrder::state: {
+      int n = copyField(record, fields::state, out);
+      return n + copyField(record, fields::city, out + n);
+    }
+    case SortOrder::postalCode:
+      return copyField(record, fields::postalCode, out);
+    case SortOrder::telephone:
+      return copyField(record, fields::telephone, out);
+    case SortOrder::idCode:
+      return copyField(record, fields::idCode, out);
+  }
+  return 0;
+}
+
+int spellOutAbbreviations(unsigned char* key, int length, int capacity, SortOrder order) {
+  int at = leadingPosition(order) - 1;
+  if (at >= length ||
+      kTriggerCharacters.find(static_cast<char>(key[at])) == std::string_view::npos) {
+    return length;
+  }
+  for (const PlaceAbbreviation& row : PlaceAbbreviations) {
+    int width = static_cast<int>(row.capital.size());
+    // Both spellings of a row begin with the same character.
+    if (key[at] != row.capital[0] || at + width > length) continue;
+    if (sameText(key + at, row.capital)) {
+      length = replaceAt(key, length, capacity, at, width, row.capitalExpansion);
+      break;
+    }
+    if (sameText(key + at, row.mixed)) {
+      length = replaceAt(key, length, capacity, at, width, row.mixedExpansion);
+      break;
+    }
+  }
+  if (order == SortOrder::city || order == SortOrder::state) {
+    for (const DirectionAbbreviation& row : DirectionAbbreviations) {
+      if (key[at] == row.abbreviation[0] && at + 2 <= length &&
+          sameText(key + at, row.abbreviation)) {
+        length = replaceAt(key, length, capacity, at, 2, row.expansion);
+        break;
+      }
+    }
+  }
+  return length;
+}
+
+int normaliseInPlace(unsigned char* key, int length, int capacity, SortOrder order,
+                     char capitalsOption) {
+  if (order == SortOrder::postalCode || order == SortOrder::telephone) return length;
+  if (order != SortOrder::idCode) length = spellOutAbbreviations(key, length, capacity, order);
+  if (capitalsOption == 'Y') {
+    std::transform(key, key + length, key, capital);
+  } else if (order != SortOrder::idCode) {
+    int at = capitalPosition(order) - 1;
+    if (at < length) key[at] = capital(key[at]);
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string sortStateText(SortOrder order) {
+  using shell::fieldLabels;
+  switch (order) {
+    case SortOrder::nameMixed:
+      return std::string(fieldLabels[shell::kName]);
+    case SortOrder::nameBusinessFirst:
+      return std::string(fieldLabels[shell::kName]) + ": BUS.,PERS.";
+    case SortOrder::organization:
+      return std::string(fieldLabels[shell::kOrganization]);
+    case SortOrder::city:
+      return std::string(fieldLabels[shell::kCity]);
+    case SortOrder::state:
+      return std::string(fieldLabels[shell::kState]);
+    case SortOrder::postalCode:
+      return std::string(fieldLabels[shell::kPostalCode]);
+    case SortOrder::telephone:
+      return std::string(fieldLabels[shell::kTelephone]);
+    case SortOrder::idCode:
+      return std::string(fieldLabels[shell::kIdCode]);
+  }
+  return {};
+}
+
+bool asksCapitals(SortOrder order) {
+  return order != SortOrder::postalCode && order != SortOrder::telephone;
+}
+
+std::string buildSortKey(const datafile::Record& record, SortOrder order) {
+  unsigned char key[kMaxKeyLength];
+  int length = buildInto(record.data(), order, key);
+  return std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(length));
+}
+
+std::string normaliseSortKey(std::string_view key, SortOrder order, char capitalsOption) {
+  std::vector<unsigned char> buffer(key.begin(), key.end());
+  buffer.resize(key.size() + 3);  // room for the longest expansion
+  int length = normaliseInPlace(buffer.data(), static_cast<int>(key.size()),
+                                static_cast<int>(buffer.size()), order, capitalsOption);
+  return std::string(reinterpret_cast<const char*>(buffer.data()),
+                     static_cast<std::size_t>(length));
+}
+
+int sortKeyInto(const unsigned char* record, SortOrder order, char capitalsOption,
+                unsigned char* out) {
+  int length = buildInto(record, order, out);
+  return normaliseInPlace(out, length, kMaxKeyLength, order, capitalsOption);
+}
+
+}  // namespace pelidor::sort

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The program is killed outright (SIGKILL: no clean-up runs) while a fourth record is being
+# typed: the three records stored before are all in the file and all counted by its header.
+source "$(dirname "$0")/lib.sh"
+
+# A journey that has lost its way stops at the first screen that does not come.
+wait_or_stop() { wait_for "$@" || finish; }
+
+start 80 24
+wait_or_stop "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
+keys " "
+wait_or_stop "MAIN MENU"
+key Enter
+wait_or_stop "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"
+keys "killme"
+key Enter
+wait_or_stop "IS ON DISK IN WHICH DRIVE?"
+key Enter
+wait_or_stop "ENTER DESCRIPTION:"
+key Enter
+wait_or_stop "TO SELECT FILE"
+key Enter
+wait_or_stop "MAIN MENU"
+keys "1"
+key Enter
+wait_or_stop "ENTER DEFAULT DATA:"
+for i in 1 2 3 4; do key Enter; done
+
+for name in "ANN ONE" "BOB TWO" "CAROL THREE"; do
+  wait_or_stop "PERSONAL NAME:"
+  keys "$name"
+  for i in 1 2 3 4 5 6 7 8; do key Enter; done
+  wait_or_stop "TO ADD ABOVE RECORD"
+  key Enter
+done
+# Once the next name shows as typed, the third record has been handled.
+keys "ALMOST"
+wait_or_stop "ALMOST"
+
+pid=$(program_pid || true)
+if [[ -z "$pid" ]]; then
+  fail "program not found"
+  finish
+fi
+kill -KILL "$pid"
+wait_exit  # (faketime, which ran the program, reports the killed child its own way)
+kill -0 "$pid" 2>/dev/null && fail "the program still runs"
+
+file=$WORK/KILLME.PLD
+size=$(stat -c %s "$file" 2>/dev/null || echo 0)
+[[ "$size" == $((4 * 128)) ]] || fail "file holds $size bytes, not 4 records"
+count=$(od -An -tu2 -N2 "$file" | tr -d ' ')
+[[ "$count" == 4 ]] || fail "header counts lastRecord $count, not 4"
+for i in 1 2 3; do
+  mode_name=$(dd if="$file" bs=128 skip=$i count=1 2>/dev/null | head -c 12)
+  case $i in
+    1) want="PONE!ANN!!! " ;;
+    2) want="PTWO!BOB!!! " ;;
+    3) want="PTHREE!CAROL" ;;
+  esac
+  [[ "$mode_name" == "$want" ]] || fail "record $i begins '$mode_name', not '$want'"
+done
+finish

@@ -1,0 +1,120 @@
+// Readable forms of records: name line, postal code, telephone, and the two screen lines.
+#include "present/record_format.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/screen.h"
+#include "support/pld_fixture.h"
+#include "support/test_program.h"
+
+namespace pelidor::present {
+namespace {
+
+using pelidor::testing::FixtureEntry;
+
+datafile::Record recordOf(const std::string& bytes) {
+  datafile::Record r;
+  std::copy(bytes.begin(), bytes.begin() + 128, r.begin());
+  return r;
+}
+
+datafile::Record recordOf(const FixtureEntry& e) {
+  return recordOf(pelidor::testing::entryBytes(e));
+}
+
+TEST(RecordFormat, NameLine) {
+  struct Case {
+    char mode;
+    std::string stored, want;
+  };
+  const std::vector<Case> cases = {
+      {'P', "SMITH!JOHN!A.!!DR.", "SMITH, JOHN A. DR."},
+      {'P', "SMITH!JOHN!!JR.!DR.", "SMITH, JOHN JR. DR."},
+      {'P', "SMITH!JOHN!!, PHD!DR.", "SMITH, JOHN DR., PHD"},
+      {'P', "SMITH!JOHN!!JR., PHD!DR.", "SMITH, JOHN JR. DR., PHD"},
+      {'P', "DOE!JANE!!!MRS.", "DOE, JANE MRS."},
+      {'P', "SMITH!JOHN!!!", "SMITH, JOHN "},
+      {'P', "SMITH!JOHN!!JR.!", "SMITH, JOHN JR."},
+      {'P', "SMITH!JOHN!!, PHD!", "SMITH, JOHN, PHD"},
+      {'P', "VAN BUREN!MARTIN!!III!", "VAN BUREN, MARTIN III"},
+      // The longest line: a full 28-character field with middle name, suffix and title.
+      {'P', "ABCDEFGH!KLMNOP!QRSTU!JR.!DR", "ABCDEFGH, KLMNOP QRSTU JR. DR"},
+      // Business names exactly as stored, trailing spaces and title-like words included.
+      {'B', "DR. JOHN SMITH, JR. & SONS", "DR. JOHN SMITH, JR. & SONS  "},
+  };
+  for (const Case& c : cases) {
+    FixtureEntry e;
+    e.nameMode = c.mode;
+    e.name = c.stored;
+    EXPECT_EQ(formatNameLine(recordOf(e)), c.want) << c.stored;
+  }
+}
+
+TEST(RecordFormat, PostalCodeAndTelephone) {
+  const std::vector<std::pair<std::string, std::string>> postal = {
+      {"958141234", "95814-1234"},
+      {"95814    ", "95814"},
+      {"K1A0B1   ", "K1A 0B1   "},
+      {"         ", "     "},
+  };
+  for (const auto& [field, want] : postal) EXPECT_EQ(formatPostalCode(field), want) << field;
+  const std::vector<std::pair<std::string, std::string>> phones = {
+      {"8055551212", "(805) 555-1212"},
+      {"   5551212", "      555-1212"},
+      {"          ", "          "},
+  };
+  for (const auto& [field, want] : phones) EXPECT_EQ(formatPhone(field), want) << field;
+}
+
+TEST(RecordFormat, TwoScreenLines) {
+  pelidor::testing::TestProgram t;
+  FixtureEntry e;
+  e.name = "SMITH!JOHN!A.!JR.!DR.";
+  e.organization = "ACME CORPORATION";
+  e.street = "12 MAIN ST.";
+  e.city = "SACRAMENTO";
+  e.state = "CA";
+  e.postalCode = "958141234";
+  e.telephone = "9165551212";
+  e.idCode = "VIP";
+  datafile::Record r = recordOf(e);
+  t.run([&](shell::Program& p) {
+    shell::locate(p, 5, 1);
+    showRecordLines(p, 2, r);
+  });
+  const shell::ColourRoles& c = t.program().colours;
+  EXPECT_TRUE(t.shows(5, 1, " 1 "));
+  EXPECT_EQ(t.fg(5, 2), 14);
+  EXPECT_TRUE(t.shows(5, 8, "SMITH, JOHN A. JR. DR."));
+  EXPECT_EQ(t.fg(5, 8), c.accent);
+  EXPECT_TRUE(t.shows(5, 37, "ACME CORPORATION"));
+  EXPECT_TRUE(t.shows(5, 66, "CODE: VIP    "));
+  EXPECT_TRUE(t.shows(6, 8, "12 MAIN ST."));
+  EXPECT_EQ(t.fg(6, 8), c.text);
+  EXPECT_TRUE(t.shows(6, 30, "SACRAMENTO"));
+  EXPECT_TRUE(t.shows(6, 50, "CA"));
+  EXPECT_TRUE(t.shows(6, 54, "95814-1234"));
+  EXPECT_TRUE(t.shows(6, 66, "(916) 555-1212"));
+}
+
+TEST(RecordFormat, DeletedRecordsInBothForms) {
+  FixtureEntry older;
+  older.name = std::string(25, '~');
+  older.city = "STILL HERE";
+  for (const std::string& bytes :
+       {pelidor::testing::deletedBytes(), pelidor::testing::entryBytes(older)}) {
+    pelidor::testing::TestProgram t;
+    datafile::Record r = recordOf(bytes);
+    t.run([&](shell::Program& p) {
+      shell::locate(p, 5, 1);
+      showRecordLines(p, 13, r);
+      shell::printText(p, "NEXT", shell::newline);
+    });
+    EXPECT_EQ(t.row(5), " 12    ~~~~~~~~ DELETED ~~~~~~~~");
+    EXPECT_EQ(t.row(6), "");
+    EXPECT_TRUE(t.shows(7, 1, "NEXT"));
+  }
+}
+
+}  // namespace
+}  // namespace pelidor::present

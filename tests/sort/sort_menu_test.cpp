@@ -1,0 +1,166 @@
+// SORT RECORDS: the menu, the capitals question, the footer and its "S".
+#include "sort/sort_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "datafile/list_file.h"
+#include "platform/keys.h"
+#include "support/pld_fixture.h"
+#include "support/test_program.h"
+
+namespace pelidor::sort {
+namespace {
+
+using pelidor::testing::deletedBytes;
+using pelidor::testing::entryBytes;
+using pelidor::testing::FixtureEntry;
+using pelidor::testing::pldFile;
+using pelidor::testing::readFileBytes;
+using pelidor::testing::TestProgram;
+using platform::keys::kEnter;
+using platform::keys::kEsc;
+
+FixtureEntry person(const std::string& name, const std::string& city) {
+  FixtureEntry e;
+  e.name = name;
+  e.city = city;
+  e.telephone = "5551212";
+  return e;
+}
+
+// smith sorts after SMITH unless letters are taken as capitals; a deleted entry sorts last.
+const std::string kList = pldFile(
+    {}, {entryBytes(person("smith!ann!!!", "boston")), deletedBytes(),
+         entryBytes(person("SMITH!BOB!!!", "AUSTIN")), entryBytes(person("ADAMS!AL!!!", "ZION"))});
+
+struct SortMenu : ::testing::Test {
+  TestProgram t;
+  void SetUp() override {
+    pelidor::testing::writeFileBytes(t.driveA() / "LIST.PLD", kList);
+    t.program().selectedFile = "A:LIST.PLD";
+  }
+  int run() {
+    return t.run([](shell::Program& p) { datafile::withSelectedFile(p, sortRecords); });
+  }
+  std::string file() const { return readFileBytes(t.driveA() / "LIST.PLD"); }
+  std::string nameAt(int entry) const { return file().substr(128 * entry + 1, 12); }
+};
+
+TEST_F(SortMenu, Layout) {
+  t.type("\r");
+  EXPECT_EQ(run(), -1);
+  EXPECT_TRUE(t.shows(1, 33, " SORT RECORDS "));
+  EXPECT_EQ(t.bg(1, 33), t.program().colours.accent);
+  EXPECT_TRUE(t.shows(4, 35, "SORT MENU"));
+  EXPECT_EQ(t.fg(4, 35), 14);
+  EXPECT_TRUE(t.shows(6, 5, "1    NAME: Business & Personal Mixed"));
+  EXPECT_TRUE(t.shows(7, 5, "2    NAME: Business, then Personal"));
+  EXPECT_TRUE(t.shows(8, 5, "3    ORGANIZATION"));
+  EXPECT_TRUE(t.shows(9, 5, "4    CITY"));
+  EXPECT_TRUE(t.shows(6, 51, "5    STATE/PROVINCE"));
+  EXPECT_TRUE(t.shows(7, 51, "6    POSTAL CODE"));
+  EXPECT_TRUE(t.shows(8, 51, "7    TELEPHONE NUMBER"));
+  EXPECT_TRUE(t.shows(9, 51, "8    ID CODE"));
+  EXPECT_EQ(t.fg(9, 51), t.program().colours.text);
+  EXPECT_TRUE(t.shows(12, 29, "ENTER OPTION NUMBER: "));
+}
+
+TEST_F(SortMenu, LeavingTheMenuSortsNothing) {
+  for (const std::string& answer :
+       {std::string("\r"), kEsc, std::string(" \r"), std::string("0\r")}) {
+    TestProgram u;
+    pelidor::testing::writeFileBytes(u.driveA() / "LIST.PLD", kList);
+    u.program().selectedFile = "A:LIST.PLD";
+    u.type(answer);
+    EXPECT_EQ(u.run([](shell::Program& p) { datafile::withSelectedFile(p, sortRecords); }), -1)
+        << "answer " << answer;
+    EXPECT_EQ(readFileBytes(u.driveA() / "LIST.PLD"), kList) << "answer " << answer;
+    EXPECT_EQ(u.row(22), "") << "answer " << answer;
+  }
+}
+
+TEST_F(SortMenu, NineAsksAgain) {
+  t.type("9\r\r");
+  EXPECT_EQ(run(), -1);
+  EXPECT_EQ(file(), kList);
+  EXPECT_TRUE(t.shows(12, 50, " "));
+}
+
+TEST_F(SortMenu, CapitalsAnswers) {
+  struct Case {
+    std::string keys;
+    const char* shown;  // at row 14, column 58
+    const char* first;  // name of entry 1 afterwards
+  };
+  const std::vector<Case> cases = {
+      {"1\ry", "Y", "ADAMS!AL!!! "},
+      {"1\r\r", "N", "ADAMS!AL!!! "},
+  };
+  for (const Case& c : cases) {
+    TestProgram u;
+    pelidor::testing::writeFileBytes(u.driveA() / "LIST.PLD", kList);
+    u.program().selectedFile = "A:LIST.PLD";
+    u.type(c.keys).pause(10).type("\r");
+    EXPECT_EQ(u.run([](shell::Program& p) { datafile::withSelectedFile(p, sortRecords); }), -1);
+    EXPECT_TRUE(u.shows(14, 20, "TREAT ALL LETTERS AS UPPERCASE? (Y/N) "));
+    EXPECT_TRUE(u.shows(14, 58, c.shown));
+    EXPECT_EQ(u.fg(14, 58), 7);
+    std::string bytes = readFileBytes(u.driveA() / "LIST.PLD");
+    EXPECT_EQ(bytes.substr(128 + 1, 12), c.first);
+    EXPECT_TRUE(u.shows(22, 1, std::string(80, '\xC4')));
+    EXPECT_TRUE(u.shows(23, 10, "TO SORT AGAIN"));
+    EXPECT_TRUE(u.shows(23, 55, "PRESS <S>"));
+  }
+}
+
+TEST_F(SortMenu, CapitalsDecideWhereSmallLettersGo) {
+  // With "Y", smith and SMITH compare alike (ann before BOB); with "N", SMITH comes first.
+  t.type("1\ry\r");
+  run();
+  EXPECT_EQ(nameAt(2), "smith!ann!!!");
+  EXPECT_EQ(nameAt(3), "SMITH!BOB!!!");
+  TestProgram u;
+  pelidor::testing::writeFileBytes(u.driveA() / "LIST.PLD", kList);
+  u.program().selectedFile = "A:LIST.PLD";
+  u.type("1\rn\r");
+  u.run([](shell::Program& p) { datafile::withSelectedFile(p, sortRecords); });
+  std::string bytes = readFileBytes(u.driveA() / "LIST.PLD");
+  EXPECT_EQ(bytes.substr(2 * 128 + 1, 12), "SMITH!BOB!!!");
+  EXPECT_EQ(bytes.substr(3 * 128 + 1, 12), "smith!ann!!!");
+}
+
+TEST_F(SortMenu, EscOrSpaceAtTheCapitalsQuestionSkipsTheSort) {
+  for (const std::string& answer : {kEsc, std::string(" ")}) {
+    TestProgram u;
+    pelidor::testing::writeFileBytes(u.driveA() / "LIST.PLD", kList);
+    u.program().selectedFile = "A:LIST.PLD";
+    u.type("4\r" + answer + "\r");
+    EXPECT_EQ(u.run([](shell::Program& p) { datafile::withSelectedFile(p, sortRecords); }), -1);
+    EXPECT_TRUE(u.shows(14, 58, " "));
+    EXPECT_EQ(u.row(18), "");
+    EXPECT_TRUE(u.shows(23, 10, "TO SORT AGAIN"));
+    EXPECT_EQ(readFileBytes(u.driveA() / "LIST.PLD"), kList);
+  }
+}
+
+TEST_F(SortMenu, TelephoneOrderAsksNothing) {
+  // Keys typed during a sort are discarded; the pause lets the sort finish first.
+  t.type("7\r").pause(10).type("\r");
+  EXPECT_EQ(run(), -1);
+  EXPECT_EQ(t.row(14), "");
+  EXPECT_TRUE(t.shows(18, 25, "TOTAL RECORDS SORTED:     4      "));
+  EXPECT_EQ(file().substr(3, 16), "TELEPHONE NUMBER");
+}
+
+TEST_F(SortMenu, SortAgainWorksOnTheShortenedFile) {
+  // The first run drops the deleted entry; "s" sorts again over the three left.
+  t.type("4\r\r").pause(10).type("s6\r").pause(10).type("\r");
+  EXPECT_EQ(run(), -1);
+  EXPECT_TRUE(t.shows(18, 25, "TOTAL RECORDS SORTED:     3      "));
+  EXPECT_EQ(t.row(19), "");
+  EXPECT_EQ(file().substr(3, 16), "POSTAL CODE     ");
+  EXPECT_EQ(file().substr(0, 3), std::string("\x04\x00 ", 3));  // lastRecord 4
+}
+
+}  // namespace
+}  // namespace pelidor::sort
