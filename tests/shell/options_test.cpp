@@ -35,5 +35,19 @@ TEST(Options, BadOptionsGiveAOneLineMessage) {
   }
 }
 
+TEST(Options, PrinterTimeoutInSeconds) {
+  Settings s;
+  EXPECT_EQ(s.printerTimeoutMs, 20'000);
+  EXPECT_EQ(parseOptions({"--printer-timeout", "2.5"}, s), "");
+  EXPECT_EQ(s.printerTimeoutMs, 2'500);
+  EXPECT_EQ(parseOptions({"--printer-timeout=30"}, s), "");
+  EXPECT_EQ(s.printerTimeoutMs, 30'000);
+  for (const char* bad : {"0", "0.0", "-1", "1.2345", "3601", "x", "1.", ""}) {
+    Settings t;
+    EXPECT_FALSE(parseOptions({"--printer-timeout", bad}, t).empty()) << bad;
+  }
+  EXPECT_FALSE(parseOptions({"--printer", "|"}, s).empty());
+}
+
 }  // namespace
 }  // namespace pelidor::shell
