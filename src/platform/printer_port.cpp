@@ -2,6 +2,8 @@
 // piped to. Devices and pipes are written without blocking, with a time limit on progress.
 #include "platform/printer_port.h"
 
+#include "platform/pdf_printer.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -127,7 +129,20 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> makePrinterPort(const std::string& destination, int timeoutMs) {
+bool isPdfDestination(const std::string& destination, std::string* path) {
+  if (destination.rfind("pdf:", 0) != 0) return false;
+  if (path) *path = destination.substr(4);
+  return true;
+}
+
+std::unique_ptr<PrinterPort> makePrinterPort(const std::string& destination, int timeoutMs,
+                                             PrinterOffset offset) {
+  if (std::string pdfPath; isPdfDestination(destination, &pdfPath)) {
+    PdfSettings settings;
+    settings.offsetX = offset.x;
+    settings.offsetY = offset.y;
+    return makePdfPrinterPort(pdfPath, settings);
+  }
   if (!destination.empty() && destination[0] == '|') {
     return std::make_unique<PipePrinter>(destination.substr(1), timeoutMs);
   }

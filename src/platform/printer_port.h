@@ -34,10 +34,21 @@ inline constexpr std::uint8_t kPrinterNotReady = 0;  // any other value means no
 inline constexpr const char* kDefaultPrinterFile = "PELIDOR.PRN";  // in the current folder
 inline constexpr int kDefaultPrinterTimeoutMs = 20'000;
 
-// The port for a --printer destination: "|COMMAND" pipes each run to COMMAND, anything else is
+// Where a printer's pages land on paper, in inches right and down (PDF printouts only).
+struct PrinterOffset {
+  double x = 0;
+  double y = 0;
+};
+
+// The port for a --printer destination: "|COMMAND" pipes each run to COMMAND, "pdf:PATH"
+// draws each run into a PDF (PATH a file, or a folder for one file per run), anything else is
 // a file or device path. `timeoutMs` is how long a device or a pipe may take no data before
 // the send fails with device timeout; a regular file never times out.
-std::unique_ptr<PrinterPort> makePrinterPort(const std::string& destination, int timeoutMs);
+std::unique_ptr<PrinterPort> makePrinterPort(const std::string& destination, int timeoutMs,
+                                             PrinterOffset offset = {});
+
+// Whether a destination names a PDF printout ("pdf:PATH"), and its PATH.
+bool isPdfDestination(const std::string& destination, std::string* path = nullptr);
 
 // Each run appended to a file, or written to a device or named pipe.
 class FilePrinter final : public PrinterPort {

@@ -1,6 +1,8 @@
 // Command-line options.
 #include "shell/options.h"
 
+#include "platform/pdf_printer.h"
+
 #include "shell/texts.h"
 
 namespace pelidor::shell {
@@ -78,7 +80,14 @@ std::string parseOptions(const std::vector<std::string>& args, Settings& setting
     } else if (arg == "--printer") {
       if (!takeValue() || value.empty()) return "--printer needs a destination";
       if (value == "|") return "--printer |COMMAND needs a command after the |";
+      if (value == "pdf:") return "--printer pdf:PATH needs a file or folder after pdf:";
       settings.printer = value;
+    } else if (arg == "--printer-offset") {
+      platform::PdfSettings pdf;
+      if (!takeValue() || !platform::parsePdfOffset(value, pdf)) {
+        return "--printer-offset takes X,Y in inches, each from -1 to 1 (for example 0.1,-0.05)";
+      }
+      settings.printerOffset = {pdf.offsetX, pdf.offsetY};
     } else if (arg == "--printer-timeout") {
       if (!takeValue() || !parseSeconds(value, settings.printerTimeoutMs)) {
         return "--printer-timeout takes seconds, more than 0 and at most 3600";
@@ -112,8 +121,13 @@ std::string usageText() {
          "  --drive X=FOLDER   use FOLDER as drive X (A to J); drive A is the current\n"
          "                     folder unless given, B to J are not mapped; repeatable\n"
          "  --printer DEST     where printouts go: a file or device path, or |COMMAND\n"
-         "                     to pipe each print run to COMMAND (default: the file\n"
-         "                     PELIDOR.PRN in the current folder)\n"
+         "                     to pipe each print run to COMMAND, or pdf:PATH to draw\n"
+         "                     each run into a PDF (PATH a file, or a folder for one\n"
+         "                     file per run; default: the file PELIDOR.PRN in the\n"
+         "                     current folder)\n"
+         "  --printer-offset X,Y\n"
+         "                     move PDF pages X inches right and Y inches down, for a\n"
+         "                     printer that places pages a little differently\n"
          "  --printer-timeout SECONDS\n"
          "                     how long a printer device or command may take no data\n"
          "                     before it counts as off-line (default 20)\n"

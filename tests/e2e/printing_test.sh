@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Printing in a real terminal: a record list and labels piped to a command, labels into the
-# default printer file, and a command that stops reading (the off-line message, then Esc).
+# default printer file, a list drawn into a PDF, and a command that stops reading (the
+# off-line message, then Esc).
 FAKE_TIME="1990-03-05 09:05:00"
 source "$(dirname "$0")/lib.sh"
 FIXTURES=$(cd "$(dirname "$0")/../fixtures/print" && pwd)
@@ -70,7 +71,25 @@ wait_for "MAIN MENU"
 leave
 cmp "$FIXTURES/labels_dot_L.prn" "$WORK/PELIDOR.PRN" >&2 || fail "the printer file differs"
 
-# 3. A command that takes nothing (and ends by itself a little later, since a command still
+# 3. A PDF printout: the list drawn into a new PDF in a folder, with the printer's offset.
+mkdir -p "$WORK/pdf"
+open_friends --printer "pdf:$WORK/pdf" --printer-offset 0.1,0.1
+print_with 7 1 Enter 7 Enter y d Enter
+key Enter
+wait_for "MAIN MENU"
+leave
+pdfs=("$WORK"/pdf/PELIDOR-*.pdf)
+if [[ ${#pdfs[@]} != 1 || ! -s ${pdfs[0]} ]]; then
+  fail "expected one PDF, found: ${pdfs[*]}"
+elif ! command -v pdftotext >/dev/null; then
+  echo "pdftotext missing: PDF contents not checked" >&2
+else
+  text=$(pdftotext -layout "${pdfs[0]}" -)
+  [[ "$text" == *"SMITH, JOHN A. JR. DR."* && "$text" == *"FRIENDS AND CLIENTS"* ]] ||
+    fail "the PDF does not show the list: $text"
+fi
+
+# 4. A command that takes nothing (and ends by itself a little later, since a command still
 # busy when the run ends is left to finish): once the pipe is full, off-line after the time limit; Esc
 # ends the run, and Esc again gives up the closing lines. The list must be longer than what a
 # pipe holds: 600 entries.

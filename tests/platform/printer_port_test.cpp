@@ -33,6 +33,18 @@ TEST(PrinterPort, DestinationsChooseTheBackend) {
   EXPECT_NE(dynamic_cast<PipePrinter*>(makePrinterPort("|lp -o raw", 1000).get()), nullptr);
 }
 
+TEST(PrinterPort, PdfDestinationDrawsEachRunIntoAPdf) {
+  TempDir dir;
+  auto port = makePrinterPort("pdf:" + (dir / "list.pdf").string(), 1000, {0.1, 0.2});
+  ASSERT_EQ(dynamic_cast<FilePrinter*>(port.get()), nullptr);
+  ASSERT_FALSE(sendText(*port, "\x1b@\x1bP\x1byHELLO FROM THE PRINTER\r\n\x0c\x1b@\r\n"));
+  ASSERT_FALSE(port->finishRun());
+  std::string pdf = readFileBytes(dir / "list.pdf");
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_TRUE(isPdfDestination("pdf:/tmp/out"));
+  EXPECT_FALSE(isPdfDestination("/tmp/pdf:out"));
+}
+
 TEST(PrinterPort, EachRunIsAppendedToTheFile) {
   TempDir dir;
   FilePrinter port((dir / "out.prn").string(), 1000);

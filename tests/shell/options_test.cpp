@@ -35,6 +35,20 @@ TEST(Options, BadOptionsGiveAOneLineMessage) {
   }
 }
 
+TEST(Options, PrinterOffsetForPdfPrintouts) {
+  Settings s;
+  EXPECT_EQ(parseOptions({"--printer", "pdf:/tmp/lists", "--printer-offset", "0.1,-0.05"}, s), "");
+  EXPECT_EQ(s.printer, "pdf:/tmp/lists");
+  EXPECT_DOUBLE_EQ(s.printerOffset.x, 0.1);
+  EXPECT_DOUBLE_EQ(s.printerOffset.y, -0.05);
+  for (const char* bad : {"1", "2,0", "x,y", ""}) {
+    Settings t;
+    EXPECT_FALSE(parseOptions({"--printer-offset", bad}, t).empty()) << bad;
+  }
+  Settings t;
+  EXPECT_FALSE(parseOptions({"--printer", "pdf:"}, t).empty());
+}
+
 TEST(Options, PrinterTimeoutInSeconds) {
   Settings s;
   EXPECT_EQ(s.printerTimeoutMs, 20'000);
