@@ -290,7 +290,12 @@ void removeCreatedFile(Program& p, ListFile& file) {
 // The header check, the report on the file and the description.
 void reportFile(Program& p, const std::string& name, ListFile& file, bool existedBefore) {
   readRecord(p, file, 1);
-  if (!isDataFile(p, file.buffer, existedBefore)) {
+  // A file of 0 bytes holds nothing, not even a header: the program stopped after creating it
+  // for a record command and before ADD RECORDS wrote to it. It is a new list, not a foreign
+  // file.
+  std::uint64_t size = 0;
+  bool holdsBytes = platform::fileSize(file.file, size) || size > 0;
+  if (!isDataFile(p, file.buffer, existedBefore && holdsBytes)) {
     p.selectedFile.clear();
     locate(p, 10, 1);
     printText(p, name + std::string(kNotADataFile), newline);

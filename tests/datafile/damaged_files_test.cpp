@@ -116,6 +116,7 @@ std::vector<std::string> filesIn(const fs::path& folder) {
 // What SELECT FILES must make of a file, worked out from its bytes alone.
 enum class Verdict { foreign, reportedNew, found };
 Verdict verdictOf(const std::string& bytes) {
+  if (bytes.empty()) return Verdict::reportedNew;  // a list that was never written
   std::string h = padded(bytes, 0);
   std::string tag = h.substr(116, 12);
   bool tagOk = tag.starts_with("PELIDOR") || tag == std::string(12, '\0') ||
