@@ -125,14 +125,25 @@ void syncListFile(shell::Program& p, ListFile& file) {
   }
 }
 
-void removeIfEmpty(shell::Program& p, ListFile& file) {
-  if (!file.file.isOpen()) return;
-  readRecord(p, file, 1);
+namespace {
+
+// Whether the open file still holds nothing but its unwritten header; a damaged file whose
+// header reads as NULs but that holds more keeps its records.
+bool neverWritten(ListFile& file, platform::Condition& c) {
+  if ((c = tryReadRecord(file, 1))) return false;
   std::uint64_t size = 0;
   platform::fileSize(file.file, size);
-  // Only a file that holds nothing but its unwritten header goes; a damaged file whose
-  // header reads as NULs but that holds more keeps its records.
-  if (!isAllNul(file.buffer) || size > static_cast<std::uint64_t>(kRecordSize)) return;
+  return isAllNul(file.buffer) && size <= static_cast<std::uint64_t>(kRecordSize);
+}
+
+}  // namespace
+
+void removeIfEmpty(shell::Program& p, ListFile& file) {
+  if (!file.file.isOpen()) return;
+  platform::Condition c;
+  bool remove = neverWritten(file, c);
+  if (c) shell::failure(p, c, location::readRecord);
+  if (!remove) return;
   std::filesystem::path path = file.file.path();
   file.file.close();
   if (platform::fileops::unlink(path.c_str()) != 0 && errno != ENOENT) {
@@ -156,7 +167,20 @@ void withSelectedFile(shell::Program& p, shell::Command command) {
     ~Borrow() { p.listFile = nullptr; }
   } borrow{p};
   p.listFile = &file;
-  command(p);
+  try {
+    command(p);
+  } catch (shell::ProgramEnd&) {
+    // The program is ending (window closed, program stopped, a failure): a file the open has
+    // created and nothing has written goes all the same, quietly, or it would stay behind as
+    // an empty file that is no list.
+    platform::Condition c;
+    if (file.file.isOpen() && neverWritten(file, c)) {
+      std::filesystem::path path = file.file.path();
+      file.file.close();
+      platform::fileops::unlink(path.c_str());
+    }
+    throw;
+  }
   p.listFile = nullptr;
   removeIfEmpty(p, file);
   // A disk that fills may report it only when the file is closed.
