@@ -26,16 +26,14 @@ namespace fs = std::filesystem;
 using testing::TempDir;
 using testing::TestProgram;
 
-// A list of `entries` entries, every sixth one deleted, sorted by city.
-std::string listOf(int entries, const std::string& prefix, const std::string& description) {
+// A list of `entries` entries, every sixth one deleted: sorted by city (and said to be), or in
+// no order.
+std::string listOf(int entries, const std::string& prefix, const std::string& description,
+                   bool byCity = true) {
   static const char* const cities[] = {"SEATTLE", "BOSTON", "SALEM", "AUSTIN",
                                        "DENVER",  "FRESNO", "OMAHA"};
-  std::vector<std::string> records;
-  for (int i = 1; i <= entries; ++i) {
-    if (i % 6 == 0) {
-      records.push_back(testing::deletedBytes());
-      continue;
-    }
+  std::vector<testing::FixtureEntry> live;
+  for (int i = 1; i <= entries - entries / 6; ++i) {
     int scrambled = i * 7919 % 10007;  // unique for every i below 10007
     testing::FixtureEntry e;
     e.nameMode = i % 3 ? 'P' : 'B';
@@ -45,10 +43,19 @@ std::string listOf(int entries, const std::string& prefix, const std::string& de
     e.city = cities[scrambled % 7];
     e.state = "MA";
     e.telephone = "5551234";
-    records.push_back(testing::entryBytes(e));
+    live.push_back(e);
+  }
+  if (byCity) {
+    std::stable_sort(live.begin(), live.end(),
+                     [](const auto& a, const auto& b) { return a.city < b.city; });
+  }
+  std::vector<std::string> records;
+  for (int i = 1, next = 0; i <= entries; ++i) {
+    records.push_back(i % 6 == 0 ? testing::deletedBytes()
+                                 : testing::entryBytes(live[static_cast<std::size_t>(next++)]));
   }
   testing::FixtureHeader h;
-  h.sortState = "CITY";
+  h.sortState = byCity ? "CITY" : "";
   h.lastUpdate = "01-02-1989";
   h.description = description;
   return testing::pldFile(h, records);
@@ -295,7 +302,6 @@ void crashAtEveryCall(const Scenario& s) {
     after = snapshot(drive.disk);
     EXPECT_TRUE(after.hidden.empty());
     s.result(s.before, after);
-    if (::testing::Test::HasFailure()) return;
   }
   const int K = static_cast<int>(calls);
   ASSERT_GE(K, 1);
@@ -424,7 +430,7 @@ TEST(CrashPoints, ChangeAndDeleteRecords) {
 
 TEST(CrashPoints, SortRecords) {
   // By city, capitals as typed; large enough for the keyboard to be looked at during the sort.
-  Folder big = listFolder(listOf(2000, "TGT", "CLIENTS"));
+  Folder big = listFolder(listOf(2000, "TGT", "CLIENTS", false));
   crashAtEveryCall({.name = "SORT",
                     .before = big,
                     .preamble = kSelectList,

@@ -65,7 +65,10 @@ inline bool isDeleted(const std::string& record) {
 // What is wrong with `bytes` as a data file (empty when nothing): the header must hold the
 // program tag, a date, a known sort state and a count from 1 up to the records present; the
 // entries it counts must each be a business or personal entry or a deleted one, and no entry
-// may be there twice. An empty file is a list that was never written.
+// may be there twice; a list said to be sorted by city must have its entries in the order of
+// their city and state (the test lists spell their cities in capitals, without the
+// abbreviations the sort spells out, so that this is the sort's own order). An empty file is a
+// list that was never written.
 inline std::string listProblems(const std::string& bytes) {
   if (bytes.empty()) return {};
   if (bytes.size() < kRecord) return "shorter than its header";
@@ -93,6 +96,7 @@ inline std::string listProblems(const std::string& bytes) {
            std::to_string(bytes.size() / kRecord) + " records present";
   }
   std::set<std::string> seen;
+  std::string lastPlace;
   for (int n = 2; n <= count; ++n) {
     std::string record = recordOf(bytes, n);
     if (isDeleted(record)) continue;
@@ -100,6 +104,11 @@ inline std::string listProblems(const std::string& bytes) {
     if (!seen.insert(record.substr(0, 29)).second) {
       return "record " + std::to_string(n) + " is there twice: " + record.substr(1, 28);
     }
+    std::string place = record.substr(74, 20);  // city, then state
+    if (state.starts_with("CITY ") && place < lastPlace) {
+      return "said to be sorted by city, but record " + std::to_string(n) + " is out of order";
+    }
+    lastPlace = place;
   }
   return {};
 }
