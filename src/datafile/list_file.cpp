@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "datafile/list_lock.h"
 #include "platform/file_ops.h"
 #include "shell/error_trap.h"
 
@@ -145,7 +146,14 @@ ListFile& openFile(shell::Program& p) {
   return *p.listFile;
 }
 
-void withSelectedFile(shell::Program& p, shell::Command command) {
+bool withSelectedFile(shell::Program& p, shell::Command command) {
+  // The lock comes first and goes last: no other program opens, changes or removes the list
+  // between the opening and the closing.
+  ListLock lock;
+  if (platform::Condition c = lockList(p.platform.drives, p.selectedFile, lock)) {
+    shell::failure(p, c, location::lockSelected);
+  }
+  if (lock.inUse()) return false;
   ListFile file;
   if (platform::Condition c =
           openListFile(p.platform.drives, p.selectedFile, p.platform.clock->dateText(), file)) {
@@ -161,6 +169,7 @@ void withSelectedFile(shell::Program& p, shell::Command command) {
   removeIfEmpty(p, file);
   // A disk that fills may report it only when the file is closed.
   if (platform::Condition c = file.file.close()) shell::failure(p, c, location::writeRecord);
+  return true;
 }
 
 }  // namespace pelidor::datafile

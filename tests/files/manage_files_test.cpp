@@ -24,6 +24,16 @@ using testing::writeFileBytes;
 
 constexpr int kHungUp = 129;  // the key script ran out while the screen waited for a key
 
+// How many files a folder holds beside the hidden lock files of its lists.
+long filesIn(const fs::path& folder) {
+  long count = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::string name = entry.path().filename().string();
+    if (!(name.starts_with(".") && name.ends_with(".lock"))) ++count;
+  }
+  return count;
+}
+
 struct ManageFilesTest : ::testing::Test {
   TestProgram t;
   int alert() { return t.program().colours.alert; }
@@ -204,8 +214,7 @@ TEST_F(ManageFilesTest, NamesThatWouldLeaveTheDriveFolderAreRefused) {
     EXPECT_EQ(runManageFiles(u), kHungUp);
     EXPECT_TRUE(u.shows(19, 1, "File name entered, `"));
     EXPECT_TRUE(fs::exists(u.driveA() / "OLD.PLD"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(u.driveA().path()), fs::directory_iterator()),
-              1);
+    EXPECT_EQ(filesIn(u.driveA().path()), 1);
   }
 }
 
@@ -285,7 +294,7 @@ TEST_F(ManageFilesTest, CopyToAnotherDrive) {
   EXPECT_EQ(runManageFiles(t), kHungUp);
   EXPECT_TRUE(t.shows(20, 14, "COPY OF `A:OLD.PLD' TO `B:BACKUP.PLD' DONE"));
   EXPECT_EQ(readFileBytes(driveB / "BACKUP.PLD"), readFileBytes(onA("OLD.PLD")));
-  EXPECT_EQ(std::distance(fs::directory_iterator(driveB.path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(filesIn(driveB.path()), 1);
 
   TestProgram u;  // the same name on the same drive is the same file
   writeFileBytes(u.driveA() / "OLD.PLD", sampleList(3));

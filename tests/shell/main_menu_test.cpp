@@ -21,8 +21,9 @@ void record(Program&) {
   ran->push_back(N);
 }
 
-void runRecordCommand(Program& p, Command command) {
+bool runRecordCommand(Program& p, Command command) {
   command(p);
+  return true;
 }
 
 // A menu whose commands only note that they ran.
