@@ -159,6 +159,9 @@ bool withSelectedFile(shell::Program& p, shell::Command command) {
           openListFile(p.platform.drives, p.selectedFile, p.platform.clock->dateText(), file)) {
     shell::failure(p, c, location::openSelected);
   }
+  // Another program may have changed the description since the list was selected here; ADD
+  // RECORDS writes the one held in memory back into the header.
+  if (getLastRecord(file.buffer) >= 1) p.description = getField(file.buffer, header::description);
   struct Borrow {
     shell::Program& p;
     ~Borrow() { p.listFile = nullptr; }
