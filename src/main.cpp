@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
   platform.clock = std::make_unique<platform::SystemClock>();
   platform.drives = settings.drives;
   platform.firmware = platform::makeFirmware(settings.machine, settings.model, monochrome);
+  platform.printer = platform::makePrinterPort(settings.printer, settings.printerTimeoutMs,
+                                               settings.printerOffset);
 
   shell::Program program(platform);
   installCommands(program);

@@ -21,6 +21,8 @@ std::string conditionText(int number) {
       return "Bad file name";
     case condition::directoryFull:
       return "Too many files";
+    case condition::deviceUnavailable:
+      return "Device unavailable";
     case condition::writeProtected:
       return "Permission denied";
     case condition::driveNotReady:

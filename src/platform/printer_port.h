@@ -1,8 +1,15 @@
-// The printer port: where the bytes of a print run go. Destinations are chosen with --printer.
+// The printer port: where the bytes of a print run go. Destinations are chosen with --printer:
+// a file or device path (each run appended to it) or |COMMAND (each run piped to a new
+// COMMAND started through /bin/sh). The bytes pass through unchanged; line ends and control
+// codes are the print commands' business.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "platform/condition.h"
 
@@ -11,12 +18,88 @@ namespace pelidor::platform {
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
-  // Sends bytes to the printer; fails with device timeout or another device condition.
+  // Sends bytes to the printer, starting a run when none is open; fails with device timeout
+  // or another device condition.
   virtual Condition send(std::span<const unsigned char> bytes) = 0;
   // Ends a print run (closes the file or pipe of the run).
   virtual Condition finishRun() = 0;
   // The TI Professional's printer status byte: 198 when the printer can take data now.
   virtual std::uint8_t readStatus() = 0;
+  // After a failed send: how many of its bytes did reach the printer before it failed.
+  virtual std::size_t sentBeforeFailure() const { return 0; }
+};
+
+inline constexpr std::uint8_t kPrinterReady = 198;   // C6h, the ready status byte
+inline constexpr std::uint8_t kPrinterNotReady = 0;  // any other value means not ready
+inline constexpr const char* kDefaultPrinterFile = "PELIDOR.PRN";  // in the current folder
+inline constexpr int kDefaultPrinterTimeoutMs = 20'000;
+
+// Where a printer's pages land on paper, in inches right and down (PDF printouts only).
+struct PrinterOffset {
+  double x = 0;
+  double y = 0;
+};
+
+// The port for a --printer destination: "|COMMAND" pipes each run to COMMAND, "pdf:PATH"
+// draws each run into a PDF (PATH a file, or a folder for one file per run), anything else is
+// a file or device path. `timeoutMs` is how long a device or a pipe may take no data before
+// the send fails with device timeout; a regular file never times out.
+std::unique_ptr<PrinterPort> makePrinterPort(const std::string& destination, int timeoutMs,
+                                             PrinterOffset offset = {});
+
+// Whether a destination names a PDF printout ("pdf:PATH"), and its PATH.
+bool isPdfDestination(const std::string& destination, std::string* path = nullptr);
+
+// Each run appended to a file, or written to a device or named pipe.
+class FilePrinter final : public PrinterPort {
+ public:
+  FilePrinter(std::string path, int timeoutMs) : path_(std::move(path)), timeoutMs_(timeoutMs) {}
+  ~FilePrinter() override;
+  FilePrinter(const FilePrinter&) = delete;
+  FilePrinter& operator=(const FilePrinter&) = delete;
+
+  Condition send(std::span<const unsigned char> bytes) override;
+  Condition finishRun() override;
+  std::uint8_t readStatus() override;
+  std::size_t sentBeforeFailure() const override { return sent_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  Condition open();
+  void closeFd();
+  std::string path_;
+  int timeoutMs_;
+  int fd_ = -1;
+  bool regular_ = false;  // a regular file: blocking writes, no time limit
+  std::size_t sent_ = 0;
+};
+
+// Each run piped to the standard input of a new `/bin/sh -c COMMAND`; the command's own output
+// is discarded so that it cannot disturb the screen.
+class PipePrinter final : public PrinterPort {
+ public:
+  PipePrinter(std::string command, int timeoutMs)
+      : command_(std::move(command)), timeoutMs_(timeoutMs) {}
+  ~PipePrinter() override;
+  PipePrinter(const PipePrinter&) = delete;
+  PipePrinter& operator=(const PipePrinter&) = delete;
+
+  Condition send(std::span<const unsigned char> bytes) override;
+  Condition finishRun() override;
+  std::uint8_t readStatus() override;
+  std::size_t sentBeforeFailure() const override { return sent_; }
+
+ private:
+  Condition start();
+  // Closes the pipe and waits up to `waitMs` for the command; a non-zero exit is a fault.
+  Condition stop(int waitMs);
+  void reapFinished();
+  std::string command_;
+  int timeoutMs_;
+  int fd_ = -1;
+  int pid_ = -1;
+  std::size_t sent_ = 0;
+  std::vector<int> stillRunning_;  // commands of earlier runs that had not ended yet
 };
 
 }  // namespace pelidor::platform

@@ -1,10 +1,227 @@
-// PRINT MAILING LABELS.
+// PRINT MAILING LABELS: the questions, then rows of one to five labels across, gathered a row
+// at a time and printed line by line, and a last label-sized block with the counts.
 #include "print/mailing_labels.h"
 
-namespace pelidor::print {
+#include <array>
 
-void printMailingLabels(shell::Program& p) {
-  (void)p;
+#include "datafile/list_file.h"
+#include "entry/names.h"
+#include "platform/keys.h"
+#include "present/record_range.h"
+#include "print/print_setup.h"
+#include "print/printer_output.h"
+#include "shell/error_trap.h"
+#include "shell/screen.h"
+
+namespace pelidor::print {
+namespace {
+
+using namespace shell;
+using datafile::getField;
+namespace fields = datafile::fields;
+
+constexpr int kMaxAcross = 5;
+constexpr int kLabelLines = 5;
+constexpr int kSheetLines = 55;  // ten rows of six lines fit on a laser label sheet
+
+using Label = std::array<std::string, kLabelLines>;
+
+// The first column of label j (1-based) of a row, for the printer type and length letter.
+int labelColumn(PrinterType type, char length, int j) {
+  if (type == PrinterType::laser) return length == 'S' ? 46 * j - 44 : 41 * j - 39;
+  switch (length) {
+    case 'V':
+      return 45 * j - 44;
+    case 'S':
+      return 38 * j - 37;
+    case 'L':
+      return 44 * j - 43;
+    default:  // 'M' and 'X'
+      return 41 * j - 40;
+  }
+}
+
+// The last address line: city, state and postal code.
+std::string cityLine(const datafile::Record& r) {
+  std::string city = getField(r, fields::city);
+  while (!city.empty() && city.back() == ' ') city.pop_back();
+  std::string state = getField(r, fields::state);
+  std::string line = city.empty() ? state + "  " : city + ", " + state + "  ";
+  std::string code = getField(r, fields::postalCode);
+  if (code.substr(6, 3) == "   " && code[5] != ' ') {
+    return line + code.substr(0, 3) + " " + code.substr(3, 3);
+  }
+  line += code.substr(0, 5);
+  if (code.substr(5, 4) != "    ") line += "-" + code.substr(5, 4);
+  return line;
+}
+
+// The label of the entry in the buffer.
+Label makeLabel(const datafile::Record& r, bool idCodes) {
+  Label label;
+  int at = 0;
+  if (idCodes) label[at++] = std::string(24, ' ') + getField(r, fields::idCode);
+  std::string name = getField(r, fields::name);
+  label[at++] = r[0] == 'B' ? name : entry::naturalOrderName(entry::splitPersonalName(name));
+  label[at++] = getField(r, fields::organization);
+  label[at++] = getField(r, fields::street);
+  label[at] = cityLine(r);
+  return label;
+}
+
+// The name part of the selected file: A:FRIENDS.PLD gives FRIENDS.
+std::string fileNamePart(const std::string& selected) {
+  std::string name = selected.size() > 2 ? selected.substr(2) : "";
+  name = name.substr(0, name.find('.'));
+  return name.substr(0, 8);
+}
+
+// "LABELS ACROSS PAGE? (1-5) ": 1 to 5, or 0 when cancelled (space or 0; Esc is ignored).
+int askLabelsAcross(Program& p) {
+  setColour(p, p.colours.text);
+  locate(p, 8, 33);
+  printText(p, "LABELS ACROSS PAGE? (1-5) ", join);
+  setColour(p, 14);
+  printText(p, "1", newline);
+  std::optional<char> answer = answerOneKey(p, 8, 59, '1', "12345", " 0");
+  return answer ? *answer - '0' : 0;
+}
+
+// "LENGTH OF LABELS? (...) " on row 12, offering the lengths of the printer type.
+std::optional<char> askLabelLength(Program& p, PrinterType type) {
+  bool laser = type == PrinterType::laser;
+  std::string offered = laser ? "S=2.63\", L=4\"" : "V=2.5\", S=3\", M=3.25\", L=3.5\", X=4\"";
+  setColour(p, p.colours.text);
+  locate(p, 12, 1);
+  printText(p, "LENGTH OF LABELS? (" + offered + ") ", join);
+  setColour(p, 14);
+  printText(p, "L", newline);
+  int column = 22 + static_cast<int>(offered.size());
+  return answerOneKey(p, 12, column, 'L', laser ? "SL" : "VSMLX", "\x1b ");
+}
+
+void setUpPrinter(Printer& out, PrinterType type, char length) {
+  if (type == PrinterType::laser) {
+    printerText(out, std::string(codes::laserReset) + "\x1b(s" + (length == 'L' ? "10h" : "16.66h"),
+                join);
+  } else if (length == 'V') {
+    printerText(out, "\x1b@\x1bP\x1by\x0f", join);
+  } else if (length == 'X') {
+    printerText(out, "\x1b@\x1bP\x1by", join);
+  } else {
+    printerText(out, "\x1b@\x1bM\x1bz", join);
+  }
+  setPrinterWidth(out, 240);
+}
+
+void closingBlock(Program& p, Printer& out, datafile::ListFile& file, PrinterType type,
+                  bool complete) {
+  datafile::readRecord(p, file, 1);
+  printerText(out, "FILE: " + fileNamePart(p.selectedFile), join);
+  printerText(out, complete ? ", COMPLETE LISTING" : ", PARTIAL LISTING", newline);
+  printerText(out, "LAST UPDATED " + getField(file.buffer, datafile::header::lastUpdate), join);
+  printerTab(out, 1);
+  printerText(out, "RECORDS: ", join);
+  if (!file.sortState.empty() && file.sortState[0] == '\0') {
+    printerText(out, "UNSORTED,", newline);
+  } else {
+    printerText(out, "SORTED BY " + file.sortState + ",", newline);
+  }
+  const PrintCounters& counters = p.printCounters;
+  printerText(out,
+              "TOTAL" + numberWithSign(file.lastRecord - 1) + ", DELETED FOUND" +
+                  numberWithSign(counters.deletedFound) + ",",
+              join);
+  printerTab(out, 1);
+  printerText(out, "VALID LABELS PRINTED", join);
+  printerNumber(out, counters.validPrinted, join);
+  if (type == PrinterType::laser) {
+    printerText(out, codes::laserReset, newline);
+  } else {
+    printerText(out, "\x1b@", newline);
+    for (int i = 0; i < 6; ++i) printerText(out, "", newline);
+  }
+}
+
+}  // namespace
+
+void printMailingLabels(Program& p) {
+  datafile::ListFile& file = datafile::openFile(p);
+  do {
+    drawFrame(p);
+    locate(p, 1, 29);
+    printText(p, " PRINT MAILING LABELS ", newline);
+    setColour(p, p.colours.text, 0);
+    long entries = file.lastRecord - 1;
+
+    present::RecordRange range = present::askRecordRange(p, present::RangeCommand::print);
+    if (!range.accepted) continue;
+    std::optional<char> idCodes = askIdCodes(p);
+    if (!idCodes) continue;
+    bool withIds = *idCodes == 'Y';
+    int across = askLabelsAcross(p);
+    if (across == 0) continue;
+    std::optional<PrinterType> type = askPrinterType(p);
+    if (!type) continue;
+    std::optional<char> length = askLabelLength(p, *type);
+    if (!length) continue;
+    if (!checkPrinter(p)) continue;
+
+    // Every printer failure of a label run ends the program through the error trap.
+    Printer out(p, location::mailingLabels);
+    setUpPrinter(out, *type, *length);
+    int sheetLineCount = 1;
+    bool aborted = false;
+    PrintCounters& counters = p.printCounters;
+    for (long first = range.first; first <= range.last && !aborted; first += across) {
+      std::array<Label, kMaxAcross> labels{};
+      int labelsInRow = 0;
+      for (int k = 0; k < across; ++k) {
+        long entry = first + k;
+        std::string key = readKey(p);
+        showAbortIfEsc(p, key);
+        if (key == platform::keys::kEsc) {
+          aborted = true;
+          break;
+        }
+        if (entry > range.last) break;
+        Label& label = labels[static_cast<std::size_t>(labelsInRow++)];
+        datafile::readRecord(p, file, static_cast<int>(entry) + 1);
+        showProgress(p, entry);
+        if (datafile::isDeletedRecord(file.buffer)) {
+          ++counters.deletedFound;
+          label[0] = "DELETED RECORD";
+          continue;
+        }
+        label = makeLabel(file.buffer, withIds);
+        ++counters.validPrinted;
+      }
+      // Esc part-way through a row: the labels already gathered (and counted) are printed.
+      if (labelsInRow == 0) break;
+
+      for (int line = 0; line < kLabelLines; ++line) {
+        for (int j = 1; j <= across; ++j) {
+          printerTab(out, labelColumn(*type, *length, j));
+          printerText(out, labels[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(line)],
+                      join);
+        }
+      }
+      if (*type == PrinterType::laser && (sheetLineCount += 6) > kSheetLines) {
+        sheetLineCount = 1;
+        printerText(out, "\r\x0c", newline);
+      } else {
+        printerText(out, "\r", newline);
+      }
+    }
+
+    bool complete = range.first == 1 && range.last == entries && !aborted;
+    closingBlock(p, out, file, *type, complete);
+    installRule(p, Rule::errorTrap);
+    if (platform::Condition c = p.platform.printer->finishRun()) {
+      failure(p, c, location::endOfRun);
+    }
+  } while (showPrintSummary(p, p.printCounters, file.lastRecord - 1));
+  installRule(p, Rule::errorTrap);
 }
 
 }  // namespace pelidor::print

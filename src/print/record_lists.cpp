@@ -1,10 +1,345 @@
-// PRINT RECORD LISTS.
+// PRINT RECORD LISTS: the questions, then pages of 50 record lines in condensed print with a
+// header on each page, and closing lines with the counts. A printer that stops while the
+// records print shows the off-line message, and the record under way is printed again, whole.
 #include "print/record_lists.h"
 
-namespace pelidor::print {
+#include "datafile/list_file.h"
+#include "platform/keys.h"
+#include "present/record_format.h"
+#include "present/record_range.h"
+#include "print/print_setup.h"
+#include "print/printer_output.h"
+#include "shell/error_trap.h"
+#include "shell/screen.h"
+#include "shell/texts.h"
 
-void printRecordLists(shell::Program& p) {
-  (void)p;
+namespace pelidor::print {
+namespace {
+
+using namespace shell;
+using datafile::getField;
+namespace fields = datafile::fields;
+
+constexpr int kLinesPerPage = 57;  // 7 header lines and 50 record lines
+constexpr int kRetryPaceMs = 500;  // the least time between two attempts at a record
+constexpr const char* kIdHeading = "ID CODE-------";
+
+// Printer columns and centring of one layout.
+struct Layout {
+  PrinterType type = PrinterType::dotMatrix;
+  int idWidth = 0;      // 2 with ID codes
+  int centreShift = 0;  // moves a list without ID codes towards the middle of the page
+  int margin = 0;       // added to every column of the table
+  std::string idHeading;
+};
+
+struct ListRun {
+  Program& p;
+  datafile::ListFile& file;
+  Printer printer;
+  Layout layout;
+  int pageNumber = 1;
+  int lineCount = 0;
+  std::string dateText;
+  std::string timeText;
+};
+
+bool isLaser(const ListRun& run) {
+  return run.layout.type == PrinterType::laser;
+}
+
+// MM-DD-YYYY as MARCH 5, 1990.
+std::string longDate(const std::string& date) {
+  int month = std::stoi(date.substr(0, 2));
+  std::string day = date[3] == '0' ? date.substr(4, 1) : date.substr(3, 2);
+  std::string name = month >= 1 && month <= 12 ? std::string(monthNames[month]) : "";
+  return name + " " + day + ", " + date.substr(6, 4);
+}
+
+// HH:MM:SS as 9:05 AM or 12:30 PM.
+std::string shortTime(const std::string& time) {
+  int hour = std::stoi(time.substr(0, 2));
+  std::string suffix = " AM";
+  if (hour >= 12) {
+    suffix = " PM";
+    if (hour > 12) hour -= 12;
+  }
+  if (hour == 0) hour = 12;
+  return std::to_string(hour) + time.substr(2, 3) + suffix;
+}
+
+std::string trimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string sortText(const datafile::ListFile& file) {
+  if (!file.sortState.empty() && file.sortState[0] == '\0') return "UNSORTED";
+  return "SORTED BY " + file.sortState;
+}
+
+// Reads a record into the buffer. While the record steps run, a failure fails the attempt
+// like a printer failure; before and after them it ends the program.
+bool readForRun(ListRun& run, int n) {
+  if (!run.printer.catching) {
+    datafile::readRecord(run.p, run.file, n);
+    return true;
+  }
+  if (run.printer.failed) return false;
+  if (platform::Condition c = datafile::tryReadRecord(run.file, n)) {
+    run.printer.failed = c;
+    return false;
+  }
+  return true;
+}
+
+void pageHeader(ListRun& run) {
+  Printer& out = run.printer;
+  const Layout& l = run.layout;
+  int m = l.margin;
+  printerText(out, isLaser(run) ? "\x1b(s16.66H" : "\x0f", join);
+
+  std::string page = numberWithSign(run.pageNumber);
+  printerTab(out, 1 + m);
+  printerText(out, run.dateText, join);
+  printerTab(out, 122 + m + 4 * l.idWidth - static_cast<int>(page.size()));
+  printerText(out, "PAGE" + page, join);
+  printerTab(out, 1 + m);
+  printerText(out, run.timeText, newline);
+
+  if (!readForRun(run, 1)) return;
+  std::string title = trimRight(getField(run.file.buffer, datafile::header::description));
+  int half = static_cast<int>(title.size()) / 2;
+  if (isLaser(run)) {
+    std::string spaces(static_cast<std::size_t>(38 + l.idWidth + l.centreShift / 2 - half), ' ');
+    printerText(out, "\x1b(s10h\x1b(s3B" + spaces + title + "\x1b(s0b\x1b(s16.66H", newline);
+  } else {
+    std::string spaces(static_cast<std::size_t>(32 + l.idWidth + l.centreShift / 2 - half), ' ');
+    printerText(out, "\x0e\x1bG" + spaces + title + "\x1bH", newline);
+  }
+
+  std::string sorted = sortText(run.file);
+  printerTab(out, 1 + m);
+  int indent = 64 + 2 * l.idWidth - static_cast<int>(sorted.size()) / 2;
+  printerText(out, std::string(static_cast<std::size_t>(indent), ' ') + sorted, newline);
+
+  if (isLaser(run)) {
+    printerText(out, "", newline);
+  } else {
+    printerText(out, "\r\x0f", join);
+  }
+
+  printerTab(out, 1 + m);
+  printerText(out, "#", join);
+  printerTab(out, 7 + m);
+  printerText(out, fieldLabels[kName], join);
+  printerTab(out, 34 + m);
+  printerText(out, fieldLabels[kOrganization], join);
+  printerTab(out, 60 + m);
+  printerText(out, "STREET / PO BOX", join);
+  printerTab(out, 81 + m);
+  printerText(out, fieldLabels[kCity], join);
+  printerTab(out, 100 + m);
+  printerText(out, "ST POST CODE  TELEPHONE    " + l.idHeading.substr(0, 7), newline);
+
+  printerTab(out, 1 + m);
+  std::string rule = "----- " + std::string(26, '-') + " " + std::string(25, '-') + " " +
+                     std::string(20, '-') + " ------------------ -- ---------- ------------ ";
+  printerText(out, rule + (l.idHeading.empty() ? "" : l.idHeading.substr(7)), newline);
+
+  if (out.failed) return;  // a page break that failed is repeated whole
+  run.lineCount = 7;
+  ++run.pageNumber;
+}
+
+void recordLine(ListRun& run, long entry) {
+  Printer& out = run.printer;
+  const datafile::Record& r = run.file.buffer;
+  int m = run.layout.margin;
+  printerTab(out, 1 + m);
+  printerText(out, numberWithSign(entry).substr(1), join);
+  printerTab(out, 7 + m);
+  printerText(out, present::formatNameLine(r).substr(0, 26), join);
+  printerTab(out, 34 + m);
+  printerText(out, getField(r, fields::organization), join);
+  printerTab(out, 60 + m);
+  printerText(out, getField(r, fields::street), join);
+  printerTab(out, 81 + m);
+  printerText(out, getField(r, fields::city), join);
+  printerTab(out, 100 + m);
+  printerText(out, getField(r, fields::state), join);
+  printerTab(out, 103 + m);
+  printerText(out, present::formatPostalCode(getField(r, fields::postalCode)), join);
+
+  std::string phone = getField(r, fields::telephone);
+  if (phone.substr(0, 3) != "   ") {
+    printerTab(out, 114 + m);
+    printerText(out, phone.substr(0, 3) + "-" + phone.substr(3, 3) + "-" + phone.substr(6, 4),
+                join);
+  } else if (phone != std::string(10, ' ')) {
+    printerTab(out, 118 + m);
+    printerText(out, phone.substr(3, 3) + "-" + phone.substr(6, 4), join);
+  }
+
+  if (run.layout.idWidth == 0) {
+    printerText(out, "", newline);
+  } else {
+    printerTab(out, 127 + m);
+    printerText(out, getField(r, fields::idCode), newline);
+  }
+}
+
+// One entry's step; false when the printer (or the read) failed and the step must be
+// attempted again.
+bool recordStep(ListRun& run, long entry) {
+  if (run.lineCount == kLinesPerPage) {
+    printerText(run.printer, "\r\x0c", join);
+    pageHeader(run);
+  }
+  if (!readForRun(run, static_cast<int>(entry) + 1)) return false;
+  showProgress(run.p, entry);
+  PrintCounters& counters = run.p.printCounters;
+  if (datafile::isDeletedRecord(run.file.buffer)) {
+    ++counters.deletedFound;
+    return true;
+  }
+  recordLine(run, entry);
+  if (run.printer.failed) return false;
+  ++counters.validPrinted;
+  ++run.lineCount;
+  return true;
+}
+
+void closingLines(ListRun& run, bool complete) {
+  Printer& out = run.printer;
+  if (!readForRun(run, 1)) return;
+  printerText(out, "", newline);
+  printerText(out, "", newline);
+  const std::string& name = run.p.selectedFile;
+  printerTab(out, 1 + run.layout.margin);
+  printerText(out,
+              "FILE: " + (name.size() > 2 ? name.substr(2) : "") + ", LAST UPDATED " +
+                  getField(run.file.buffer, datafile::header::lastUpdate) + ", ",
+              join);
+  printerText(out, complete ? "COMPLETE LISTING" : "PARTIAL LISTING", join);
+  const PrintCounters& counters = run.p.printCounters;
+  printerText(out,
+              "     RECORDS: TOTAL" + numberWithSign(run.file.lastRecord - 1) + ", VALID PRINTED" +
+                  numberWithSign(counters.validPrinted) + ", DELETED FOUND",
+              join);
+  printerNumber(out, counters.deletedFound, join);
+  printerText(out, isLaser(run) ? codes::laserReset : "\x0c\x1b@", newline);
+}
+
+// After a failed attempt: the off-line message for a printer that stopped taking data (shown
+// once until the next entry), and a short wait so that a printer that fails at once is not
+// tried again and again without a pause.
+void afterFailure(ListRun& run, platform::Condition failure, bool& offLineShown,
+                  std::int64_t attemptStartMs) {
+  Program& p = run.p;
+  if (failure.number == platform::condition::deviceTimeout && !offLineShown) {
+    offLineShown = true;
+    locate(p, 18, 22);
+    setColour(p, p.colours.alert);
+    printText(p, "Printer is off-line.  Reset on-line.", newline);
+  }
+  std::int64_t spent = p.platform.clock->steadyMs() - attemptStartMs;
+  if (spent < kRetryPaceMs) shell::pause(p, static_cast<int>(kRetryPaceMs - spent));
+}
+
+// Esc between attempts: true when the user stopped the run.
+bool escPressed(Program& p) {
+  std::string key = readKey(p);
+  showAbortIfEsc(p, key);
+  return key == platform::keys::kEsc;
+}
+
+}  // namespace
+
+void printRecordLists(Program& p) {
+  datafile::ListFile& file = datafile::openFile(p);
+  do {
+    drawFrame(p);
+    locate(p, 1, 30);
+    printText(p, " PRINT RECORD LISTS ", newline);
+    setColour(p, p.colours.text, 0);
+    long entries = file.lastRecord - 1;
+
+    present::RecordRange range = present::askRecordRange(p, present::RangeCommand::print);
+    if (!range.accepted) continue;
+    std::optional<char> idCodes = askIdCodes(p);
+    if (!idCodes) continue;
+    Layout layout;
+    layout.idWidth = *idCodes == 'Y' ? 2 : 0;
+    layout.centreShift = *idCodes == 'Y' ? 0 : 4;
+    layout.idHeading = *idCodes == 'Y' ? kIdHeading : "";
+    std::optional<PrinterType> type = askPrinterType(p);
+    if (!type) continue;
+    layout.type = *type;
+    if (*type == PrinterType::laser && *idCodes == 'N') layout.centreShift = 2;
+    layout.margin = layout.centreShift + (*type == PrinterType::dotMatrix ? 1 : 0);
+
+    setColour(p, p.colours.text);
+    locate(p, 12, 1);
+    printText(p, "PAPER SIZE: ", join);
+    setColour(p, 14);
+    printText(p, "8.5\"x11\"", newline);
+    if (!checkPrinter(p)) continue;
+
+    ListRun run{
+        p, file, Printer(p, location::recordLists),      layout,
+        1, 0,    longDate(p.platform.clock->dateText()), shortTime(p.platform.clock->timeText())};
+    Printer& out = run.printer;
+    if (*type == PrinterType::dotMatrix) {
+      printerText(out, "\x1b@\x1bP\x1by", join);
+      printerTab(out, 0);
+    } else {
+      printerText(out, codes::laserReset, join);
+    }
+    setPrinterWidth(out, 137);
+    pageHeader(run);
+
+    // From the first record on, every failure is caught here and the entry is tried again.
+    installRule(p, Rule::local);
+    out.catching = true;
+    bool aborted = false;
+    bool offLineShown = false;
+    for (long entry = range.first; entry <= range.last && !aborted; ++entry) {
+      if (offLineShown) {
+        locate(p, 18, 1);
+        printText(p, blankLine, newline);
+        offLineShown = false;
+      }
+      for (;;) {
+        std::int64_t started = p.platform.clock->steadyMs();
+        if (escPressed(p)) {
+          aborted = true;
+          break;
+        }
+        if (recordStep(run, entry)) break;
+        afterFailure(run, takeFailure(out), offLineShown, started);
+      }
+    }
+
+    // The closing lines are sent again from their start after a failure, until they go out
+    // or the user gives them up with Esc.
+    bool complete = range.first == 1 && range.last == entries && !aborted;
+    for (;;) {
+      std::int64_t started = p.platform.clock->steadyMs();
+      closingLines(run, complete);
+      platform::Condition failure = takeFailure(out);
+      if (!failure) break;
+      afterFailure(run, failure, offLineShown, started);
+      if (escPressed(p)) break;
+    }
+
+    installRule(p, Rule::errorTrap);
+    out.catching = false;
+    if (platform::Condition c = p.platform.printer->finishRun()) {
+      failure(p, c, location::endOfRun);
+    }
+  } while (showPrintSummary(p, p.printCounters, file.lastRecord - 1));
+  installRule(p, Rule::errorTrap);
 }
 
 }  // namespace pelidor::print

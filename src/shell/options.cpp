@@ -1,6 +1,8 @@
 // Command-line options.
 #include "shell/options.h"
 
+#include "platform/pdf_printer.h"
+
 #include "shell/texts.h"
 
 namespace pelidor::shell {
@@ -15,6 +17,26 @@ bool parseNumber(const std::string& text, int low, int high, int& out) {
   }
   if (value < low || value > high) return false;
   out = value;
+  return true;
+}
+
+// Seconds with up to three decimals, more than 0 and at most an hour, as milliseconds.
+bool parseSeconds(const std::string& text, int& ms) {
+  auto dot = text.find('.');
+  std::string whole = text.substr(0, dot);
+  std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
+  if (whole.empty()) whole = "0";
+  if (fraction.size() > 3 || (dot != std::string::npos && fraction.empty())) return false;
+  int seconds = 0;
+  int thousandths = 0;
+  if (!parseNumber(whole, 0, 3600, seconds)) return false;
+  if (!fraction.empty()) {
+    fraction.resize(3, '0');
+    if (!parseNumber(fraction, 0, 999, thousandths)) return false;
+  }
+  int value = seconds * 1000 + thousandths;
+  if (value <= 0 || value > 3'600'000) return false;
+  ms = value;
   return true;
 }
 
@@ -57,7 +79,19 @@ std::string parseOptions(const std::vector<std::string>& args, Settings& setting
       if (std::string error = driveOption(value, settings); !error.empty()) return error;
     } else if (arg == "--printer") {
       if (!takeValue() || value.empty()) return "--printer needs a destination";
+      if (value == "|") return "--printer |COMMAND needs a command after the |";
+      if (value == "pdf:") return "--printer pdf:PATH needs a file or folder after pdf:";
       settings.printer = value;
+    } else if (arg == "--printer-offset") {
+      platform::PdfSettings pdf;
+      if (!takeValue() || !platform::parsePdfOffset(value, pdf)) {
+        return "--printer-offset takes X,Y in inches, each from -1 to 1 (for example 0.1,-0.05)";
+      }
+      settings.printerOffset = {pdf.offsetX, pdf.offsetY};
+    } else if (arg == "--printer-timeout") {
+      if (!takeValue() || !parseSeconds(value, settings.printerTimeoutMs)) {
+        return "--printer-timeout takes seconds, more than 0 and at most 3600";
+      }
     } else if (arg == "--machine") {
       if (!takeValue()) return "--machine needs compatible, ibm or ti";
       if (value == "compatible") {
@@ -87,7 +121,16 @@ std::string usageText() {
          "  --drive X=FOLDER   use FOLDER as drive X (A to J); drive A is the current\n"
          "                     folder unless given, B to J are not mapped; repeatable\n"
          "  --printer DEST     where printouts go: a file or device path, or |COMMAND\n"
-         "                     to pipe each print run to COMMAND\n"
+         "                     to pipe each print run to COMMAND, or pdf:PATH to draw\n"
+         "                     each run into a PDF (PATH a file, or a folder for one\n"
+         "                     file per run; default: the file PELIDOR.PRN in the\n"
+         "                     current folder)\n"
+         "  --printer-offset X,Y\n"
+         "                     move PDF pages X inches right and Y inches down, for a\n"
+         "                     printer that places pages a little differently\n"
+         "  --printer-timeout SECONDS\n"
+         "                     how long a printer device or command may take no data\n"
+         "                     before it counts as off-line (default 20)\n"
          "  --machine KIND     compatible (default), ibm or ti\n"
          "  --model N          the IBM model byte, 0 to 255 (default 255)\n"
          "  --monochrome       use the monochrome colour set\n"

@@ -7,12 +7,15 @@
 
 #include "platform/disk.h"
 #include "platform/firmware.h"
+#include "platform/printer_port.h"
 
 namespace pelidor::shell {
 
 struct Settings {
   platform::Drives drives = platform::defaultDrives();
   std::string printer;  // empty: the default printer file
+  int printerTimeoutMs = platform::kDefaultPrinterTimeoutMs;
+  platform::PrinterOffset printerOffset;  // PDF printouts: the printer's own offset
   platform::MachineKind machine = platform::MachineKind::compatible;
   int model = 255;
   bool monochrome = false;

@@ -35,5 +35,33 @@ TEST(Options, BadOptionsGiveAOneLineMessage) {
   }
 }
 
+TEST(Options, PrinterOffsetForPdfPrintouts) {
+  Settings s;
+  EXPECT_EQ(parseOptions({"--printer", "pdf:/tmp/lists", "--printer-offset", "0.1,-0.05"}, s), "");
+  EXPECT_EQ(s.printer, "pdf:/tmp/lists");
+  EXPECT_DOUBLE_EQ(s.printerOffset.x, 0.1);
+  EXPECT_DOUBLE_EQ(s.printerOffset.y, -0.05);
+  for (const char* bad : {"1", "2,0", "x,y", ""}) {
+    Settings t;
+    EXPECT_FALSE(parseOptions({"--printer-offset", bad}, t).empty()) << bad;
+  }
+  Settings t;
+  EXPECT_FALSE(parseOptions({"--printer", "pdf:"}, t).empty());
+}
+
+TEST(Options, PrinterTimeoutInSeconds) {
+  Settings s;
+  EXPECT_EQ(s.printerTimeoutMs, 20'000);
+  EXPECT_EQ(parseOptions({"--printer-timeout", "2.5"}, s), "");
+  EXPECT_EQ(s.printerTimeoutMs, 2'500);
+  EXPECT_EQ(parseOptions({"--printer-timeout=30"}, s), "");
+  EXPECT_EQ(s.printerTimeoutMs, 30'000);
+  for (const char* bad : {"0", "0.0", "-1", "1.2345", "3601", "x", "1.", ""}) {
+    Settings t;
+    EXPECT_FALSE(parseOptions({"--printer-timeout", bad}, t).empty()) << bad;
+  }
+  EXPECT_FALSE(parseOptions({"--printer", "|"}, s).empty());
+}
+
 }  // namespace
 }  // namespace pelidor::shell

@@ -47,6 +47,9 @@ TestProgram::TestProgram(bool commands) : program_(platform_) {
   platform_.drives = platform::Drives{};
   platform_.drives.folders[0] = driveA_.path().string();
   platform_.firmware = platform::makeFirmware(platform::MachineKind::compatible, 255, false);
+  auto printer = std::make_unique<platform::MemoryPrinter>();
+  printer_ = printer.get();
+  platform_.printer = std::move(printer);
   program_.rule = shell::Rule::errorTrap;
   if (commands) installCommands(program_);
 }
@@ -82,6 +85,11 @@ int TestProgram::runAll() {
 
 int TestProgram::runMenu() {
   return run([](shell::Program& p) { shell::mainMenu(p); });
+}
+
+void TestProgram::usePrinter(std::unique_ptr<platform::PrinterPort> port) {
+  platform_.printer = std::move(port);
+  printer_ = nullptr;
 }
 
 void TestProgram::mapDrive(char letter, const std::filesystem::path& folder) {

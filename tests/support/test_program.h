@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless.h"
+#include "platform/memory_printer.h"
 #include "platform/platform.h"
 #include "shell/program.h"
 
@@ -67,6 +68,10 @@ class TestProgram {
   shell::Program& program() { return program_; }
   platform::HeadlessTerminal& terminal() { return *terminal_; }
   platform::FixedClock& clock() { return *clock_; }
+  // The in-memory printer the program prints on (see usePrinter to print elsewhere).
+  platform::MemoryPrinter& printer() { return *printer_; }
+  // Prints on `port` instead of the in-memory printer.
+  void usePrinter(std::unique_ptr<platform::PrinterPort> port);
   const TempDir& driveA() const { return driveA_; }
   // Maps a drive letter to a folder.
   void mapDrive(char letter, const std::filesystem::path& folder);
@@ -78,6 +83,7 @@ class TestProgram {
   platform::Platform platform_;
   platform::FixedClock* clock_ = nullptr;
   platform::HeadlessTerminal* terminal_ = nullptr;
+  platform::MemoryPrinter* printer_ = nullptr;
   shell::Program program_;
 };
 

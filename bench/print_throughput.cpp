@@ -1,0 +1,67 @@
+// How long the print commands take on the largest data file (32 766 entries): a record list
+// and three-across labels, on the in-memory printer and into a printer file on disk.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "datafile/list_file.h"
+#include "platform/printer_port.h"
+#include "print/mailing_labels.h"
+#include "print/record_lists.h"
+#include "support/pld_fixture.h"
+#include "support/test_program.h"
+
+using namespace pelidor;
+namespace fixture = pelidor::testing;
+
+namespace {
+
+std::string bigFile() {
+  std::vector<std::string> entries;
+  for (int i = 1; i <= 32766; ++i) {
+    fixture::FixtureEntry e;
+    e.name = "PERSON" + std::to_string(i) + "!PAT!Q.!JR.!DR.";
+    e.organization = "ORGANIZATION " + std::to_string(i);
+    e.street = std::to_string(i) + " ELM STREET";
+    e.city = "SACRAMENTO";
+    e.state = "CA";
+    e.postalCode = "958141234";
+    e.telephone = "9165550100";
+    e.idCode = "ID" + std::to_string(i % 100000);
+    entries.push_back(fixture::entryBytes(e));
+  }
+  fixture::FixtureHeader h;
+  h.sortState = "NAME";
+  h.description = "THE LARGEST LIST";
+  return fixture::pldFile(h, entries);
+}
+
+void measure(const char* what, bool labels, bool toFile, const std::string& data) {
+  fixture::TestProgram t;
+  fixture::writeFileBytes(t.driveA() / "BIG.PLD", data);
+  t.program().selectedFile = "A:BIG.PLD";
+  std::string out = (t.driveA() / "PRINTER.PRN").string();
+  if (toFile) t.usePrinter(std::make_unique<platform::FilePrinter>(out, 20'000));
+  t.type(labels ? "1\r32766\rY3DL\r" : "1\r32766\rYD\r").pause(1).type("\r");
+  auto start = std::chrono::steady_clock::now();
+  t.run([labels](shell::Program& p) {
+    datafile::withSelectedFile(p, labels ? print::printMailingLabels : print::printRecordLists);
+  });
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::size_t bytes = toFile ? fixture::readFileBytes(out).size()
+                             : (t.printer().runs.empty() ? 0 : t.printer().runs[0].size());
+  std::printf("%-44s %7.3f s  %9zu bytes  %6.1f MB/s\n", what, seconds, bytes,
+              static_cast<double>(bytes) / seconds / 1e6);
+}
+
+}  // namespace
+
+int main() {
+  std::string data = bigFile();
+  measure("record list, 32 766 entries, in memory", false, false, data);
+  measure("record list, 32 766 entries, printer file", false, true, data);
+  measure("labels 3 across, 32 766 entries, in memory", true, false, data);
+  measure("labels 3 across, 32 766 entries, printer file", true, true, data);
+  return 0;
+}

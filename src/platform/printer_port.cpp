@@ -1,0 +1,341 @@
+// Printer destinations on this system: a file or device path, or a command the printout is
+// piped to. Devices and pipes are written without blocking, with a time limit on progress.
+#include "platform/printer_port.h"
+
+#include "platform/pdf_printer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#if __has_include(<linux/lp.h>)
+#include <linux/lp.h>
+#endif
+
+#include "platform/file_ops.h"
+
+extern char** environ;
+
+namespace pelidor::platform {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Whole milliseconds until `deadline`, rounded up so that a wait never ends early.
+int msLeft(SteadyClock::time_point deadline) {
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
+  return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+SteadyClock::time_point deadlineIn(int ms) {
+  return SteadyClock::now() + std::chrono::milliseconds(ms);
+}
+
+// A write error of the printer as a condition.
+Condition writeFailure(int err) {
+  switch (err) {
+    case EPIPE:  // the reader of the pipe went away
+      return {condition::deviceFault, err};
+    case ENOSPC:
+    case EDQUOT:
+      return {condition::diskFull, err};
+    default:
+      return {condition::deviceIoError, err};
+  }
+}
+
+// Keeps SIGPIPE from ending the program while the printer is written: a reader that goes away
+// then shows as the error EPIPE. The signal a failed write raised is taken away again.
+class SigpipeBlock {
+ public:
+  SigpipeBlock() {
+    sigemptyset(&pipeSet_);
+    sigaddset(&pipeSet_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSet_, &old_);
+    sigset_t pending;
+    sigpending(&pending);
+    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+  }
+  ~SigpipeBlock() {
+    if (!wasPending_) {
+      sigset_t pending;
+      sigpending(&pending);
+      if (sigismember(&pending, SIGPIPE) == 1) {
+        timespec zero{};
+        sigtimedwait(&pipeSet_, nullptr, &zero);
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  SigpipeBlock(const SigpipeBlock&) = delete;
+  SigpipeBlock& operator=(const SigpipeBlock&) = delete;
+
+ private:
+  sigset_t pipeSet_;
+  sigset_t old_;
+  bool wasPending_ = false;
+};
+
+// Writes all of `bytes`. Without `blocking`, fd is non-blocking and a stretch of `timeoutMs`
+// in which nothing is taken is a device timeout. `sent` counts the bytes that went out.
+Condition writeAll(int fd, std::span<const unsigned char> bytes, bool blocking, int timeoutMs,
+                   std::size_t& sent) {
+  std::optional<SigpipeBlock> guard;
+  if (!blocking) guard.emplace();  // only pipes and devices can raise SIGPIPE
+  sent = 0;
+  auto deadline = deadlineIn(timeoutMs);
+  while (sent < bytes.size()) {
+    ssize_t n = fileops::write(fd, bytes.data() + sent, bytes.size() - sent);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      deadline = deadlineIn(timeoutMs);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && !blocking && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      int left = msLeft(deadline);
+      if (left == 0) return {condition::deviceTimeout, 0};
+      pollfd pfd{fd, POLLOUT, 0};
+      int ready = ::poll(&pfd, 1, left);
+      if (ready < 0 && errno != EINTR) return writeFailure(errno);
+      continue;  // writable, hung up (the write tells) or the time is up (checked above)
+    }
+    return writeFailure(n < 0 ? errno : EIO);
+  }
+  return {};
+}
+
+bool writableNow(int fd) {
+  pollfd pfd{fd, POLLOUT, 0};
+  return ::poll(&pfd, 1, 0) == 1 && (pfd.revents & (POLLERR | POLLHUP)) == 0 &&
+         (pfd.revents & POLLOUT) != 0;
+}
+
+std::string folderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+bool isPdfDestination(const std::string& destination, std::string* path) {
+  if (destination.rfind("pdf:", 0) != 0) return false;
+  if (path) *path = destination.substr(4);
+  return true;
+}
+
+std::unique_ptr<PrinterPort> makePrinterPort(const std::string& destination, int timeoutMs,
+                                             PrinterOffset offset) {
+  if (std::string pdfPath; isPdfDestination(destination, &pdfPath)) {
+    PdfSettings settings;
+    settings.offsetX = offset.x;
+    settings.offsetY = offset.y;
+    return makePdfPrinterPort(pdfPath, settings);
+  }
+  if (!destination.empty() && destination[0] == '|') {
+    return std::make_unique<PipePrinter>(destination.substr(1), timeoutMs);
+  }
+  return std::make_unique<FilePrinter>(destination.empty() ? kDefaultPrinterFile : destination,
+                                       timeoutMs);
+}
+
+// ---- FilePrinter ----
+
+FilePrinter::~FilePrinter() {
+  closeFd();
+}
+
+void FilePrinter::closeFd() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+Condition FilePrinter::open() {
+  struct stat st {};
+  bool exists = ::stat(path_.c_str(), &st) == 0;
+  if (!exists || S_ISREG(st.st_mode)) {
+    fd_ = fileops::openCreate(path_.c_str(), O_WRONLY | O_APPEND, 0666);
+    if (fd_ < 0) return {condition::deviceUnavailable, errno};
+    regular_ = true;
+    return {};
+  }
+  // A device or a named pipe: opened without blocking. A named pipe nobody reads, or a busy
+  // device, is waited for within the time limit.
+  auto deadline = deadlineIn(timeoutMs_);
+  for (;;) {
+    fd_ = fileops::openCreate(path_.c_str(), O_WRONLY | O_NONBLOCK, 0666);
+    if (fd_ >= 0) break;
+    int err = errno;
+    if (err == EINTR) continue;
+    if (err != ENXIO && err != EBUSY && err != EAGAIN) return {condition::deviceUnavailable, err};
+    int left = msLeft(deadline);
+    if (left == 0) return {condition::deviceTimeout, err};
+    std::this_thread::sleep_for(std::chrono::milliseconds(left < 20 ? left : 20));
+  }
+  regular_ = false;
+  return {};
+}
+
+Condition FilePrinter::send(std::span<const unsigned char> bytes) {
+  sent_ = 0;
+  if (fd_ < 0) {
+    if (Condition c = open()) return c;
+  }
+  Condition c = writeAll(fd_, bytes, regular_, timeoutMs_, sent_);
+  // A named pipe whose reader went away is opened again by the next send.
+  if (c.number == condition::deviceFault) closeFd();
+  return c;
+}
+
+Condition FilePrinter::finishRun() {
+  if (fd_ < 0) return {};
+  Condition result;
+  if (regular_ && fileops::fsync(fd_) != 0) result = writeFailure(errno);
+  if (::close(fd_) != 0 && !result && regular_) result = writeFailure(errno);
+  fd_ = -1;
+  return result;
+}
+
+std::uint8_t FilePrinter::readStatus() {
+  if (fd_ >= 0) return regular_ || writableNow(fd_) ? kPrinterReady : kPrinterNotReady;
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) != 0) {
+    return ::access(folderOf(path_).c_str(), W_OK) == 0 ? kPrinterReady : kPrinterNotReady;
+  }
+  if (S_ISREG(st.st_mode)) {
+    return ::access(path_.c_str(), W_OK) == 0 ? kPrinterReady : kPrinterNotReady;
+  }
+  // A device or named pipe is opened for the test and, when ready, kept open for the run, so
+  // that a reader of a named pipe does not see the end of its input in between.
+  int fd = fileops::openCreate(path_.c_str(), O_WRONLY | O_NONBLOCK, 0666);
+  if (fd < 0) return kPrinterNotReady;
+  bool ready = writableNow(fd);
+#ifdef LPGETSTATUS
+  if (S_ISCHR(st.st_mode)) {
+    int status = 0;
+    if (::ioctl(fd, LPGETSTATUS, &status) == 0) {
+      // Selected, no paper out, no error (the error line is active low).
+      ready = (status & LP_PSELECD) && !(status & LP_POUTPA) && (status & LP_PERRORP);
+    }
+  }
+#endif
+  if (!ready) {
+    ::close(fd);
+    return kPrinterNotReady;
+  }
+  fd_ = fd;
+  regular_ = false;
+  return kPrinterReady;
+}
+
+// ---- PipePrinter ----
+
+PipePrinter::~PipePrinter() {
+  if (fd_ >= 0) ::close(fd_);
+  if (pid_ > 0) stillRunning_.push_back(pid_);
+  reapFinished();
+}
+
+void PipePrinter::reapFinished() {
+  std::erase_if(stillRunning_, [](int pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) != 0;
+  });
+}
+
+Condition PipePrinter::start() {
+  reapFinished();
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return {condition::deviceUnavailable, errno};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  std::string shell = "/bin/sh";
+  std::string dashC = "-c";
+  char* argv[] = {shell.data(), dashC.data(), command_.data(), nullptr};
+  pid_t pid = -1;
+  int err = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  ::close(fds[0]);
+  if (err != 0) {
+    ::close(fds[1]);
+    return {condition::deviceUnavailable, err};
+  }
+  ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+  fd_ = fds[1];
+  pid_ = pid;
+  return {};
+}
+
+Condition PipePrinter::stop(int waitMs) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (pid_ <= 0) return {};
+  int pid = pid_;
+  pid_ = -1;
+  auto deadline = deadlineIn(waitMs);
+  for (;;) {
+    int status = 0;
+    pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+      return {condition::deviceFault, 0};
+    }
+    if (done < 0 && errno != EINTR) return {};
+    if (msLeft(deadline) == 0) {
+      // Still busy with the printout it has been given: left to finish on its own.
+      stillRunning_.push_back(pid);
+      return {};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+Condition PipePrinter::send(std::span<const unsigned char> bytes) {
+  sent_ = 0;
+  if (fd_ < 0) {
+    if (Condition c = start()) return c;
+  }
+  Condition c = writeAll(fd_, bytes, false, timeoutMs_, sent_);
+  if (c && c.number != condition::deviceTimeout) {
+    // The command has gone (or the pipe broke): the next send starts it anew.
+    stop(100);
+  }
+  return c;
+}
+
+Condition PipePrinter::finishRun() {
+  if (fd_ < 0) return {};
+  return stop(timeoutMs_);
+}
+
+std::uint8_t PipePrinter::readStatus() {
+  if (fd_ >= 0) return writableNow(fd_) ? kPrinterReady : kPrinterNotReady;
+  return ::access("/bin/sh", X_OK) == 0 ? kPrinterReady : kPrinterNotReady;
+}
+
+}  // namespace pelidor::platform

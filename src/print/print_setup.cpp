@@ -1,0 +1,118 @@
+// The shared print screens.
+#include "print/print_setup.h"
+
+#include "platform/keys.h"
+#include "shell/screen.h"
+#include "shell/texts.h"
+
+namespace pelidor::print {
+
+using namespace shell;
+
+std::optional<char> answerOneKey(Program& p, int row, int column, char byDefault,
+                                 std::string_view accepted, std::string_view cancelKeys) {
+  for (;;) {
+    locate(p, row, column, shown);
+    std::string key = pollKey(p);
+    if (key.empty()) continue;
+    char answer = 0;
+    if (key == platform::keys::kEnter) {
+      answer = byDefault;
+    } else if (key.size() == 1 && cancelKeys.find(key[0]) != std::string_view::npos) {
+      locate(p, row, column, hidden);
+      printText(p, " ", join);
+      return std::nullopt;
+    } else if (key.size() == 1 && accepted.find(key[0]) != std::string_view::npos) {
+      answer = key[0];
+    } else {
+      continue;
+    }
+    locate(p, row, column, hidden);
+    setColour(p, 7);
+    printText(p, std::string(1, answer), join);
+    return answer;
+  }
+}
+
+std::optional<char> askIdCodes(Program& p) {
+  setColour(p, p.colours.text);
+  locate(p, 8, 1);
+  printText(p, "PRINT ID CODES? (Y/N) ", join);
+  setColour(p, 14);
+  printText(p, "Y", newline);
+  return answerOneKey(p, 8, 23, 'Y', "YN", "\x1b ");
+}
+
+std::optional<PrinterType> askPrinterType(Program& p) {
+  setColour(p, p.colours.text);
+  locate(p, 10, 1);
+  printText(p, "PRINTER TYPE? (D=Dot Matrix, L=Laser) ", join);
+  setColour(p, 14);
+  printText(p, "D", newline);
+  std::optional<char> answer = answerOneKey(p, 10, 39, 'D', "DL", "\x1b ");
+  if (!answer) return std::nullopt;
+  return *answer == 'L' ? PrinterType::laser : PrinterType::dotMatrix;
+}
+
+bool checkPrinter(Program& p) {
+  for (;;) {
+    setColour(p, 14);
+    locate(p, 14, 1);
+    printText(p,
+              "CHECK PRINTER AND PAPER.  TO PRINT, " + p.enterKeyLabel + "; TO STOP, PRESS <ESC>.",
+              newline);
+    std::string key;
+    while (key != platform::keys::kEsc && key != platform::keys::kEnter) key = pollKey(p);
+    if (key == platform::keys::kEsc) {
+      locate(p, 16, 1);
+      printText(p, blankLine, newline);
+      showAbortIfEsc(p, key);
+      return false;
+    }
+    if (p.profile == 1 && p.platform.printer->readStatus() != platform::kPrinterReady) {
+      beep(p);
+      setColour(p, p.colours.alert);
+      locate(p, 16, 1);
+      printText(p, "Printer is not ready.  Make sure printer is on-line, check cable and paper.",
+                newline);
+      continue;
+    }
+    locate(p, 16, 1);
+    printText(p, blankLine, newline);
+    return true;
+  }
+}
+
+void showProgress(Program& p, long recordNumber) {
+  locate(p, 16, 27);
+  setColour(p, p.colours.accent);
+  printText(p, "PROCESSING RECORD: ", join);
+  printNumber(p, recordNumber, newline);
+}
+
+void showAbortIfEsc(Program& p, const std::string& key) {
+  if (key != platform::keys::kEsc) return;
+  locate(p, 16, 1);
+  printText(p, blankLine, newline);
+  locate(p, 16, 32);
+  setColour(p, p.colours.frame);
+  printText(p, "PRINTING ABORTED", newline);
+}
+
+bool showPrintSummary(Program& p, const PrintCounters& counters, long entryCount) {
+  locate(p, 18, 1);
+  printText(p, blankLine, newline);
+  locate(p, 18, 25);
+  setColour(p, p.colours.accent);
+  printText(p, "VALID RECORDS PRINTED: ", join);
+  printNumber(p, counters.validPrinted, zone);
+  tabTo(p, 25);
+  printText(p, "DELETED RECORDS FOUND: ", join);
+  printNumber(p, counters.deletedFound, zone);
+  tabTo(p, 25);
+  printText(p, "TOTAL FILE RECORDS:    ", join);
+  printNumber(p, entryCount, newline);
+  return choiceFooter(p, 22, "TO PRINT AGAIN", "PRESS <P>");
+}
+
+}  // namespace pelidor::print

@@ -1,0 +1,38 @@
+// The screens both print commands share: the ID-code and printer-type questions, the last
+// check before printing, the progress line, the abort message and the run summary.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/program.h"
+
+namespace pelidor::print {
+
+// "D": dot matrix, driven with Epson ESC/P codes; "L": laser, driven with HP PCL sequences.
+enum class PrinterType : char { dotMatrix = 'D', laser = 'L' };
+
+// A one-key question whose prompt and default the caller has printed: the shown cursor waits
+// at (row, column); Enter takes `byDefault`, a key of `accepted` is taken and echoed in colour
+// 7, a key of `cancelKeys` writes a space over the default and cancels (nullopt); other keys
+// are ignored.
+std::optional<char> answerOneKey(shell::Program& p, int row, int column, char byDefault,
+                                 std::string_view accepted, std::string_view cancelKeys);
+
+// "PRINT ID CODES? (Y/N) " on row 8: 'Y', 'N', or cancelled.
+std::optional<char> askIdCodes(shell::Program& p);
+// "PRINTER TYPE? (D=Dot Matrix, L=Laser) " on row 10.
+std::optional<PrinterType> askPrinterType(shell::Program& p);
+// "CHECK PRINTER AND PAPER." on row 14, with the status test on the TI Professional. True to
+// print, false when Esc cancelled.
+bool checkPrinter(shell::Program& p);
+// "PROCESSING RECORD: " and the entry number on row 16.
+void showProgress(shell::Program& p, long recordNumber);
+// "PRINTING ABORTED" on row 16 when `key` is Esc.
+void showAbortIfEsc(shell::Program& p, const std::string& key);
+// The counts on rows 18 to 20 and the "TO PRINT AGAIN" footer. True for P (print again),
+// false for Enter (back to the main menu).
+bool showPrintSummary(shell::Program& p, const shell::PrintCounters& counters, long entryCount);
+
+}  // namespace pelidor::print

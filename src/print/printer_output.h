@@ -1,0 +1,59 @@
+// Output to the printer as the print commands see it: texts, tabs and numbers sent through the
+// printer port, with the printer's column counter, the line width, and a line feed after every
+// carriage return that goes out.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/condition.h"
+#include "platform/console.h"
+#include "shell/program.h"
+
+namespace pelidor::print {
+
+// The printer of one print run.
+struct Printer {
+  explicit Printer(shell::Program& program, int failureLocation)
+      : p(program), location(failureLocation) {}
+
+  shell::Program& p;
+  int column = 0;  // printable characters sent since the last carriage return
+  int width = 80;  // a printable character that brings the column to the width ends the line
+  // Where a failure is reported when it ends the program.
+  int location;
+  // While set, a failure is kept in `failed` for the caller instead of ending the program, and
+  // output is dropped until the caller takes it with takeFailure().
+  bool catching = false;
+  platform::Condition failed;
+  bool lineFeedOwed = false;  // a carriage return went out without its line feed
+};
+
+void setPrinterWidth(Printer& printer, int columns);
+// Sends `text`; `end` newline then sends a line end (13, 10), join nothing more.
+void printerText(Printer& printer, std::string_view text, platform::End end);
+// Moves on to printer column `column` (1-based): a line end first when the column counter is
+// already past it, then spaces.
+void printerTab(Printer& printer, int column);
+// A number in the program's number form (" 5 "), then `end` as for printerText.
+void printerNumber(Printer& printer, long value, platform::End end);
+// The failure kept while catching, cleared for the next attempt.
+platform::Condition takeFailure(Printer& printer);
+
+// A number as text with its leading space (or "-") and no trailing space: " 25".
+std::string numberWithSign(long value);
+
+// Printer control codes (Epson ESC/P for dot matrix, HP PCL for laser).
+namespace codes {
+inline constexpr std::string_view laserReset =
+    "\x1b"
+    "E";  // ends and ejects the page
+}  // namespace codes
+
+namespace location {
+inline constexpr int recordLists = 700;
+inline constexpr int mailingLabels = 750;
+inline constexpr int endOfRun = 790;
+}  // namespace location
+
+}  // namespace pelidor::print

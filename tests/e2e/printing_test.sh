@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Printing in a real terminal: a record list and labels piped to a command, labels into the
+# default printer file, a list drawn into a PDF, and a command that stops reading (the
+# off-line message, then Esc).
+FAKE_TIME="1990-03-05 09:05:00"
+source "$(dirname "$0")/lib.sh"
+FIXTURES=$(cd "$(dirname "$0")/../fixtures/print" && pwd)
+cp "$FIXTURES/FRIENDS.PLD" "$WORK/FRIENDS.PLD"
+
+# A fresh program in the work folder, with FRIENDS selected.
+open_friends() {
+  new_terminal
+  rm -f "$WORK/stderr"
+  start 80 24 "$@"
+  wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
+  keys " "
+  wait_for "MAIN MENU"
+  key Enter
+  wait_for "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"
+  keys "friends"
+  key Enter
+  wait_for "IS ON DISK IN WHICH DRIVE?"
+  key Enter
+  wait_for "CHANGE DESCRIPTION? (Y/N)"
+  keys "n"
+  wait_for "TO SELECT FILE"
+  key Enter
+  wait_for "MAIN MENU"
+}
+
+# option NUMBER KEYS...: runs a print option with the answers KEYS, waits for its summary.
+print_with() {
+  local option=$1
+  shift
+  keys "$option"
+  key Enter
+  wait_for "FIRST RECORD:"
+  for k in "$@"; do
+    if [[ $k == Enter ]]; then key Enter; else keys "$k"; fi
+  done
+  wait_for "TO PRINT AGAIN"
+}
+
+leave() {
+  keys "11"
+  key Enter
+  wait_exit
+  [[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
+  [[ -s $WORK/stderr ]] && fail "unexpected report: $(cat "$WORK/stderr")"
+}
+
+# 1. A list and labels, each run piped to a new command.
+open_friends --printer "|cat >> piped.prn"
+print_with 7 1 Enter 7 Enter y d Enter
+expect_at 18 25 "VALID RECORDS PRINTED:  6"
+expect_at 19 25 "DELETED RECORDS FOUND:  1"
+key Enter
+wait_for "MAIN MENU"
+print_with 8 1 Enter 7 Enter y 3 d v Enter
+key Enter
+wait_for "MAIN MENU"
+leave
+cat "$FIXTURES/list_dot_ids.prn" "$FIXTURES/labels_dot_V.prn" >"$WORK/expected.prn"
+cmp "$WORK/expected.prn" "$WORK/piped.prn" >&2 || fail "the piped printouts differ"
+
+# 2. No --printer: the printer file in the current folder.
+open_friends
+print_with 8 1 Enter 7 Enter n 3 d Enter Enter
+key Enter
+wait_for "MAIN MENU"
+leave
+cmp "$FIXTURES/labels_dot_L.prn" "$WORK/PELIDOR.PRN" >&2 || fail "the printer file differs"
+
+# 3. A PDF printout: the list drawn into a new PDF in a folder, with the printer's offset.
+mkdir -p "$WORK/pdf"
+open_friends --printer "pdf:$WORK/pdf" --printer-offset 0.1,0.1
+print_with 7 1 Enter 7 Enter y d Enter
+key Enter
+wait_for "MAIN MENU"
+leave
+pdfs=("$WORK"/pdf/PELIDOR-*.pdf)
+if [[ ${#pdfs[@]} != 1 || ! -s ${pdfs[0]} ]]; then
+  fail "expected one PDF, found: ${pdfs[*]}"
+elif ! command -v pdftotext >/dev/null; then
+  echo "pdftotext missing: PDF contents not checked" >&2
+else
+  text=$(pdftotext -layout "${pdfs[0]}" -)
+  [[ "$text" == *"SMITH, JOHN A. JR. DR."* && "$text" == *"FRIENDS AND CLIENTS"* ]] ||
+    fail "the PDF does not show the list: $text"
+fi
+
+# 4. A command that takes nothing (and ends by itself a little later, since a command still
+# busy when the run ends is left to finish): once the pipe is full, off-line after the time limit; Esc
+# ends the run, and Esc again gives up the closing lines. The list must be longer than what a
+# pipe holds: 600 entries.
+{
+  printf '\x59\x02 \0%15s%-10s%-55s%32sPELIDOR 3.21' "" "01-31-1991" "" ""
+  for ((i = 1; i <= 600; i++)); do
+    printf 'P%-28s%-25s%-20s%-18s%-2s%-9s%10s%-7s%8s' "PERSON$i!PAT!!!" "ORG $i" "$i ELM ST" \
+      "FRESNO" "CA" "93721" "5595550000" "N$i" ""
+  done
+} >"$WORK/FRIENDS.PLD"
+[[ $(stat -c %s "$WORK/FRIENDS.PLD") == $((601 * 128)) ]] || fail "the long list is not 601 records"
+open_friends --printer "|sleep 8" --printer-timeout 1
+keys "7"
+key Enter
+wait_for "FIRST RECORD:"
+keys "1"
+key Enter
+keys "600"
+key Enter
+keys "yd"
+key Enter
+wait_for "Printer is off-line.  Reset on-line." 20
+expect_at 18 22 "Printer is off-line.  Reset on-line."
+key Escape
+wait_for "PRINTING ABORTED" 20
+key Escape
+wait_for "TO PRINT AGAIN" 20
+key Enter
+wait_for "MAIN MENU"
+keys "11"
+key Enter
+wait_exit 20
+[[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
+finish

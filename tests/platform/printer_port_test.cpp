@@ -1,0 +1,149 @@
+// Printer destinations: a file each run is appended to, a command each run is piped to, and
+// named pipes and commands that stop reading or go away.
+#include "platform/printer_port.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "support/test_program.h"
+
+namespace pelidor::platform {
+namespace {
+
+using testing::readFileBytes;
+using testing::TempDir;
+
+Condition sendText(PrinterPort& port, const std::string& text) {
+  return port.send({reinterpret_cast<const unsigned char*>(text.data()), text.size()});
+}
+
+TEST(PrinterPort, DestinationsChooseTheBackend) {
+  auto byDefault = makePrinterPort("", 1000);
+  auto* file = dynamic_cast<FilePrinter*>(byDefault.get());
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->path(), "PELIDOR.PRN");
+  EXPECT_NE(dynamic_cast<FilePrinter*>(makePrinterPort("/dev/usb/lp0", 1000).get()), nullptr);
+  EXPECT_NE(dynamic_cast<PipePrinter*>(makePrinterPort("|lp -o raw", 1000).get()), nullptr);
+}
+
+TEST(PrinterPort, PdfDestinationDrawsEachRunIntoAPdf) {
+  TempDir dir;
+  auto port = makePrinterPort("pdf:" + (dir / "list.pdf").string(), 1000, {0.1, 0.2});
+  ASSERT_EQ(dynamic_cast<FilePrinter*>(port.get()), nullptr);
+  ASSERT_FALSE(sendText(*port, "\x1b@\x1bP\x1byHELLO FROM THE PRINTER\r\n\x0c\x1b@\r\n"));
+  ASSERT_FALSE(port->finishRun());
+  std::string pdf = readFileBytes(dir / "list.pdf");
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_TRUE(isPdfDestination("pdf:/tmp/out"));
+  EXPECT_FALSE(isPdfDestination("/tmp/pdf:out"));
+}
+
+TEST(PrinterPort, EachRunIsAppendedToTheFile) {
+  TempDir dir;
+  FilePrinter port((dir / "out.prn").string(), 1000);
+  EXPECT_EQ(port.readStatus(), kPrinterReady);  // a new file in a writable folder
+  EXPECT_FALSE(sendText(port, "ONE\r\n"));
+  EXPECT_FALSE(port.finishRun());
+  EXPECT_FALSE(sendText(port, "TWO"));
+  EXPECT_FALSE(sendText(port, "\x0c"));
+  EXPECT_FALSE(port.finishRun());
+  EXPECT_EQ(readFileBytes(dir / "out.prn"), "ONE\r\nTWO\x0c");
+}
+
+TEST(PrinterPort, AFileThatCannotBeOpenedIsAnUnavailableDevice) {
+  TempDir dir;
+  FilePrinter port((dir / "missing" / "out.prn").string(), 1000);
+  EXPECT_NE(port.readStatus(), kPrinterReady);
+  EXPECT_EQ(sendText(port, "X").number, condition::deviceUnavailable);
+}
+
+TEST(PrinterPort, EachRunIsPipedToANewCommand) {
+  TempDir dir;
+  std::string out = (dir / "piped").string();
+  PipePrinter port("cat >> '" + out + "'; echo noise; echo more >&2", 5000);
+  EXPECT_EQ(port.readStatus(), kPrinterReady);
+  EXPECT_FALSE(sendText(port, "FIRST "));
+  EXPECT_FALSE(port.finishRun());  // waits for the command to end
+  EXPECT_FALSE(sendText(port, "SECOND"));
+  EXPECT_FALSE(port.finishRun());
+  EXPECT_EQ(readFileBytes(out), "FIRST SECOND");
+}
+
+TEST(PrinterPort, ACommandThatFailsIsADeviceFault) {
+  PipePrinter port("cat >/dev/null; exit 3", 5000);
+  EXPECT_FALSE(sendText(port, "DATA"));
+  EXPECT_EQ(port.finishRun().number, condition::deviceFault);
+}
+
+TEST(PrinterPort, ACommandThatGoesAwayIsADeviceFaultNotASignal) {
+  TempDir dir;
+  std::string starts = (dir / "starts").string();
+  // Takes ten bytes and ends, leaving the rest of the run unread.
+  PipePrinter port("echo started >> '" + starts + "'; head -c 10 >/dev/null", 5000);
+  std::string big(1 << 20, 'x');
+  Condition c = sendText(port, big);
+  EXPECT_EQ(c.number, condition::deviceFault);
+  EXPECT_LT(port.sentBeforeFailure(), big.size());
+  // The next send starts the command again.
+  EXPECT_FALSE(sendText(port, "x"));
+  EXPECT_FALSE(port.finishRun());
+  EXPECT_EQ(readFileBytes(starts), "started\nstarted\n");
+}
+
+TEST(PrinterPort, ACommandThatStopsReadingTimesOut) {
+  PipePrinter port("sleep 3", 200);
+  std::string big(1 << 20, 'x');
+  Condition c = sendText(port, big);
+  EXPECT_EQ(c.number, condition::deviceTimeout);
+  EXPECT_GT(port.sentBeforeFailure(), 0u);  // what fitted in the pipe went out
+  EXPECT_LT(port.sentBeforeFailure(), big.size());
+  EXPECT_NE(port.readStatus(), kPrinterReady);
+}
+
+TEST(PrinterPort, ANamedPipeNobodyReadsTimesOutAndIsNotReady) {
+  TempDir dir;
+  std::string fifo = (dir / "lp").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  FilePrinter port(fifo, 200);
+  EXPECT_NE(port.readStatus(), kPrinterReady);
+  EXPECT_EQ(sendText(port, "X").number, condition::deviceTimeout);
+}
+
+TEST(PrinterPort, ANamedPipeWhoseReaderLeavesAndComesBack) {
+  TempDir dir;
+  std::string fifo = (dir / "lp").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  FilePrinter port(fifo, 2000);
+  EXPECT_EQ(port.readStatus(), kPrinterReady);  // opened, and kept open for the run
+  EXPECT_FALSE(sendText(port, "AB"));
+  char buffer[16] = {};
+  EXPECT_EQ(::read(reader, buffer, sizeof buffer), 2);
+  ::close(reader);
+  EXPECT_EQ(sendText(port, "CD").number, condition::deviceFault);  // and the test lives on
+
+  std::string got;
+  std::thread comesBack([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int again = ::open(fifo.c_str(), O_RDONLY);
+    char more[16];
+    ssize_t n;
+    while ((n = ::read(again, more, sizeof more)) > 0) got.append(more, static_cast<size_t>(n));
+    ::close(again);
+  });
+  EXPECT_FALSE(sendText(port, "EF"));  // waits for the reader within the time limit
+  EXPECT_FALSE(port.finishRun());
+  comesBack.join();
+  EXPECT_EQ(got, "EF");
+}
+
+}  // namespace
+}  // namespace pelidor::platform

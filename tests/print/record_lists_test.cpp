@@ -1,0 +1,303 @@
+// PRINT RECORD LISTS: the printed bytes of each layout against printouts built independently
+// from the page layout (tests/fixtures/print/make_golden.py), the questions, and the retry
+// rule when the printer stops taking data.
+#include "print/record_lists.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/condition.h"
+#include "platform/keys.h"
+#include "print/print_fixture.h"
+
+namespace pelidor::print {
+namespace {
+
+using testing::printFixture;
+using testing::runRecordLists;
+using testing::sameBytes;
+using testing::selectFixture;
+using testing::TestProgram;
+
+struct ListCase {
+  const char* file;
+  const char* answers;  // range, ID codes, printer type, Enter at the check
+  const char* golden;
+  long valid;
+  long deleted;
+};
+
+class RecordListLayouts : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(RecordListLayouts, PrintsTheLayoutByteForByte) {
+  const ListCase& c = GetParam();
+  TestProgram t;
+  selectFixture(t, c.file);
+  t.type(c.answers).pause(1).type("\r");
+  EXPECT_EQ(runRecordLists(t), -1);
+  ASSERT_EQ(t.printer().runs.size(), 1u);
+  EXPECT_TRUE(sameBytes(printFixture(c.golden), t.printer().runs[0]));
+  EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED: " + platform::numberText(c.valid)));
+  EXPECT_TRUE(t.shows(19, 25, "DELETED RECORDS FOUND: " + platform::numberText(c.deleted)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, RecordListLayouts,
+    ::testing::Values(ListCase{"FRIENDS.PLD", "1\r7\rYD\r", "list_dot_ids.prn", 6, 1},
+                      ListCase{"FRIENDS.PLD", "2\r7\rND\r", "list_dot_noids.prn", 5, 1},
+                      ListCase{"FRIENDS.PLD", "1\r7\r\rL\r", "list_laser_ids.prn", 6, 1},
+                      ListCase{"FRIENDS.PLD", "1\r7\rNL\r", "list_laser_noids.prn", 6, 1},
+                      ListCase{"BIG.PLD", "1\r999\rN\r\r", "list_three_pages.prn", 120, 1}));
+
+// The entry the progress line on row 16 shows, or 0.
+long entryInProgress(const TestProgram& t) {
+  if (t.text(16, 27, 19) != "PROCESSING RECORD: ") return 0;
+  return std::stol(t.text(16, 46, 6));
+}
+
+const char* const kOffLine = "Printer is off-line.  Reset on-line.";
+
+struct StallCase {
+  int condition;
+  bool message;
+};
+
+class RecordListStall : public ::testing::TestWithParam<StallCase> {};
+
+// The printer fails in the middle of entry 4's line, then twice more before it takes data
+// again: the half line stays, the next attempt ends it and prints the entry whole.
+TEST_P(RecordListStall, ReprintsTheInterruptedEntryWhole) {
+  const StallCase& c = GetParam();
+  TestProgram t;
+  selectFixture(t, "FRIENDS.PLD");
+  t.type("1\r7\rYD\r").pause(1).type("\r");
+  platform::MemoryPrinter& printer = t.printer();
+  int entry4Sends = 0;
+  std::uint64_t firstFailure = 0;
+  std::vector<std::string> row18AtSend;  // from the first failure on
+  printer.onSend = [&](std::uint64_t n, std::string_view) {
+    long entry = entryInProgress(t);
+    if (entry == 4 && ++entry4Sends == 4) {
+      firstFailure = n;
+      printer.failSends(n, 1, c.condition, 5);  // "TREMB" of the name goes out
+    } else if (firstFailure != 0 && n == firstFailure + 1) {
+      printer.failSends(n, 2, c.condition, 0);
+    }
+    if (firstFailure == 0) return;
+    row18AtSend.push_back(t.row(18));
+    // Marks the message, to see whether a later attempt prints it again.
+    if (n == firstFailure + 1 && c.message) {
+      platform::locate(t.program().console(), 18, 22);
+      platform::printText(t.program().console(), "*", platform::End::join);
+    }
+  };
+  EXPECT_EQ(runRecordLists(t), -1);
+  EXPECT_EQ(printer.failures, 3u);
+
+  std::string golden = printFixture("list_dot_ids.prn");
+  std::size_t line = golden.find("\r\n 4 ") + 2;
+  std::string expected =
+      golden.substr(0, line) + golden.substr(line, 12) + "\r\n" + golden.substr(line);
+  ASSERT_EQ(printer.runs.size(), 1u);
+  EXPECT_TRUE(sameBytes(expected, printer.runs[0]));
+  EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  6 "));
+  EXPECT_TRUE(t.shows(19, 25, "DELETED RECORDS FOUND:  1 "));
+
+  // Sends from the first failure: its own, two failing attempts, the good one, then entry 5.
+  ASSERT_GE(row18AtSend.size(), 5u);
+  std::string shown = std::string(21, ' ') + kOffLine;
+  std::string marked = std::string(21, ' ') + "*" + std::string(kOffLine).substr(1);
+  EXPECT_EQ(row18AtSend[0], "");
+  EXPECT_EQ(row18AtSend[1], c.message ? shown : "");
+  EXPECT_EQ(row18AtSend[2], c.message ? marked : "");  // not printed a second time
+  EXPECT_EQ(row18AtSend.back(), "");                   // gone once entry 5 began
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, RecordListStall,
+                         ::testing::Values(StallCase{platform::condition::deviceTimeout, true},
+                                           StallCase{platform::condition::deviceIoError, false},
+                                           StallCase{platform::condition::deviceFault, false}));
+
+TEST(RecordListAbort, EscDuringALineStopsBeforeTheNextEntry) {
+  TestProgram t;
+  selectFixture(t, "FRIENDS.PLD");
+  t.type("1\r7\rYD\r");
+  bool pressed = false;
+  t.printer().onSend = [&](std::uint64_t, std::string_view) {
+    if (!pressed && entryInProgress(t) == 2) {
+      t.key(platform::keys::kEsc).pause(1).type("\r");
+      pressed = true;
+    }
+  };
+  EXPECT_EQ(runRecordLists(t), -1);
+  ASSERT_EQ(t.printer().runs.size(), 1u);
+  EXPECT_TRUE(sameBytes(printFixture("list_dot_ids_esc_after_2.prn"), t.printer().runs[0]));
+  EXPECT_TRUE(t.shows(16, 32, "PRINTING ABORTED"));
+  EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  2 "));
+}
+
+TEST(RecordListAbort, EscWhileThePrinterIsOffLineEndsWithAPartialListing) {
+  TestProgram t;
+  selectFixture(t, "FRIENDS.PLD");
+  t.type("1\r7\rYD\r");
+  platform::MemoryPrinter& printer = t.printer();
+  std::uint64_t firstFailure = 0;
+  printer.onSend = [&](std::uint64_t n, std::string_view) {
+    if (firstFailure == 0 && entryInProgress(t) == 4) {
+      firstFailure = n;
+      printer.failSends(n, 3, platform::condition::deviceTimeout);
+    }
+    if (firstFailure != 0 && n == firstFailure + 2) t.key(platform::keys::kEsc).pause(1).type("\r");
+  };
+  EXPECT_EQ(runRecordLists(t), -1);
+  ASSERT_EQ(t.printer().runs.size(), 1u);
+  const std::string& out = printer.runs[0];
+  EXPECT_NE(out.find(", PARTIAL LISTING     RECORDS: TOTAL 7, VALID PRINTED 2, DELETED FOUND 1 "),
+            std::string::npos)
+      << testing::visible(out);
+  EXPECT_EQ(out.find("TREMBLAY"), std::string::npos);
+  EXPECT_TRUE(t.shows(16, 32, "PRINTING ABORTED"));
+  EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  2 "));
+}
+
+TEST(RecordListStall, ClosingLinesThatFailAreSentAgainFromTheirStart) {
+  TestProgram t;
+  selectFixture(t, "FRIENDS.PLD");
+  t.type("1\r7\rYD\r").pause(1).type("\r");
+  platform::MemoryPrinter& printer = t.printer();
+  std::uint64_t failedAt = 0;
+  bool messageOnRetry = false;
+  printer.onSend = [&](std::uint64_t n, std::string_view bytes) {
+    if (failedAt == 0 && bytes.substr(0, 6) == "FILE: ") {
+      failedAt = n;
+      printer.failSends(n, 1, platform::condition::deviceTimeout, 8);  // "FILE: FR"
+    } else if (failedAt != 0 && n == failedAt + 1) {
+      printer.failSends(n, 1, platform::condition::deviceTimeout, 0);
+      messageOnRetry = t.shows(18, 22, kOffLine);
+    }
+  };
+  EXPECT_EQ(runRecordLists(t), -1);
+  EXPECT_TRUE(messageOnRetry);
+  std::string golden = printFixture("list_dot_ids.prn");
+  std::size_t closing = golden.find("\r\n\r\n\r\n FILE: ") + 2;
+  std::string expected = golden.substr(0, closing) + "\r\n\r\n FILE: FR" + golden.substr(closing);
+  ASSERT_EQ(printer.runs.size(), 1u);
+  EXPECT_TRUE(sameBytes(expected, printer.runs[0]));
+}
+
+struct TrapCase {
+  bool labels;
+  std::uint64_t failingSend;  // 0: the end of the run fails
+  int condition;
+  const char* errorLine;
+};
+
+class PrinterFailureEndsTheProgram : public ::testing::TestWithParam<TrapCase> {};
+
+TEST_P(PrinterFailureEndsTheProgram, ThroughTheErrorScreen) {
+  const TrapCase& c = GetParam();
+  TestProgram t;
+  selectFixture(t, "FRIENDS.PLD");
+  t.type(c.labels ? "1\r7\rY3DV\r" : "1\r7\rYD\r").pause(1).type("\r");
+  if (c.failingSend == 0) {
+    t.printer().failFinish(c.condition);
+  } else {
+    t.printer().failSends(c.failingSend, 1, c.condition);
+  }
+  EXPECT_EQ(c.labels ? testing::runMailingLabels(t) : runRecordLists(t), 1);
+  EXPECT_TRUE(t.shows(8, 25, c.errorLine));
+  EXPECT_TRUE(t.program().listFile == nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, PrinterFailureEndsTheProgram,
+    ::testing::Values(
+        TrapCase{false, 1, platform::condition::deviceTimeout, "ERROR 24 AT LOCATION 700 "},
+        TrapCase{false, 12, platform::condition::deviceFault, "ERROR 25 AT LOCATION 700 "},
+        TrapCase{false, 0, platform::condition::deviceFault, "ERROR 25 AT LOCATION 790 "},
+        TrapCase{true, 1, platform::condition::deviceIoError, "ERROR 57 AT LOCATION 750 "},
+        TrapCase{true, 40, platform::condition::deviceTimeout, "ERROR 24 AT LOCATION 750 "},
+        TrapCase{true, 0, platform::condition::deviceFault, "ERROR 25 AT LOCATION 790 "}));
+
+// Whether `out` is `golden` with one record step (from byte s) attempted several times: the
+// attempts that failed left parts of the step on the paper, each ended by the next attempt's
+// line end, and the last attempt printed the whole step and everything after it.
+bool stepRepeatedFrom(const std::string& golden, const std::string& out, std::size_t s) {
+  if (out.compare(0, s, golden, 0, s) != 0) return false;
+  std::string_view step = std::string_view(golden).substr(s);
+  std::string_view rest = std::string_view(out).substr(s);
+  while (rest != step) {
+    std::size_t part = 0;
+    while (part < rest.size() && part < step.size() && rest[part] == step[part]) ++part;
+    if (part == 0) return false;
+    rest.remove_prefix(part);
+    if (rest.substr(0, 2) == "\r\n" && rest != step) rest.remove_prefix(2);
+  }
+  return true;
+}
+
+::testing::AssertionResult printedAgainWhole(const std::string& golden, const std::string& out) {
+  if (out == golden) return ::testing::AssertionSuccess();
+  std::size_t d = 0;
+  while (d < golden.size() && d < out.size() && golden[d] == out[d]) ++d;
+  for (std::size_t s = d; s >= 2 && d - s <= 1000; --s) {
+    if (golden.compare(s - 2, 2, "\r\n") == 0 && stepRepeatedFrom(golden, out, s)) {
+      return ::testing::AssertionSuccess();
+    }
+  }
+  return ::testing::AssertionFailure() << sameBytes(golden, out).message();
+}
+
+// A real named pipe whose reader stops reading for a while in the middle of a three-page list.
+TEST(RecordListStall, ANamedPipeThatStopsReadingAndComesBack) {
+  TestProgram t;
+  selectFixture(t, "BIG.PLD");
+  std::string fifo = (t.driveA() / "lp").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ::fcntl(reader, F_SETPIPE_SZ, 4096);
+  t.usePrinter(std::make_unique<platform::FilePrinter>(fifo, 150));
+
+  std::string got;
+  std::thread reading([&] {
+    bool seen = false;
+    bool stopped = false;
+    char buffer[1024];
+    for (;;) {
+      ssize_t n = ::read(reader, buffer, sizeof buffer);
+      if (n > 0) {
+        got.append(buffer, static_cast<std::size_t>(n));
+        seen = true;
+        if (!stopped && got.size() >= 6000) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+          stopped = true;
+        }
+      } else if (n == 0) {
+        if (seen) break;  // the run is over
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      } else {
+        pollfd pfd{reader, POLLIN, 0};
+        ::poll(&pfd, 1, 50);
+      }
+    }
+  });
+  t.type("1\r999\rN\r\r").pause(1).type("\r");
+  EXPECT_EQ(runRecordLists(t), -1);
+  reading.join();
+  ::close(reader);
+
+  EXPECT_NE(got, printFixture("list_three_pages.prn"));  // the stall did cut a step
+  EXPECT_TRUE(printedAgainWhole(printFixture("list_three_pages.prn"), got));
+  EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  120 "));
+}
+
+}  // namespace
+}  // namespace pelidor::print
