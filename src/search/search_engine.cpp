@@ -79,6 +79,7 @@ class TextBuilder {
   explicit TextBuilder(char* out) : out_(out) {}
   void add(std::string_view text) {
     std::size_t n = std::min(text.size(), kTextRoom - length_);
+    if (n == 0) return;  // an empty part may have no characters to point at
     std::memcpy(out_ + length_, text.data(), n);
     length_ += n;
   }
