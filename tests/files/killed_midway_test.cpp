@@ -45,6 +45,8 @@ bool killedAt(int k, const char* op, const fs::path& dir) {
     ::setenv("PELIDOR_FAULT", fault.c_str(), 1);
     ::setenv("PELIDOR_KILL_OP", op, 1);
     ::setenv("PELIDOR_KILL_DIR", dir.c_str(), 1);
+    // The killed child cannot remove its own temporary folder: keep it inside the test's.
+    ::setenv("TMPDIR", dir.c_str(), 1);
     ::execl("/proc/self/exe", "pelidor_tests", "--gtest_filter=KilledMidwayChild.*",
             "--gtest_also_run_disabled_tests", "--gtest_brief=1", static_cast<char*>(nullptr));
     ::_exit(127);
