@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "datafile/list_file.h"
 #include "datafile/other_program.h"
@@ -76,13 +77,16 @@ TEST(ListLock, TheHoldOutlastsANewVersionRenamedOverTheList) {
   EXPECT_EQ(t.run([&](shell::Program& p) {
     ran = withSelectedFile(p, [](shell::Program& q) {
       ListFile& file = openFile(q);
+      std::vector<unsigned char> buffer(kRecordSize);
       ASSERT_FALSE(sort::replaceRecords(
-          file, file.lastRecord, [&](int first, int count, unsigned char* out) {
+          file, file.lastRecord,
+          [&](int first, int count, unsigned char* out) {
             for (int i = 0; i < count; ++i) {
               ASSERT_FALSE(tryReadRecord(file, first + i));
               std::copy(file.buffer.begin(), file.buffer.end(), out + i * kRecordSize);
             }
-          }));
+          },
+          buffer));
       seenByOther = OtherProgram(q.platform.drives, "A:CLIENTS.PLD").state();
     });
   }),
