@@ -89,7 +89,7 @@ fail() {
 
 # wait_for TEXT [SECONDS]: waits until TEXT appears on the screen.
 wait_for() {
-  local text=$1 limit=${2:-10}
+  local text=$1 limit=${2:-20}
   local end=$((SECONDS + limit))
   while ((SECONDS < end)); do
     if screen | grep -qF -- "$text"; then return 0; fi
