@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/console.h"
 #include "platform/file_ops.h"
 #include "platform/terminal.h"
 #include "robustness/list_checks.h"
@@ -164,13 +165,35 @@ struct Scenario {
   std::string doneText = "MAIN MENU";
 };
 
-// Hands out the key script, and sets the fault plan (counting the calls from zero) as the
-// first key of the operation goes out, so that only the operation's own calls are counted.
-class ArmingTerminal final : public platform::Terminal {
+// What a refusal of the disk shows on the screen: the error screen, or the message of a
+// command's own rule.
+bool showsFailure(const platform::Console& con) {
+  static const char* const messages[] = {"AT LOCATION",
+                                         "DISK IS FULL.",
+                                         "No space in disk directory",
+                                         "write-protected",
+                                         "is not available or disk is not ready",
+                                         "close drive door"};
+  for (int r = 1; r <= 25; ++r) {
+    std::string row = platform::rowText(con, r);
+    for (const char* message : messages) {
+      if (row.find(message) != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
+// Hands out the key script, sets the fault plan (counting the calls from zero) as the first key
+// of the operation goes out, so that only the operation's own calls count, and notes whether
+// any screen shown told of a failure.
+class WatchingTerminal final : public platform::Terminal {
  public:
-  ArmingTerminal(std::unique_ptr<platform::Terminal> inner, std::size_t keysBefore,
-                 std::string plan)
-      : inner_(std::move(inner)), keysBefore_(keysBefore), plan_(std::move(plan)) {}
+  WatchingTerminal(std::unique_ptr<platform::Terminal> inner, std::size_t keysBefore,
+                   std::string plan, bool& failureShown)
+      : inner_(std::move(inner)),
+        keysBefore_(keysBefore),
+        plan_(std::move(plan)),
+        failureShown_(failureShown) {}
   platform::KeyRead readKey(int waitMs) override {
     platform::KeyRead read = inner_->readKey(waitMs);
     if (read.kind == platform::KeyRead::Kind::key && handed_++ == keysBefore_) {
@@ -178,7 +201,10 @@ class ArmingTerminal final : public platform::Terminal {
     }
     return read;
   }
-  void show(const platform::Console& con) override { inner_->show(con); }
+  void show(const platform::Console& con) override {
+    if (!failureShown_ && showsFailure(con)) failureShown_ = true;
+    inner_->show(con);
+  }
   void beep() override { inner_->beep(); }
   bool hasColours() const override { return inner_->hasColours(); }
 
@@ -187,6 +213,7 @@ class ArmingTerminal final : public platform::Terminal {
   std::size_t keysBefore_;
   std::size_t handed_ = 0;
   std::string plan_;
+  bool& failureShown_;
 };
 
 // Takes the fault plan away again when a run in this process is over.
@@ -194,11 +221,20 @@ struct NoFaultsAfterwards {
   ~NoFaultsAfterwards() { platform::fileops::setFaultPlan(""); }
 };
 
-// The whole program, from the main menu, on drive A = `disk`, with `plan` for the operation.
-// Returns the exit status; the key script runs out once the operation's result shows. `calls`
-// is the number of changing calls the operation made.
-int runProgram(TestProgram& t, const Scenario& s, const fs::path& disk, const std::string& plan,
-               std::uint64_t* calls = nullptr) {
+constexpr int kKeysRanOut = 129;
+
+// How a run of the program ended.
+struct Run {
+  int status = 0;
+  bool done = false;          // the key script ran out with the operation's result shown
+  bool failureShown = false;  // some screen told of a failure, or the program ended with one
+  std::uint64_t calls = 0;    // the changing calls the operation made
+};
+
+// The whole program, from the main menu, on drive A = `disk`, with `plan` for the operation;
+// the key script runs out once the operation's result shows.
+Run runProgram(TestProgram& t, const Scenario& s, const fs::path& disk, const std::string& plan) {
+  Run run;
   t.mapDrive('A', disk);
   t.type(s.preamble);
   for (char key : s.keys) {
@@ -209,36 +245,25 @@ int runProgram(TestProgram& t, const Scenario& s, const fs::path& disk, const st
     }
   }
   auto& slot = t.program().platform.terminal;
-  slot = std::make_unique<ArmingTerminal>(std::move(slot), s.preamble.size(), plan);
-  NoFaultsAfterwards reset;
-  int status = t.runMenu();
-  if (calls) *calls = platform::fileops::callCount();
-  return status;
-}
-
-constexpr int kKeysRanOut = 129;
-
-bool done(const TestProgram& t, const Scenario& s, int status) {
-  return status == kKeysRanOut && t.shows(s.doneRow, s.doneColumn, s.doneText);
-}
-
-// Whether the screen tells the user that something failed: the error screen or the system's
-// report with which the program ended, or the message of a local rule.
-bool showsFailure(const TestProgram& t, int status) {
-  std::string screen;
-  for (int r = 1; r <= 25; ++r) screen += t.row(r) + "\n";
-  if (status == 1) {
-    const std::string& report = t.lastEnd.report;
-    std::string prefix = "pelidor: ";
-    if (report.rfind(prefix, 0) == 0 &&
-        screen.find(report.substr(prefix.size(), 40)) != std::string::npos) {
-      return true;
+  slot = std::make_unique<WatchingTerminal>(std::move(slot), s.preamble.size(), plan,
+                                            run.failureShown);
+  {
+    NoFaultsAfterwards reset;
+    run.status = t.runMenu();
+    run.calls = platform::fileops::callCount();
+  }
+  run.done = run.status == kKeysRanOut && t.shows(s.doneRow, s.doneColumn, s.doneText);
+  // The program ended by a failure with the system's report, written on the screen.
+  const std::string prefix = "pelidor: ";
+  const std::string& report = t.lastEnd.report;
+  if (run.status == 1 && report.starts_with(prefix)) {
+    std::string screen;
+    for (int r = 1; r <= 25; ++r) screen += t.row(r) + "\n";
+    if (screen.find(report.substr(prefix.size(), 40)) != std::string::npos) {
+      run.failureShown = true;
     }
   }
-  for (const char* message : {"DISK IS FULL.", "No space in disk directory", "write-protected"}) {
-    if (screen.find(message) != std::string::npos) return true;
-  }
-  return false;
+  return run;
 }
 
 // The checks every state of the drive must pass: each list sound and taken by SELECT FILES,
@@ -279,7 +304,7 @@ ChildEnd runKilled(const Scenario& s, const Drive& drive, int k) {
     int status = 0;
     {
       TestProgram t;
-      status = runProgram(t, s, drive.disk, "kill:" + std::to_string(k));
+      status = runProgram(t, s, drive.disk, "kill:" + std::to_string(k)).status;
     }
     ::_exit(status == kKeysRanOut ? 0 : 1);
   }
@@ -297,8 +322,9 @@ void crashAtEveryCall(const Scenario& s) {
   {
     Drive drive(s.before);
     TestProgram t;
-    int status = runProgram(t, s, drive.disk, "", &calls);
-    ASSERT_TRUE(done(t, s, status)) << t.screenDump();
+    Run run = runProgram(t, s, drive.disk, "");
+    ASSERT_TRUE(run.done && !run.failureShown) << t.screenDump();
+    calls = run.calls;
     after = snapshot(drive.disk);
     EXPECT_TRUE(after.hidden.empty());
     s.result(s.before, after);
@@ -330,14 +356,14 @@ void crashAtEveryCall(const Scenario& s) {
         ++faults;
         Drive drive(s.before);
         TestProgram t;
-        int status = runProgram(t, s, drive.disk, plan);
-        bool failed = showsFailure(t, status);
-        bool succeeded = done(t, s, status);
-        EXPECT_NE(failed, succeeded) << t.screenDump();
+        Run run = runProgram(t, s, drive.disk, plan);
+        // Done, or a failure shown; a failure shown and then overcome (the user went on and
+        // tried again) counts as done.
+        EXPECT_TRUE(run.done || run.failureShown) << "nothing shown\n" << t.screenDump();
         int progress = 0;
         expectSound(s, after, drive.disk, progress);
         Folder now = snapshot(drive.disk);
-        if (succeeded) {
+        if (run.done) {
           EXPECT_TRUE(now.files == after.files) << "shown as done, but not all done";
         }
         // A disk that failed once is cleaned up after; one that keeps failing may not be.
