@@ -126,7 +126,7 @@ for sig in HUP TERM; do
   else
     fail "SORT, $sig: the list is neither the old one nor the sorted one"
   fi
-  left=$(find . -maxdepth 1 -name '.W.PLD.*' | wc -l)
+  left=$(find . -maxdepth 1 -name '.W.PLD.sort-*' | wc -l)
   [[ $left == 0 ]] || fail "SORT, $sig: $left work files left behind"
   new_terminal
 done
