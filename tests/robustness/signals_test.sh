@@ -103,32 +103,36 @@ wait_exit
 cmp -s BIG.PLD SORTED.PLD && fail "the sort changed nothing"
 new_terminal
 
-# The signal follows the key that starts the sort at once: it arrives before, during or
-# after the sort, which is left whole or done whole, never half written.
+# The signal follows the key that starts the sort after a few milliseconds: it arrives before,
+# during or after the sort (a sort of this list takes some tens of milliseconds), which is left
+# whole or done whole, never half written.
 for sig in HUP TERM; do
-  cp BIG.PLD W.PLD
-  start 80 24
-  open_list W
-  keys "4"
-  key Enter
-  wait_or_stop "SORT MENU"
-  keys "4"
-  key Enter
-  wait_or_stop "TREAT ALL LETTERS AS UPPERCASE?"
-  pid=$(the_program)
-  tm send-keys -t main Enter
-  kill -"$sig" "$pid"
-  ended_by "$sig"
-  if cmp -s W.PLD BIG.PLD; then
-    echo "SORT, $sig: stopped before the sort was written"
-  elif cmp -s W.PLD SORTED.PLD; then
-    echo "SORT, $sig: stopped after the sort"
-  else
-    fail "SORT, $sig: the list is neither the old one nor the sorted one"
-  fi
-  left=$(find . -maxdepth 1 -name '.W.PLD.sort-*' | wc -l)
-  [[ $left == 0 ]] || fail "SORT, $sig: $left work files left behind"
-  new_terminal
+  for delay in 0.005 0.02; do
+    cp BIG.PLD W.PLD
+    start 80 24
+    open_list W
+    keys "4"
+    key Enter
+    wait_or_stop "SORT MENU"
+    keys "4"
+    key Enter
+    wait_or_stop "TREAT ALL LETTERS AS UPPERCASE?"
+    pid=$(the_program)
+    tm send-keys -t main Enter
+    sleep "$delay"
+    kill -"$sig" "$pid"
+    ended_by "$sig"
+    if cmp -s W.PLD BIG.PLD; then
+      echo "SORT, $sig after $delay s: stopped before the sort was written"
+    elif cmp -s W.PLD SORTED.PLD; then
+      echo "SORT, $sig after $delay s: stopped after the sort"
+    else
+      fail "SORT, $sig after $delay s: the list is neither the old one nor the sorted one"
+    fi
+    left=$(find . -maxdepth 1 -name '.W.PLD.sort-*' | wc -l)
+    [[ $left == 0 ]] || fail "SORT, $sig after $delay s: $left work files left behind"
+    new_terminal
+  done
 done
 
 # cpu_ticks PID: the processor time the process has used so far, in clock ticks.
