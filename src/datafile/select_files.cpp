@@ -290,7 +290,7 @@ void removeCreatedFile(Program& p, ListFile& file) {
 // The header check, the report on the file and the description.
 void reportFile(Program& p, const std::string& name, ListFile& file, bool existedBefore) {
   readRecord(p, file, 1);
-  if (!isDataFile(p, file.buffer, existedBefore)) {
+  if (!isDataFile(p, file, existedBefore)) {
     p.selectedFile.clear();
     locate(p, 10, 1);
     printText(p, name + std::string(kNotADataFile), newline);
