@@ -24,17 +24,21 @@ tools=$build/bench
 # median MILLISECONDS...: the middle value.
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "%.2f", v[int((NR + 1) / 2)] }'; }
 
+# once SETUP COMMAND: runs SETUP (untimed) then COMMAND; prints the wall time in milliseconds.
+once() {
+  local start end
+  eval "$1"
+  start=$EPOCHREALTIME
+  eval "$2"
+  end=$EPOCHREALTIME
+  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", (e - s) * 1000 }'
+}
+
 # timed RUNS SETUP COMMAND: runs SETUP (untimed) then COMMAND, RUNS times; prints the median
 # wall time in milliseconds.
 timed() {
-  local n=$1 setup=$2 command=$3 times=() start end
-  for ((r = 0; r < n; r++)); do
-    eval "$setup"
-    start=$EPOCHREALTIME
-    eval "$command"
-    end=$EPOCHREALTIME
-    times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", (e - s) * 1000 }')")
-  done
+  local times=()
+  for ((r = 0; r < $1; r++)); do times+=("$(once "$2" "$3")"); done
   median "${times[@]}"
 }
 
@@ -58,9 +62,17 @@ done
 
 cp L32766.PLD W.PLD
 stats=$("$tools/sort_file" W.PLD 1 Y)
-ours=$(timed "$runs" "cp L32766.PLD W.PLD" "$tools/sort_file W.PLD 1 Y >/dev/null")
-gnu=$(timed "$runs" ":" "LC_ALL=C sort L32766.txt > sorted.txt")
-copy=$(timed "$runs" "rm -f COPY" "cat L32766.PLD > COPY")
+# The three take turns, so that a machine that speeds up or slows down during the run weighs
+# on all of them alike.
+ours_times=() gnu_times=() copy_times=()
+for ((r = 0; r < runs; r++)); do
+  ours_times+=("$(once "cp L32766.PLD W.PLD" "$tools/sort_file W.PLD 1 Y >/dev/null")")
+  gnu_times+=("$(once ":" "LC_ALL=C sort L32766.txt > sorted.txt")")
+  copy_times+=("$(once "rm -f COPY" "cat L32766.PLD > COPY")")
+done
+ours=$(median "${ours_times[@]}")
+gnu=$(median "${gnu_times[@]}")
+copy=$(median "${copy_times[@]}")
 cp L32766.PLD W.PLD
 ours_mem=$(peak "$tools/sort_file W.PLD 1 Y")
 gnu_mem=$(peak "LC_ALL=C sort L32766.txt > sorted.txt")

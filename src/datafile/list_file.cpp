@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "datafile/list_lock.h"
 #include "platform/file_ops.h"
 #include "shell/error_trap.h"
 
@@ -145,12 +146,22 @@ ListFile& openFile(shell::Program& p) {
   return *p.listFile;
 }
 
-void withSelectedFile(shell::Program& p, shell::Command command) {
+bool withSelectedFile(shell::Program& p, shell::Command command) {
+  // The lock comes first and goes last: no other program opens, changes or removes the list
+  // between the opening and the closing.
+  ListLock lock;
+  if (platform::Condition c = lockList(p.platform.drives, p.selectedFile, lock)) {
+    shell::failure(p, c, location::lockSelected);
+  }
+  if (lock.inUse()) return false;
   ListFile file;
   if (platform::Condition c =
           openListFile(p.platform.drives, p.selectedFile, p.platform.clock->dateText(), file)) {
     shell::failure(p, c, location::openSelected);
   }
+  // Another program may have changed the description since the list was selected here; ADD
+  // RECORDS writes the one held in memory back into the header.
+  if (getLastRecord(file.buffer) >= 1) p.description = getField(file.buffer, header::description);
   struct Borrow {
     shell::Program& p;
     ~Borrow() { p.listFile = nullptr; }
@@ -174,6 +185,7 @@ void withSelectedFile(shell::Program& p, shell::Command command) {
   removeIfEmpty(p, file);
   // A disk that fills may report it only when the file is closed.
   if (platform::Condition c = file.file.close()) shell::failure(p, c, location::writeRecord);
+  return true;
 }
 
 }  // namespace pelidor::datafile

@@ -95,8 +95,10 @@ void syncListFile(shell::Program& p, ListFile& file);
 void removeIfEmpty(shell::Program& p, ListFile& file);
 
 // Opens the selected file, runs a record command on it, removes it when it stayed empty and
-// closes it. The main menu runs options 1 to 8 through this.
-void withSelectedFile(shell::Program& p, shell::Command command);
+// closes it; the list is locked against other programs all the while. The main menu runs
+// options 1 to 8 through this. Returns false, running nothing, when another program holds the
+// list.
+bool withSelectedFile(shell::Program& p, shell::Command command);
 
 // The open file of the record command under way.
 ListFile& openFile(shell::Program& p);
@@ -106,6 +108,7 @@ inline constexpr int openSelected = 200;
 inline constexpr int readRecord = 201;
 inline constexpr int writeRecord = 202;
 inline constexpr int removeEmpty = 203;
+inline constexpr int lockSelected = 204;
 }  // namespace location
 
 }  // namespace pelidor::datafile

@@ -10,6 +10,7 @@
 
 #include "datafile/file_name_dialog.h"
 #include "datafile/list_file.h"
+#include "datafile/list_lock.h"
 #include "entry/validation.h"
 #include "platform/file_ops.h"
 #include "shell/error_trap.h"
@@ -138,9 +139,11 @@ std::optional<std::string> askFileName(Program& p) {
   }
 }
 
-// The drive question, the existence test and the open. Returns false when the drive question
+// The drive question, the existence test and the open. The list is locked, when no other
+// program holds it, for as long as it stays open here. Returns false when the drive question
 // was left (the name is asked again).
-bool openOnDrive(Program& p, const std::string& name, ListFile& file, bool& existedBefore) {
+bool openOnDrive(Program& p, const std::string& name, ListFile& file, ListLock& lock,
+                 bool& existedBefore) {
   for (;;) {
     setColour(p, p.colours.text);
     locate(p, 6, 1);
@@ -174,13 +177,14 @@ bool openOnDrive(Program& p, const std::string& name, ListFile& file, bool& exis
 
     for (;;) {
       installRule(p, Rule::local);
-      platform::Condition opened =
-          platform::openRandom(p.platform.drives, p.selectedFile, file.file);
+      platform::Condition opened = lockList(p.platform.drives, p.selectedFile, lock);
+      if (!opened) opened = platform::openRandom(p.platform.drives, p.selectedFile, file.file);
       if (!opened) {
         installRule(p, Rule::errorTrap);
         return true;
       }
       file.file.close();
+      lock.release();
       if (opened.number == cond::directoryFull) {
         installRule(p, Rule::errorTrap);
         locate(p, 8, 1);
@@ -215,8 +219,20 @@ std::string dateInWords(const std::string& stored) {
 }
 
 // Writes the new description into the header of an existing file. On a write-protected disk
-// the user may remove the protection and go on, or give up the change (returns false).
-bool storeDescription(Program& p, ListFile& file, const std::string& description) {
+// the user may remove the protection and go on, or give up the change (returns false). A list
+// that another program had open when it was opened here is left as it is (returns false).
+bool storeDescription(Program& p, ListFile& file, const ListLock& lock,
+                      const std::string& description) {
+  if (lock.inUse()) {
+    file.file.close();
+    locate(p, 8, 1);
+    setColour(p, p.colours.alert);
+    printText(p,
+              std::string(1, kGrave) + file.path.substr(2, file.path.size() - 6) +
+                  "' is in use by another PELIDOR.  The description was not changed.",
+              newline);
+    return false;
+  }
   putLeft(file.buffer, header::description, description);
   putLeft(file.buffer, header::lastUpdate, p.platform.clock->dateText());
   putLeft(file.buffer, header::programTag, programTitle);
@@ -236,7 +252,7 @@ bool storeDescription(Program& p, ListFile& file, const std::string& description
 }
 
 // The description question and entry. `ask`: the file has a description to keep or change.
-void askDescription(Program& p, ListFile& file, bool ask, bool writeToFile) {
+void askDescription(Program& p, ListFile& file, const ListLock& lock, bool ask, bool writeToFile) {
   if (ask) {
     locate(p, 16, 1);
     setColour(p, p.colours.text);
@@ -263,7 +279,7 @@ void askDescription(Program& p, ListFile& file, bool ask, bool writeToFile) {
   std::string typed = upcase(entry::cleanInput(answer, false));
   if (!typed.empty() && typed[0] != ' ' && typed != kEsc) {
     typed.resize(55, ' ');
-    if (!writeToFile || storeDescription(p, file, typed)) p.description = typed;
+    if (!writeToFile || storeDescription(p, file, lock, typed)) p.description = typed;
   }
   locate(p, 18, 23);
   if (p.description[0] != '\0') {
@@ -275,20 +291,22 @@ void askDescription(Program& p, ListFile& file, bool ask, bool writeToFile) {
   }
 }
 
-// Deletes the empty file the open has just created.
-void removeCreatedFile(Program& p, ListFile& file) {
+// Deletes the empty file the open has just created, unless another program has the list open:
+// then the file is its own.
+void removeCreatedFile(Program& p, ListFile& file, const ListLock& lock) {
   std::uint64_t size = 0;
   platform::fileSize(file.file, size);
   std::filesystem::path path = file.file.path();
   file.file.close();
-  if (size != 0) return;
+  if (size != 0 || lock.inUse()) return;
   if (platform::fileops::unlink(path.c_str()) != 0 && errno != ENOENT) {
     failure(p, platform::conditionFromErrno(errno, false, path.parent_path()), where::removeNew);
   }
 }
 
 // The header check, the report on the file and the description.
-void reportFile(Program& p, const std::string& name, ListFile& file, bool existedBefore) {
+void reportFile(Program& p, const std::string& name, ListFile& file, ListLock& lock,
+                bool existedBefore) {
   readRecord(p, file, 1);
   if (!isDataFile(p, file, existedBefore)) {
     p.selectedFile.clear();
@@ -323,7 +341,7 @@ void reportFile(Program& p, const std::string& name, ListFile& file, bool existe
     tabTo(p, 23);
     printText(p, "LAST UPDATED ON " + dateInWords(getField(file.buffer, header::lastUpdate)),
               newline);
-    askDescription(p, file, p.description[0] != '\0', true);
+    askDescription(p, file, lock, p.description[0] != '\0', true);
     return;
   }
 
@@ -340,11 +358,11 @@ void reportFile(Program& p, const std::string& name, ListFile& file, bool existe
   // description entered for it is stored by ADD RECORDS with the first header.
   if (existedBefore) {
     file.file.close();
-    askDescription(p, file, true, false);
   } else {
-    removeCreatedFile(p, file);
-    askDescription(p, file, false, false);
+    removeCreatedFile(p, file, lock);
   }
+  lock.release();
+  askDescription(p, file, lock, existedBefore, false);
 }
 
 // One selection, from the cleared selection to the description.
@@ -359,10 +377,11 @@ void selectOnce(Program& p) {
       p.selectedFile.clear();
       return;
     }
+    ListLock lock;  // before the file, so that it is given up after the file is closed
     ListFile file;
     bool existedBefore = true;
-    if (!openOnDrive(p, *name, file, existedBefore)) continue;
-    reportFile(p, *name, file, existedBefore);
+    if (!openOnDrive(p, *name, file, lock, existedBefore)) continue;
+    reportFile(p, *name, file, lock, existedBefore);
     return;
   }
 }

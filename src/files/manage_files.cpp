@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "datafile/file_name_dialog.h"
+#include "datafile/list_lock.h"
 #include "files/transfer.h"
 #include "platform/keys.h"
 #include "shell/error_trap.h"
@@ -29,7 +30,8 @@ constexpr std::string_view kNoDirectorySpace =
 // How an operation ended: with the "... NOT DONE" line, or with its own last line.
 enum class Ending { notDone, shown };
 
-// The files chosen for the operation under way.
+// The files chosen for the operation under way. Both lists are locked against other programs
+// from the moment they are found until the operation ends.
 struct Choice {
   FileOperation op = FileOperation::rename;
   std::string word;  // "RENAME", "COPY", ...
@@ -40,10 +42,16 @@ struct Choice {
   char targetDrive = 'A';
   std::string targetName;
   std::string targetFull;
+  datafile::ListLock sourceLock;
+  datafile::ListLock targetLock;
 };
 
 std::string inQuotes(std::string_view name) {
   return std::string(1, kGrave) + std::string(name) + "'";
+}
+
+std::string inUseByAnother(std::string_view name) {
+  return inQuotes(name) + " is in use by another PELIDOR.";
 }
 
 bool blankAnswer(const std::string& answer) {
@@ -153,6 +161,15 @@ SourceResult askSource(Program& p, Choice& c) {
 
     installRule(p, Rule::local);
     Condition found = platform::testForReading(p.platform.drives, c.sourceFull);
+    if (found.number != condition::driveNotReady && found.number != condition::fileNotFound &&
+        found.number != condition::directoryFull) {
+      Condition locked = datafile::lockList(p.platform.drives, c.sourceFull, c.sourceLock);
+      if (locked.number == condition::driveNotReady) {
+        found = locked;
+      } else if (locked) {
+        failure(p, locked, location::sourceTest);
+      }
+    }
     if (found.number == condition::driveNotReady) {
       setColour(p, p.colours.alert);
       locate(p, 15, 1);
@@ -170,6 +187,12 @@ SourceResult askSource(Program& p, Choice& c) {
                     ".  Re-enter file name, then drive name.",
                 newline);
       step = Step::prompt;
+      continue;
+    }
+    if (c.sourceLock.inUse()) {
+      setColour(p, p.colours.alert);
+      locate(p, 15, 1);
+      printText(p, inUseByAnother(c.sourceName), newline);
       continue;
     }
     // Any other failure of the test: the opening that follows tells.
@@ -248,6 +271,16 @@ bool askGoOn(Program& p, int column) {
   }
 }
 
+// Beeps and refuses a target that is the source itself.
+void refuseSameFile(Program& p, const Choice& c) {
+  beep(p);
+  setColour(p, p.colours.alert);
+  locate(p, 18, 1);
+  printText(p, blankLine, zone);
+  printText(p, "YOU CANNOT " + c.word + " A FILE " + c.into + "TO ITSELF!  Re-enter file name.",
+            newline);
+}
+
 // Renames the source within its drive: done, given up (Esc at the write-protect message), or
 // the name to be asked for again (no room in the directory).
 enum class RenameResult { done, notDone, askAgain };
@@ -291,6 +324,7 @@ Ending chooseTargetAndRun(Program& p, Choice& c) {
         break;
 
       case Step::name: {
+        c.targetLock.release();
         std::string typed = editField(p, 17, 47, 8);
         blankFourRows(p, 19);
         if (blankAnswer(typed)) return Ending::notDone;
@@ -331,18 +365,38 @@ Ending chooseTargetAndRun(Program& p, Choice& c) {
 
       case Step::check: {
         if (c.targetFull == c.sourceFull) {
-          beep(p);
-          setColour(p, p.colours.alert);
-          locate(p, 18, 1);
-          printText(p, blankLine, zone);
-          printText(
-              p, "YOU CANNOT " + c.word + " A FILE " + c.into + "TO ITSELF!  Re-enter file name.",
-              newline);
+          refuseSameFile(p, c);
           step = Step::prompt;
           break;
         }
         installRule(p, Rule::local);
         Condition cond = platform::testForReading(p.platform.drives, c.targetFull);
+        // A target that exists, or that a copy or rename will make, is locked before it is
+        // looked at.
+        bool goesOn =
+            !cond ||
+            (cond.number != condition::driveNotReady && cond.number != condition::directoryFull &&
+             !(cond.number == condition::fileNotFound && c.op == FileOperation::merge));
+        if (goesOn) {
+          // Two drives that are one folder: the same list under another drive letter.
+          if (c.sourceLock.holds(p.platform.drives, c.targetFull)) {
+            refuseSameFile(p, c);
+            step = Step::prompt;
+            break;
+          }
+          Condition locked = datafile::lockList(p.platform.drives, c.targetFull, c.targetLock);
+          if (locked.number == condition::driveNotReady) {
+            cond = locked;
+          } else if (locked) {
+            failure(p, locked, location::targetTest);
+          } else if (c.targetLock.inUse()) {
+            setColour(p, p.colours.alert);
+            locate(p, rename ? 19 : 20, 1);
+            printText(p, inUseByAnother(c.targetName), newline);
+            step = rename ? Step::prompt : Step::drive;
+            break;
+          }
+        }
         if (!cond) {
           datafile::ListFile file;
           cond = openExistingDataFile(p.platform.drives, c.targetFull, file);

@@ -177,6 +177,8 @@ Condition openRandomPath(const fs::path& path, DiskFile& file) {
   bool readOnly = false;
   if (fd < 0 && errno == ENOENT) {
     fd = fileops::openCreate(path.c_str(), O_RDWR | O_EXCL, 0666);
+    // Another program running in the same folder made the file in the meantime: open that one.
+    if (fd < 0 && errno == EEXIST) fd = openExisting(path, O_RDWR);
     if (fd < 0) return fromErrno(errno, true, path.parent_path());
   } else if (fd < 0 && (errno == EROFS || errno == EACCES || errno == EPERM)) {
     // A write-protected disk still reads; the first write reports the protection.

@@ -39,6 +39,23 @@ constexpr std::array<const char*, 12> kOptionTexts = {
   throw ProgramEnd{0, {}};
 }
 
+// A refused option: the reason on row 23, where it stays until the menu is drawn again.
+void refuse(Program& p, const char* reason) {
+  locate(p, 23, 25);
+  setColour(p, p.colours.alert);
+  printText(p, reason, newline);
+  setColour(p, p.colours.text);
+}
+
+// Options 1 to 8 on the selected file. False when the file is in use by another program and
+// the command did not start.
+bool runRecordCommand(Program& p) {
+  const MenuCommands& commands = p.commands;
+  Command command = commands.records[static_cast<std::size_t>(p.option)];
+  if (!commands.withSelectedFile || !command) return true;
+  return commands.withSelectedFile(p, command);
+}
+
 }  // namespace
 
 void drawMainMenu(Program& p) {
@@ -86,21 +103,19 @@ void mainMenu(Program& p) {
       if (p.option == 11) exitProgram(p);
       if (p.option < 1 || p.option > 11) continue;
       if (p.option <= 8 && p.selectedFile.empty()) {
-        locate(p, 23, 25);
-        setColour(p, p.colours.alert);
-        printText(p, "YOU MUST SELECT 9, 10, OR 11.", newline);
-        setColour(p, p.colours.text);
+        refuse(p, "YOU MUST SELECT 9, 10, OR 11.");
+        continue;
+      }
+      if (p.option <= 8 && !runRecordCommand(p)) {
+        refuse(p, "FILE IS IN USE BY ANOTHER PELIDOR.");
         continue;
       }
       break;
     }
     const MenuCommands& commands = p.commands;
-    if (p.option <= 8) {
-      Command command = commands.records[static_cast<std::size_t>(p.option)];
-      if (commands.withSelectedFile && command) commands.withSelectedFile(p, command);
-    } else if (p.option == 9) {
+    if (p.option == 9) {
       if (commands.selectFiles) commands.selectFiles(p);
-    } else if (commands.manageFiles) {
+    } else if (p.option == 10 && commands.manageFiles) {
       commands.manageFiles(p);
     }
   }

@@ -52,8 +52,9 @@ struct MenuCommands {
   Command selectFiles = nullptr;     // option 9
   Command manageFiles = nullptr;     // option 10
   // Opens the selected data file, runs a record command on it, removes the file when it
-  // stayed empty and closes it.
-  void (*withSelectedFile)(Program&, Command) = nullptr;
+  // stayed empty and closes it. False when the command did not run: another program holds
+  // the file.
+  bool (*withSelectedFile)(Program&, Command) = nullptr;
 };
 
 // Thrown to end the program: option 11, the error trap, an unrecognised failure, or the

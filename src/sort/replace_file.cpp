@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cerrno>
 #include <string>
-#include <vector>
 
 #include "platform/file_ops.h"
 
@@ -20,8 +19,6 @@ namespace fs = std::filesystem;
 using platform::Condition;
 
 std::atomic<unsigned> tempCounter{0};
-
-constexpr int kChunkRecords = 2048;  // 256 KiB written at a time
 
 Condition writeAll(int fd, const unsigned char* data, std::size_t size, std::uint64_t offset,
                    const fs::path& folder) {
@@ -38,13 +35,12 @@ Condition writeAll(int fd, const unsigned char* data, std::size_t size, std::uin
   return {};
 }
 
-// Copies what the old file holds beyond its first `from` bytes.
+// Copies what the old file holds beyond its first `from` bytes, through `chunk`.
 Condition copyTail(const platform::DiskFile& old, int fd, std::uint64_t from,
-                   const fs::path& folder) {
+                   std::span<unsigned char> chunk, const fs::path& folder) {
   std::uint64_t size = 0;
   if (Condition c = platform::fileSize(old, size)) return c;
   if (size <= from) return {};
-  std::vector<unsigned char> chunk(1 << 20);
   for (std::uint64_t at = from; at < size;) {
     std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - at));
     if (Condition c = platform::readAt(old, at, std::span(chunk.data(), n))) return c;
@@ -56,7 +52,8 @@ Condition copyTail(const platform::DiskFile& old, int fd, std::uint64_t from,
 
 }  // namespace
 
-Condition replaceRecords(datafile::ListFile& file, int recordCount, const RecordSource& source) {
+Condition replaceRecords(datafile::ListFile& file, int recordCount, const RecordSource& source,
+                         std::span<unsigned char> buffer) {
   const platform::DiskFile& old = file.file;
   if (old.readOnly()) return {platform::condition::writeProtected, EROFS};
   fs::path path = old.path();
@@ -81,19 +78,18 @@ Condition replaceRecords(datafile::ListFile& file, int recordCount, const Record
     platform::fileops::unlink(temp.c_str());
     return c;
   };
-  std::vector<unsigned char> chunk(static_cast<std::size_t>(std::min(recordCount, kChunkRecords)) *
-                                   datafile::kRecordSize);
-  for (int first = 1; first <= recordCount; first += kChunkRecords) {
-    int count = std::min(kChunkRecords, recordCount - first + 1);
-    source(first, count, chunk.data());
+  const int chunkRecords = static_cast<int>(buffer.size() / datafile::kRecordSize);
+  for (int first = 1; first <= recordCount; first += chunkRecords) {
+    int count = std::min(chunkRecords, recordCount - first + 1);
+    source(first, count, buffer.data());
     if (Condition c =
-            writeAll(fd, chunk.data(), static_cast<std::size_t>(count) * datafile::kRecordSize,
+            writeAll(fd, buffer.data(), static_cast<std::size_t>(count) * datafile::kRecordSize,
                      static_cast<std::uint64_t>(first - 1) * datafile::kRecordSize, folder)) {
       return abandon(c);
     }
   }
   std::uint64_t written = static_cast<std::uint64_t>(recordCount) * datafile::kRecordSize;
-  if (Condition c = copyTail(old, fd, written, folder)) return abandon(c);
+  if (Condition c = copyTail(old, fd, written, buffer, folder)) return abandon(c);
   if (platform::fileops::fsync(fd) != 0) {
     return abandon(platform::conditionFromErrno(errno, false, folder));
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 
 #include "datafile/list_file.h"
 #include "platform/condition.h"
@@ -13,10 +14,11 @@ namespace pelidor::sort {
 // Fills `out` with `count` records of the new version, from record `first` on.
 using RecordSource = std::function<void(int first, int count, unsigned char* out)>;
 
-// Replaces records 1 to `recordCount` of `file` by those `source` gives; whatever the file
-// holds beyond them is kept as it is. Afterwards `file` is open on the new version. On a
-// failure the old version stays in place, untouched.
+// Replaces records 1 to `recordCount` of `file` by those `source` gives, written from `buffer`
+// (a whole number of records) a buffer at a time; whatever the file holds beyond them is kept
+// as it is. Afterwards `file` is open on the new version. On a failure the old version stays
+// in place, untouched.
 platform::Condition replaceRecords(datafile::ListFile& file, int recordCount,
-                                   const RecordSource& source);
+                                   const RecordSource& source, std::span<unsigned char> buffer);
 
 }  // namespace pelidor::sort

@@ -23,41 +23,6 @@ namespace {
 using datafile::kRecordSize;
 using datafile::Record;
 
-// The key of the entry standing at one position, packed for quick comparison: its characters
-// as big-endian words, padded with code 0, and its length in the last byte.
-struct PackedKey {
-  std::uint64_t words[4];
-};
-static_assert(kMaxKeyLength < 32, "the last byte of a packed key holds its length");
-
-// Character by character by code; a key that is the beginning of the other is the smaller.
-// Padding with code 0 and then comparing lengths gives exactly that.
-bool greater(const PackedKey& a, const PackedKey& b) {
-  for (int w = 0; w < 4; ++w) {
-    if (a.words[w] != b.words[w]) return a.words[w] > b.words[w];
-  }
-  return false;
-}
-
-PackedKey packKey(const unsigned char* key, int length) {
-  unsigned char padded[32] = {};
-  std::memcpy(padded, key, static_cast<std::size_t>(length));
-  padded[31] = static_cast<unsigned char>(length);
-  PackedKey packed;
-  for (int w = 0; w < 4; ++w) {
-    std::uint64_t word;
-    std::memcpy(&word, padded + w * 8, 8);
-    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-    packed.words[w] = word;
-  }
-  return packed;
-}
-
-// Which entry stands at a position: its index in the file as read, and a mark while it is an
-// older-form deleted entry not yet rewritten (at most 32 766 entries leave the top bit free).
-using Placed = std::uint16_t;
-constexpr Placed kOlderForm = 0x8000;
-
 const Record& deletedRecord() {
   static const Record r = [] {
     Record d;
@@ -67,91 +32,192 @@ const Record& deletedRecord() {
   return r;
 }
 
-// Deleted in either form as the sort sees it: all 128 bytes code 249, or a name beginning with
-// 25 "~" (the test of isDeletedForSort, on the bytes as they lie, without building texts).
-bool isDeletedEntry(const unsigned char* record) {
+// The older deletion mark: a name beginning with 25 "~", whatever else the entry holds.
+bool isOlderFormDeleted(const unsigned char* record) {
   const unsigned char* name = record + datafile::fields::name.offset;
-  if (name[0] == '~') return std::all_of(name, name + 25, [](unsigned char c) { return c == '~'; });
+  return name[0] == '~' && std::all_of(name, name + 25, [](unsigned char c) { return c == '~'; });
+}
+
+// Deleted in either form as the sort sees it: all 128 bytes code 249, or the older mark (the
+// test of isDeletedForSort, on the bytes as they lie, without building texts).
+bool isDeletedEntry(const unsigned char* record) {
+  if (isOlderFormDeleted(record)) return true;
   return record[0] == datafile::kDeletedByte &&
          std::memcmp(record, deletedRecord().data(), kRecordSize) == 0;
 }
 
-// Memory for the entries of a large list, in huge pages where the system offers them: a list
-// of 32 766 entries takes 4 MiB, and faulting that in 4 KiB at a time costs more than reading
-// the file.
+// The records of the file as they were when the run began. The file is mapped into memory,
+// read-only, when it holds all the records in use: nothing is copied and no fresh memory is
+// filled. A shorter file, or one that cannot be mapped, is read into memory instead, what lies
+// beyond its end reading as code 0.
+class FileImage {
+ public:
+  FileImage() = default;
+  FileImage(const FileImage&) = delete;
+  FileImage& operator=(const FileImage&) = delete;
+  ~FileImage() {
+    if (mapped_) ::munmap(mapped_, mappedSize_);
+  }
+
+  platform::Condition load(const platform::DiskFile& file, int lastRecord) {
+    std::size_t needed = static_cast<std::size_t>(lastRecord) * kRecordSize;
+    std::uint64_t size = 0;
+    if (platform::Condition c = platform::fileSize(file, size)) return c;
+    if (size >= needed) {
+      void* m = ::mmap(nullptr, needed, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.fd(), 0);
+      if (m != MAP_FAILED) {
+        mapped_ = m;
+        mappedSize_ = needed;
+        data_ = static_cast<const unsigned char*>(m);
+        return {};
+      }
+    }
+    read_.resize(needed);
+    data_ = read_.data();
+    return platform::readAt(file, 0, std::span(read_.data(), needed));
+  }
+
+  // Record n (n >= 1).
+  const unsigned char* record(int n) const {
+    return data_ + static_cast<std::size_t>(n - 1) * kRecordSize;
+  }
+
+ private:
+  void* mapped_ = nullptr;
+  std::size_t mappedSize_ = 0;
+  const unsigned char* data_ = nullptr;
+  std::vector<unsigned char> read_;
+};
+
+// Working memory for the keys of a large list, in huge pages where the system offers them:
+// the keys of 32 766 entries take under 2 MiB, and filling that 4 KiB at a time costs more
+// than the passes.
 class Arena {
  public:
   explicit Arena(std::size_t size) {
     constexpr std::size_t huge = 2u << 20;
-    mapped_ = size + huge;
+    bool useHuge = size >= huge / 2;
+    if (useHuge) size = (size + huge - 1) / huge * huge;
+    mapped_ = size + (useHuge ? huge : 0);
     void* p = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     base_ = static_cast<unsigned char*>(p);
-    auto address = reinterpret_cast<std::uintptr_t>(base_);
-    data_ = base_ + ((huge - address % huge) % huge);
-    ::madvise(data_, size, MADV_HUGEPAGE);
+    data_ = base_;
+    if (useHuge) {
+      auto address = reinterpret_cast<std::uintptr_t>(base_);
+      data_ = base_ + ((huge - address % huge) % huge);
+      ::madvise(data_, size, MADV_HUGEPAGE);
+    }
   }
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
   ~Arena() { ::munmap(base_, mapped_); }
-  unsigned char* data() const { return data_; }
+
+  // The next `count` objects of type T, suitably aligned; the memory reads as zeros.
+  template <typename T>
+  T* take(std::size_t count) {
+    used_ = (used_ + alignof(T) - 1) / alignof(T) * alignof(T);
+    T* out = reinterpret_cast<T*>(data_ + used_);
+    used_ += count * sizeof(T);
+    return out;
+  }
+
+  // The bytes take() hands out for `count` objects of each of the types, with alignment.
+  template <typename... T>
+  static std::size_t sizeFor(std::size_t count) {
+    return ((count * sizeof(T) + alignof(T)) + ...);
+  }
 
  private:
   unsigned char* base_ = nullptr;
   unsigned char* data_ = nullptr;
   std::size_t mapped_ = 0;
+  std::size_t used_ = 0;
 };
 
-// The entries of one run: the file's records 1 to L as read, and for each position 2 to L
-// (at index n - 2) the key and the entry standing there.
-struct SortTable {
-  explicit SortTable(int last)
-      : lastRecord(last),
-        arena(static_cast<std::size_t>(last) * (kRecordSize + sizeof(PackedKey) + sizeof(Placed))),
-        records(arena.data()),
-        keys(reinterpret_cast<PackedKey*>(records + static_cast<std::size_t>(last) * kRecordSize)),
-        placed(reinterpret_cast<Placed*>(keys + last)),
-        rewritten(static_cast<std::size_t>(last), false) {}
-
-  int lastRecord;
-  Arena arena;
-  unsigned char* records;  // record n at (n - 1) * 128
-  PackedKey* keys;
-  Placed* placed;
-  std::vector<bool> rewritten;  // by entry index: now a current-form deleted entry
-  PackedKey deletedKey{};
-
-  const unsigned char* entry(int index) const {
-    return records + static_cast<std::size_t>(index + 1) * kRecordSize;
-  }
-  // The record that stands at position n now.
-  const unsigned char* recordAt(int n) const {
-    int index = placed[n - 2] & ~kOlderForm;
-    return rewritten[static_cast<std::size_t>(index)] ? deletedRecord().data() : entry(index);
-  }
+// A key as compared, padded with code 0 to 31 characters and its length in a 32nd byte, in
+// four big-endian words: comparing the words in turn compares the keys character by character
+// by code, a key that is the beginning of the other being the smaller. The first word is held
+// with the entry's position; the other three, needed only when the first words are equal, are
+// kept by entry.
+struct KeyRest {
+  std::uint64_t words[3];
 };
+static_assert(kMaxKeyLength < 32, "the last byte of a padded key holds its length");
 
-void loadTable(shell::Program& p, datafile::ListFile& file, SortOrder order, char capitals,
-               SortTable& t) {
-  std::size_t bytes = static_cast<std::size_t>(t.lastRecord) * kRecordSize;
-  if (platform::Condition c = platform::readAt(file.file, 0, std::span(t.records, bytes))) {
-    shell::failure(p, c, location::sortRead);
-  }
-  unsigned char key[kMaxKeyLength];
-  for (int i = 0; i + 1 < t.lastRecord; ++i) {
-    const unsigned char* record = t.entry(i);
-    t.keys[i] = packKey(key, sortKeyInto(record, order, capitals, key));
-    t.placed[i] = static_cast<Placed>(i | (isDeletedEntry(record) ? kOlderForm : 0));
-  }
-  t.deletedKey = packKey(key, sortKeyInto(deletedRecord().data(), order, capitals, key));
+std::uint64_t bigEndianWord(const unsigned char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, 8);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
 }
 
-// An exchanged entry is written in its new place as it was fetched: an older-form deleted
-// entry as 128 bytes of code 249, which from then on keys as one.
-void rewriteOlderForm(SortTable& t, int index) {
-  t.placed[index] &= static_cast<Placed>(~kOlderForm);
-  t.keys[index] = t.deletedKey;
-  t.rewritten[t.placed[index]] = true;
+bool greater(const KeyRest& a, const KeyRest& b) {
+  if (a.words[0] != b.words[0]) return a.words[0] > b.words[0];
+  if (a.words[1] != b.words[1]) return a.words[1] > b.words[1];
+  return a.words[2] > b.words[2];
+}
+
+// Which entry stands at a position: its index in the file as read, and a mark while it is an
+// older-form deleted entry not yet rewritten (at most 32 766 entries leave the top bit free).
+using Placed = std::uint16_t;
+constexpr Placed kOlderForm = 0x8000;
+constexpr Placed kEntryIndex = 0x7FFF;
+
+// The entries of one run. Positions 2 to L of the file are indexes 0 to L - 2 here; entry e is
+// the one that stood at index e when the run began.
+struct SortTable {
+  SortTable(int last, const FileImage& file)
+      : lastRecord(last),
+        count(last - 1),
+        image(file),
+        chunkSize(std::min<std::size_t>(static_cast<std::size_t>(last), kChunkRecords) *
+                  kRecordSize),
+        arena(
+            Arena::sizeFor<KeyRest, std::uint64_t, Placed, bool>(static_cast<std::size_t>(count)) +
+            chunkSize),
+        rest(arena.take<KeyRest>(static_cast<std::size_t>(count))),
+        first(arena.take<std::uint64_t>(static_cast<std::size_t>(count))),
+        placed(arena.take<Placed>(static_cast<std::size_t>(count))),
+        rewritten(arena.take<bool>(static_cast<std::size_t>(count))),
+        chunk(arena.take<unsigned char>(chunkSize), chunkSize) {}
+
+  static constexpr std::size_t kChunkRecords = 2048;  // 256 KiB written at a time
+
+  int lastRecord;
+  int count;
+  const FileImage& image;
+  std::size_t chunkSize;
+  Arena arena;
+  KeyRest* rest;                   // by entry: the key's words after the first
+  std::uint64_t* first;            // by position: the key's first word
+  Placed* placed;                  // by position
+  bool* rewritten;                 // by entry: now a current-form deleted entry
+  std::span<unsigned char> chunk;  // the new version of the file passes through here
+  std::uint64_t deletedFirst = 0;
+  KeyRest deletedRest{};
+
+  // The record that stands at position n (2 to L) now.
+  const unsigned char* recordAt(int n) const {
+    int entry = placed[n - 2] & kEntryIndex;
+    return rewritten[entry] ? deletedRecord().data() : image.record(entry + 2);
+  }
+};
+
+std::uint64_t keyOf(const unsigned char* record, SortOrder order, char capitals, KeyRest& rest) {
+  unsigned char key[32] = {};
+  key[31] = static_cast<unsigned char>(sortKeyInto(record, order, capitals, key));
+  for (int w = 0; w < 3; ++w) rest.words[w] = bigEndianWord(key + 8 * (w + 1));
+  return bigEndianWord(key);
+}
+
+void keyEntries(SortTable& t, SortOrder order, char capitals) {
+  for (int e = 0; e < t.count; ++e) {
+    const unsigned char* record = t.image.record(e + 2);
+    t.first[e] = keyOf(record, order, capitals, t.rest[e]);
+    t.placed[e] = static_cast<Placed>(e | (isOlderFormDeleted(record) ? kOlderForm : 0));
+  }
+  t.deletedFirst = keyOf(deletedRecord().data(), order, capitals, t.deletedRest);
 }
 
 void showComparing(shell::Program& p, int j, int k) {
@@ -165,55 +231,84 @@ void showComparing(shell::Program& p, int j, int k) {
   printText(p, "        ", join);
 }
 
+// Shows the pair being compared and reads the keyboard; true when Esc stops the sort. Kept out
+// of line, so that the passes keep their working values in registers.
+[[gnu::noinline]] bool escPressed(shell::Program& p, int j, int k) {
+  showComparing(p, j + 2, k + 2);
+  return shell::readKey(p) == platform::keys::kEsc;
+}
+
+// An older-form deleted entry that is exchanged is written in its new place as 128 bytes of
+// code 249, and from then on keys as one. Returns the entry without its mark.
+[[gnu::noinline]] Placed rewriteOlderForm(SortTable& t, Placed entry) {
+  entry &= kEntryIndex;
+  t.rest[entry] = t.deletedRest;
+  t.rewritten[entry] = true;
+  return entry;
+}
+
 // Shell's method on positions 2 to L. Returns false when Esc stopped it.
 //
 // Each step of a pass takes the entry at position i + gap and exchanges it downwards, gap by
 // gap, while the entry before it has the greater key. The entry being moved is held aside and
 // the others are moved up behind it, which makes the same comparisons and leaves the same
 // order as exchanging the pair each time.
-bool runPasses(shell::Program& p, SortTable& t, SortStats& stats) {
-  const int last = t.lastRecord;
-  PackedKey* keys = t.keys;  // position n at n - 2
-  Placed* placed = t.placed;
-  long long comparisons = 0, exchanges = 0;
+[[gnu::noinline]] bool runPasses(shell::Program& p, SortTable& t, SortStats& stats) {
+  const int count = t.count;
+  std::uint64_t* const first = t.first;
+  Placed* const placed = t.placed;
+  const KeyRest* const rest = t.rest;
+  // Comparisons are counted down to the next look at the keyboard; `checks` says how many
+  // looks were made.
+  long long exchanges = 0, checks = 0;
   int untilKeyCheck = 0;
-  bool stopped = false;
-  for (int gap = last / 2; gap > 0 && !stopped; gap /= 2) {
-    for (int i = 0; i + gap <= last - 2 && !stopped; ++i) {
-      int k = i + gap;  // the position of the moving entry, as an index
-      PackedKey moving = keys[k];
-      Placed movingEntry = placed[k];
+  for (int gap = t.lastRecord / 2; gap > 0; gap /= 2) {
+    for (int i = 0; i + gap < count; ++i) {
+      int k = i + gap;  // the hole the moving entry stands in, as an index
+      std::uint64_t movingFirst = first[k];
+      Placed moving = placed[k];
       for (int j = i;; j -= gap) {
-        if (untilKeyCheck == 0) {
-          untilKeyCheck = kKeyCheckEvery;
-          showComparing(p, j + 2, k + 2);
-          if (shell::readKey(p) == platform::keys::kEsc) {
-            stopped = true;
-            break;
+        if (--untilKeyCheck < 0) [[unlikely]] {
+          untilKeyCheck = kKeyCheckEvery - 1;
+          ++checks;
+          if (escPressed(p, j, k)) {
+            first[k] = movingFirst;
+            placed[k] = moving;
+            stats.comparisons = (checks - 1) * kKeyCheckEvery;
+            stats.exchanges = exchanges;
+            return false;
           }
         }
-        --untilKeyCheck;
-        ++comparisons;
-        if (!greater(keys[j], moving)) break;
-        ++exchanges;
-        if (movingEntry & kOlderForm) {
-          movingEntry &= static_cast<Placed>(~kOlderForm);
-          moving = t.deletedKey;
-          t.rewritten[movingEntry] = true;
+        std::uint64_t standingFirst = first[j];
+        Placed standing = placed[j];
+        if (standingFirst < movingFirst) break;
+        if (standingFirst == movingFirst &&
+            !greater(rest[standing & kEntryIndex], rest[moving & kEntryIndex])) {
+          break;
         }
-        if (placed[j] & kOlderForm) rewriteOlderForm(t, j);
-        keys[k] = keys[j];
-        placed[k] = placed[j];
+        ++exchanges;
+        if ((moving | standing) & kOlderForm) [[unlikely]] {
+          if (moving & kOlderForm) {
+            moving = rewriteOlderForm(t, moving);
+            movingFirst = t.deletedFirst;
+          }
+          if (standing & kOlderForm) {
+            standing = rewriteOlderForm(t, standing);
+            standingFirst = t.deletedFirst;
+          }
+        }
+        first[k] = standingFirst;
+        placed[k] = standing;
         k = j;
         if (j < gap) break;
       }
-      keys[k] = moving;
-      placed[k] = movingEntry;
+      first[k] = movingFirst;
+      placed[k] = moving;
     }
   }
-  stats.comparisons = comparisons;
+  stats.comparisons = checks * kKeyCheckEvery - untilKeyCheck;
   stats.exchanges = exchanges;
-  return !stopped;
+  return true;
 }
 
 // Drops the run of deleted entries (either form) at the end of the file; returns how many.
@@ -242,15 +337,15 @@ void writeBack(shell::Program& p, datafile::ListFile& file, const SortTable& t,
       std::memcpy(out, n == 1 ? header.data() : t.recordAt(n), kRecordSize);
     }
   };
-  if (platform::Condition c = replaceRecords(file, t.lastRecord, source)) {
+  if (platform::Condition c = replaceRecords(file, t.lastRecord, source, t.chunk)) {
     shell::failure(p, c, location::sortWrite);
   }
   file.buffer = header;
 }
 
-Record headerOf(const SortTable& t) {
+Record headerOf(const FileImage& image) {
   Record h;
-  std::memcpy(h.data(), t.records, kRecordSize);
+  std::memcpy(h.data(), image.record(1), kRecordSize);
   return h;
 }
 
@@ -309,11 +404,15 @@ SortOutcome sortFile(shell::Program& p, SortOrder order, char capitalsOption, So
     return SortOutcome::completed;
   }
 
-  SortTable t(file.lastRecord);
-  loadTable(p, file, order, capitalsOption, t);
+  FileImage image;
+  if (platform::Condition c = image.load(file.file, file.lastRecord)) {
+    shell::failure(p, c, location::sortRead);
+  }
+  SortTable t(file.lastRecord, image);
+  keyEntries(t, order, capitalsOption);
   if (!runPasses(p, t, s)) {
     showAborted(p);
-    Record header = headerOf(t);
+    Record header = headerOf(image);
     datafile::putLeft(header, datafile::header::sortState, datafile::unsortedState());
     datafile::putLeft(header, datafile::header::programTag, programTitle);
     writeBack(p, file, t, header);
@@ -324,7 +423,7 @@ SortOutcome sortFile(shell::Program& p, SortOrder order, char capitalsOption, So
   printText(p, blankLine, join);
   int last = t.lastRecord;
   s.removed = removeTrailingDeleted(p, t, last);
-  Record header = headerOf(t);
+  Record header = headerOf(image);
   datafile::putLastRecord(header, last);
   datafile::putLeft(header, datafile::header::sortState, sortStateText(order));
   datafile::putLeft(header, datafile::header::programTag, programTitle);

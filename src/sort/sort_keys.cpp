@@ -1,7 +1,7 @@
 // Sort keys: building them from an entry's fields and normalising them for comparison.
 #include "sort/sort_keys.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -32,17 +32,52 @@ int capitalPosition(SortOrder order) {
   return leadingPosition(order);
 }
 
-bool isSmallLetter(unsigned char c) {
-  return c >= 'a' && c <= 'z';
-}
-
 unsigned char capital(unsigned char c) {
-  return isSmallLetter(c) ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }
 
-bool sameText(const unsigned char* at, std::string_view text) {
-  return std::memcmp(at, text.data(), text.size()) == 0;
+// Letters a to z become A to Z in eight characters at once; every other character, accented
+// letters included, stays.
+std::uint64_t capitals(std::uint64_t w) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::uint64_t highBits = 0x80 * ones;
+  std::uint64_t low = w & ~highBits;
+  std::uint64_t fromA = low + (0x80 - 'a') * ones;      // high bit set from 'a' on
+  std::uint64_t pastZ = low + (0x80 - 'z' - 1) * ones;  // high bit set past 'z'
+  std::uint64_t small = fromA & ~pastZ & ~w & highBits;
+  return w - (small >> 2);  // 0x80 >> 2 is the distance from a to A
 }
+
+void capitalise(unsigned char* key, int length) {
+  if (length < 8) {
+    for (int i = 0; i < length; ++i) key[i] = capital(key[i]);
+    return;
+  }
+  // Whole words, the last one overlapping the one before it where the length is not a multiple
+  // of eight: capitalising a character twice changes nothing.
+  for (int at = 0;; at += 8) {
+    if (at > length - 8) at = length - 8;
+    std::uint64_t w;
+    std::memcpy(&w, key + at, 8);
+    w = capitals(w);
+    std::memcpy(key + at, &w, 8);
+    if (at == length - 8) break;
+  }
+}
+
+// Abbreviations are short, and most keys differ from them in the first character or two.
+bool sameText(const unsigned char* at, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (at[i] != static_cast<unsigned char>(text[i])) return false;
+  }
+  return true;
+}
+
+constexpr std::array<bool, 256> kIsTrigger = [] {
+  std::array<bool, 256> table{};
+  for (char c : kTriggerCharacters) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
 
 // Replaces `width` characters at `at` by `with`; the rest of the key moves along.
 int replaceAt(unsigned char* key, int length, int capacity, int at, int width,
@@ -90,10 +125,7 @@ int buildInto(const unsigned char* record, SortOrder order, unsigned char* out) 
 
 int spellOutAbbreviations(unsigned char* key, int length, int capacity, SortOrder order) {
   int at = leadingPosition(order) - 1;
-  if (at >= length ||
-      kTriggerCharacters.find(static_cast<char>(key[at])) == std::string_view::npos) {
-    return length;
-  }
+  if (at >= length || !kIsTrigger[key[at]]) return length;
   for (const PlaceAbbreviation& row : PlaceAbbreviations) {
     int width = static_cast<int>(row.capital.size());
     // Both spellings of a row begin with the same character.
@@ -124,7 +156,7 @@ int normaliseInPlace(unsigned char* key, int length, int capacity, SortOrder ord
   if (order == SortOrder::postalCode || order == SortOrder::telephone) return length;
   if (order != SortOrder::idCode) length = spellOutAbbreviations(key, length, capacity, order);
   if (capitalsOption == 'Y') {
-    std::transform(key, key + length, key, capital);
+    capitalise(key, length);
   } else if (order != SortOrder::idCode) {
     int at = capitalPosition(order) - 1;
     if (at < length) key[at] = capital(key[at]);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "datafile/list_file.h"
+#include "datafile/other_program.h"
 #include "datafile/write_protect.h"
 #include "platform/keys.h"
 #include "shell/texts.h"
@@ -53,7 +54,9 @@ FixtureHeader citySorted() {
 std::vector<std::string> filesIn(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
+    std::string name = entry.path().filename().string();
+    // The hidden lock files of the lists stay once made.
+    if (!(name.starts_with(".") && name.ends_with(".lock"))) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -481,6 +484,37 @@ TEST_F(SelectFiles, DescriptionOnAWriteProtectedDisk) {
   want.description = "NEW TITLE";
   EXPECT_EQ(testing::readFileBytes(two.driveA() / "CLIENTS.PLD"),
             testing::pldFile(want, fiveEntries()));
+}
+
+TEST_F(SelectFiles, AListInUseByAnotherProgramKeepsItsDescription) {
+  std::string bytes = testing::pldFile(citySorted(), fiveEntries());
+  put("CLIENTS.PLD", bytes);
+  testing::OtherProgram other(p.platform.drives, "A:CLIENTS.PLD");
+  ASSERT_TRUE(other.holds());
+  select("clients\r\ryNEW TITLE\r");
+  EXPECT_TRUE(t.shows(10, 1, "`CLIENTS' FOUND  --"));  // reading it is no harm
+  EXPECT_EQ(t.row(8), "`CLIENTS' is in use by another PELIDOR.  The description was not changed.");
+  EXPECT_EQ(t.fg(8, 1), p.colours.alert);
+  EXPECT_TRUE(t.shows(18, 23, "CUSTOMERS "));
+  EXPECT_EQ(p.description, "CUSTOMERS" + std::string(46, ' '));
+  EXPECT_EQ(p.selectedFile, "A:CLIENTS.PLD");
+  EXPECT_TRUE(t.shows(22, 10, "TO SELECT FILE"));
+  EXPECT_EQ(testing::readFileBytes(onA("CLIENTS.PLD")), bytes);
+}
+
+// While the description is asked for, the list is open here and held; at the footer it is
+// closed and free again.
+TEST_F(SelectFiles, TheListIsHeldWhileItIsOpen) {
+  put("CLIENTS.PLD", testing::pldFile(citySorted(), fiveEntries()));
+  char atQuestion = '?', atFooter = '?';
+  actOnKey(t, "y",
+           [&] { atQuestion = testing::OtherProgram(p.platform.drives, "A:CLIENTS.PLD").state(); });
+  actOnKey(t, "x",
+           [&] { atFooter = testing::OtherProgram(p.platform.drives, "A:CLIENTS.PLD").state(); });
+  select("clients\r\ryNEW TITLE\rx");
+  EXPECT_EQ(atQuestion, 'U');
+  EXPECT_EQ(atFooter, 'H');
+  EXPECT_TRUE(t.shows(18, 23, "NEW TITLE "));
 }
 
 TEST_F(SelectFiles, ExistingFileWithNoEntriesCountedIsKeptAsItIs) {

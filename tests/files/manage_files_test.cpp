@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "datafile/other_program.h"
 #include "files/files_support.h"
 #include "platform/keys.h"
 #include "shell/main_menu.h"
@@ -23,6 +24,16 @@ using testing::TestProgram;
 using testing::writeFileBytes;
 
 constexpr int kHungUp = 129;  // the key script ran out while the screen waited for a key
+
+// How many files a folder holds beside the hidden lock files of its lists.
+long filesIn(const fs::path& folder) {
+  long count = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::string name = entry.path().filename().string();
+    if (!(name.starts_with(".") && name.ends_with(".lock"))) ++count;
+  }
+  return count;
+}
 
 struct ManageFilesTest : ::testing::Test {
   TestProgram t;
@@ -204,8 +215,7 @@ TEST_F(ManageFilesTest, NamesThatWouldLeaveTheDriveFolderAreRefused) {
     EXPECT_EQ(runManageFiles(u), kHungUp);
     EXPECT_TRUE(u.shows(19, 1, "File name entered, `"));
     EXPECT_TRUE(fs::exists(u.driveA() / "OLD.PLD"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(u.driveA().path()), fs::directory_iterator()),
-              1);
+    EXPECT_EQ(filesIn(u.driveA().path()), 1);
   }
 }
 
@@ -285,13 +295,86 @@ TEST_F(ManageFilesTest, CopyToAnotherDrive) {
   EXPECT_EQ(runManageFiles(t), kHungUp);
   EXPECT_TRUE(t.shows(20, 14, "COPY OF `A:OLD.PLD' TO `B:BACKUP.PLD' DONE"));
   EXPECT_EQ(readFileBytes(driveB / "BACKUP.PLD"), readFileBytes(onA("OLD.PLD")));
-  EXPECT_EQ(std::distance(fs::directory_iterator(driveB.path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(filesIn(driveB.path()), 1);
 
   TestProgram u;  // the same name on the same drive is the same file
   writeFileBytes(u.driveA() / "OLD.PLD", sampleList(3));
   u.type("2\rOLD\r\rOLD\r\r");
   EXPECT_EQ(runManageFiles(u), kHungUp);
   EXPECT_TRUE(u.shows(19, 15, "YOU CANNOT COPY A FILE TO ITSELF!  Re-enter file name."));
+}
+
+// A source or target another program has open is refused where the step's other messages
+// stand, and the question the name came from is asked again; no file changes.
+TEST_F(ManageFilesTest, AListInUseByAnotherProgramIsRefused) {
+  struct Case {
+    const char* keys;
+    const char* held;
+    int row;
+    const char* message;
+    int askRow, askColumn;  // where the cursor waits afterwards
+  };
+  const Case cases[] = {
+      {"3\rOLD\r\r", "A:OLD.PLD", 15, "`OLD' is in use by another PELIDOR.", 13, 47},
+      {"2\rOLD\r\r", "A:OLD.PLD", 15, "`OLD' is in use by another PELIDOR.", 13, 47},
+      {"2\rOLD\r\rNEW\r\r", "A:NEW.PLD", 20, "`NEW' is in use by another PELIDOR.", 18, 47},
+      {"4\rOLD\r\rNEW\r\r", "A:NEW.PLD", 20, "`NEW' is in use by another PELIDOR.", 18, 47},
+      {"1\rOLD\r\rNEW\r", "A:NEW.PLD", 19, "`NEW' is in use by another PELIDOR.", 17, 47},
+      // A name the other program is about to create is held as well.
+      {"1\rOLD\r\rNEXT\r", "A:NEXT.PLD", 19, "`NEXT' is in use by another PELIDOR.", 17, 47},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestProgram u;
+    std::string old = sampleList(3), other = sampleList(2, "THEIRS");
+    writeFileBytes(u.driveA() / "OLD.PLD", old);
+    writeFileBytes(u.driveA() / "NEW.PLD", other);
+    testing::OtherProgram holder(u.program().platform.drives, c.held);
+    ASSERT_TRUE(holder.holds());
+    u.type(c.keys);
+    EXPECT_EQ(runManageFiles(u), kHungUp);
+    EXPECT_TRUE(u.shows(c.row, 1, c.message));
+    EXPECT_EQ(u.fg(c.row, 1), u.program().colours.alert);
+    EXPECT_EQ(u.program().console().row, c.askRow);
+    EXPECT_EQ(u.program().console().column, c.askColumn);
+    EXPECT_EQ(readFileBytes(u.driveA() / "OLD.PLD"), old);
+    EXPECT_EQ(readFileBytes(u.driveA() / "NEW.PLD"), other);
+    EXPECT_FALSE(fs::exists(u.driveA() / "NEXT.PLD"));
+  }
+
+  // Once the other program has left, the same answers go through.
+  testing::OtherProgram holder(t.program().platform.drives, "A:OLD.PLD");
+  t.type("2\rOLD\r\r");
+  test::onKey(t, "X", [&] { holder.leave(); });
+  t.type("X\rNEW\r\r");
+  EXPECT_EQ(runManageFiles(t), kHungUp);
+  EXPECT_TRUE(t.shows(20, 14, "COPY OF `A:OLD.PLD' TO `A:NEW.PLD' DONE"));
+}
+
+// From the moment a list is found to the end of the operation, both lists are held.
+TEST_F(ManageFilesTest, TheListsAreHeldUntilTheOperationEnds) {
+  writeFileBytes(onA("NEW.PLD"), sampleList(1, "KEEP ME"));
+  const platform::Drives& drives = t.program().platform.drives;
+  std::string atReplace, atFooter;
+  auto seen = [&] {
+    return std::string{testing::OtherProgram(drives, "A:OLD.PLD").state(),
+                       testing::OtherProgram(drives, "A:NEW.PLD").state()};
+  };
+  test::onKey(t, "y", [&] { atReplace = seen(); });
+  test::onKey(t, "x", [&] { atFooter = seen(); });
+  t.type("2\rOLD\r\rNEW\r\ryx");
+  EXPECT_EQ(runManageFiles(t), kHungUp);
+  EXPECT_EQ(atReplace, "UU");
+  EXPECT_EQ(atFooter, "HH");
+  EXPECT_EQ(readFileBytes(onA("NEW.PLD")), readFileBytes(onA("OLD.PLD")));
+}
+
+// Two drive letters for one folder: the same list, not one held by another program.
+TEST_F(ManageFilesTest, TheSameListUnderAnotherDriveLetterIsItself) {
+  t.mapDrive('B', t.driveA().path());
+  t.type("2\rOLD\r\rOLD\rb");
+  EXPECT_EQ(runManageFiles(t), kHungUp);
+  EXPECT_TRUE(t.shows(19, 15, "YOU CANNOT COPY A FILE TO ITSELF!  Re-enter file name."));
 }
 
 TEST_F(ManageFilesTest, TargetDriveNotReadyAsksForTheDriveAgain) {

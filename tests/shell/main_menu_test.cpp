@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
+#include "datafile/list_file.h"
+#include "datafile/other_program.h"
 #include "platform/keys.h"
 #include "shell/screen.h"
 #include "support/test_program.h"
@@ -21,8 +24,9 @@ void record(Program&) {
   ran->push_back(N);
 }
 
-void runRecordCommand(Program& p, Command command) {
+bool runRecordCommand(Program& p, Command command) {
   command(p);
+  return true;
 }
 
 // A menu whose commands only note that they ran.
@@ -89,6 +93,31 @@ TEST_F(MenuTest, RecordCommandWithoutAFileIsRefused) {
   EXPECT_TRUE(t.shows(23, 25, "YOU MUST SELECT 9, 10, OR 11."));
   EXPECT_EQ(t.fg(23, 25), t.program().colours.alert);
   EXPECT_TRUE(t.shows(21, 49, "__"));  // asked again
+}
+
+// Through the real opening of the selected list, which another program may hold.
+TEST_F(MenuTest, AListInUseByAnotherProgramIsRefusedUntilItLeaves) {
+  t.program().commands.withSelectedFile = datafile::withSelectedFile;
+  t.program().selectedFile = "A:CLIENTS.PLD";
+  // The other program has just made the list for ADD RECORDS: it is still empty.
+  std::filesystem::path list = t.driveA() / "CLIENTS.PLD";
+  testing::writeFileBytes(list, "");
+  testing::OtherProgram other(t.program().platform.drives, "A:CLIENTS.PLD");
+  ASSERT_TRUE(other.holds());
+  t.type("6\r");
+  t.runMenu();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(t.shows(23, 25, "FILE IS IN USE BY ANOTHER PELIDOR."));
+  EXPECT_EQ(t.fg(23, 25), t.program().colours.alert);
+  EXPECT_TRUE(t.shows(21, 49, "__"));          // asked again
+  EXPECT_TRUE(std::filesystem::exists(list));  // the other program's empty list stays
+
+  other.leave();
+  t.type("6\r");
+  t.runMenu();
+  EXPECT_EQ(calls, std::vector<int>{6});
+  EXPECT_EQ(t.text(23, 25, 34), std::string(34, ' '));  // gone with the menu drawn anew
+  EXPECT_FALSE(std::filesystem::exists(list));          // never written: removed after the command
 }
 
 TEST_F(MenuTest, SpacesAroundTheNumberAreIgnored) {

@@ -82,6 +82,20 @@ TEST(SortEngine, GivesTheSameFileAsTheSortOnDisk) {
   }
 }
 
+// A list cut short (its header counts more records than the file holds, the last one perhaps
+// in part) is read as the sort on disk reads it: what is missing reads as code 0.
+TEST(SortEngine, ListShorterThanItsHeaderSaysSortsAsOnDisk) {
+  std::mt19937 rng(5);
+  std::string whole = sort::testing::randomList(rng, 60, false);
+  for (std::size_t cut : {whole.size() - 128, whole.size() - 200, std::size_t{128 * 3 + 17}}) {
+    std::string original = whole.substr(0, cut);
+    EngineRun engine;
+    engine.run(original, SortOrder::nameMixed, 'N');
+    ASSERT_EQ(engine.bytes(), referenceResult(original, SortOrder::nameMixed, 'N'))
+        << cut << " bytes";
+  }
+}
+
 TEST(SortEngine, AbortLeavesTheSameFileAsTheSortOnDisk) {
   std::mt19937 rng(7);
   std::string original = sort::testing::randomList(rng, 800, true);

@@ -105,5 +105,22 @@ TEST(SortKeys, Normalisation) {
   }
 }
 
+// "Y" changes a to z and nothing else, whatever the key's length and wherever a character
+// stands in it; the characters next to the letters (@ [ ` {) and those above 127 stay.
+TEST(SortKeys, CapitalsChangeOnlyTheLettersAToZ) {
+  for (int length : {1, 7, 8, 9, 15, 16, 23, 28, 29, 31}) {
+    for (int first = 0; first < 256; ++first) {
+      std::string key, want;
+      for (int i = 0; i < length; ++i) {
+        auto c = static_cast<unsigned char>(first + i * 37);
+        key += static_cast<char>(c);
+        want += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+      }
+      ASSERT_EQ(normaliseSortKey(key, SortOrder::idCode, 'Y'), want)
+          << "length " << length << ", first character " << first;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelidor::sort
