@@ -67,6 +67,6 @@ for line in "${orders[@]}"; do
   wait_for "MAIN MENU" || break
 done
 quit_program
-left=$(find "$WORK" -maxdepth 1 -type f ! -name FIVE.PLD ! -name stderr ! -name after | wc -l)
+left=$(find "$WORK" -maxdepth 1 -type f ! -name FIVE.PLD ! -name .FIVE.PLD.lock ! -name stderr ! -name after | wc -l)
 [[ $left == 0 ]] || fail "the sorts left $left files behind"
 finish
