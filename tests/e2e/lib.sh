@@ -84,6 +84,8 @@ fail() {
   echo "----- screen -----" >&2
   screen >&2
   echo "------------------" >&2
+  if [[ -s $WORK/stderr ]]; then sed 's/^/stderr: /' "$WORK/stderr" | head -n 20 >&2; fi
+  if [[ -s $WORK/after ]]; then head -n 1 "$WORK/after" >&2; fi
   FAILURES=$((FAILURES + 1))
 }
 
@@ -143,7 +145,8 @@ finish() {
 # open_program COLUMNS ROWS: starts the program and passes the title screen.
 open_program() {
   start "$1" "$2"
-  wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
+  # A sanitizer build on a busy machine can be slow to start.
+  wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM" 30
   keys " "
   wait_for "MAIN MENU"
 }
