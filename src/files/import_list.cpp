@@ -1,6 +1,8 @@
 // Import of comma-separated values into a data file.
 #include "files/import_list.h"
 
+#include "datafile/list_lock.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -597,6 +599,17 @@ std::string readWhole(const std::string& path, std::string& out) {
   return {};
 }
 
+// Takes the lock of the list at `path` (its hidden lock file beside it). True when another
+// program holds it; a folder that takes no lock file leaves the list unlocked, as in the
+// program.
+bool holdList(const std::string& path, datafile::ListLock& lock) {
+  std::filesystem::path absolute = std::filesystem::absolute(path);
+  platform::Drives drives;
+  drives.folders[0] = absolute.parent_path().string();
+  platform::Condition c = datafile::lockList(drives, "A:" + absolute.filename().string(), lock);
+  return !c && lock.inUse();
+}
+
 }  // namespace
 
 int importCommand(const std::vector<std::string>& args) {
@@ -628,6 +641,14 @@ int importCommand(const std::vector<std::string>& args) {
   if (!rows.refused.empty()) {
     toolMessage(tool, std::to_string(rows.refused.size()) + " of " + std::to_string(rows.rows) +
                           " rows refused; nothing imported");
+    return 1;
+  }
+
+  // No running program may have the list open while it is read and replaced: hold it the way
+  // the program's own commands do.
+  datafile::ListLock lock;
+  if (holdList(listPath, lock)) {
+    toolMessage(tool, listPath + " is in use by another PELIDOR; nothing imported");
     return 1;
   }
 

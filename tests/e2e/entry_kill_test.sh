@@ -43,7 +43,7 @@ if [[ -z "$pid" ]]; then
   finish
 fi
 kill -KILL "$pid"
-wait_exit  # (faketime, which ran the program, reports the killed child its own way)
+wait_exit
 kill -0 "$pid" 2>/dev/null && fail "the program still runs"
 
 file=$WORK/KILLME.PLD

@@ -38,7 +38,9 @@ run_faults() {
         kept=$((kept + 1))
         if [[ $fault != kill ]]; then
           grep -q "cannot write" err || fail "$name $fault:$k: no message: $(cat err)"
-          compgen -G ".TARGET.*" >/dev/null && fail "$name $fault:$k: temporary file left"
+          # The hidden lock file beside the list stays; nothing else may.
+          ls -A | grep -E '^\.TARGET\.' | grep -vxF .TARGET.lock | grep -q . &&
+            fail "$name $fault:$k: temporary file left"
         fi
       else
         fail "$name $fault:$k: the file is neither the old nor the new one"

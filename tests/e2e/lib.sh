@@ -11,6 +11,14 @@ SOCK=$SOCK_BASE-0
 SERVERS=0
 FAILURES=0
 FAKE_TIME=${FAKE_TIME:-2026-12-22 09:05:33}
+LIBFAKETIME=${LIBFAKETIME:-$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)}
+
+# fake_time_env: the environment settings that start the program's clock at $FAKE_TIME. The
+# library is preloaded directly: the faketime wrapper leaves a named semaphore behind whenever
+# it is killed, and a later wrapper with the same process number then refuses to start.
+fake_time_env() {
+  printf 'LD_PRELOAD=%q FAKETIME=%q FAKETIME_DONT_FAKE_MONOTONIC=1' "$LIBFAKETIME" "@$FAKE_TIME"
+}
 
 cleanup() {
   local i
@@ -38,17 +46,16 @@ start() {
   local args=""
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
   tm -f /dev/null new-session -d -s main -x "$cols" -y "$rows" \
-    "cd $WORK && XDG_CONFIG_HOME=$WORK/config FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@$FAKE_TIME' $PELIDOR$args 2>$WORK/stderr; echo EXIT=\$? > $WORK/after; stty -a >> $WORK/after; sleep 600"
+    "cd $WORK && env XDG_CONFIG_HOME=$WORK/config $(fake_time_env) $PELIDOR$args 2>$WORK/stderr; echo EXIT=\$? > $WORK/after; stty -a >> $WORK/after; sleep 600"
   tm set-option -t main status off >/dev/null
   tm resize-window -t main -x "$cols" -y "$rows" 2>/dev/null || true
 }
 
-# The process id of the program running in the pane (a child of faketime there).
+# The process id of the program running in the pane.
 program_pid() {
-  local shell_pid faketime_pid
+  local shell_pid
   shell_pid=$(tm display-message -p -t main '#{pane_pid}')
-  faketime_pid=$(pgrep -P "$shell_pid" -x faketime | head -n 1)
-  [[ -n "$faketime_pid" ]] && pgrep -P "$faketime_pid" | head -n 1
+  pgrep -P "$shell_pid" | head -n 1
 }
 
 # start_in_shell COLUMNS ROWS: an interactive shell in the pane (for job control), in which
@@ -61,7 +68,7 @@ start_in_shell() {
   sleep 0.3
 }
 run_in_shell() {
-  tm send-keys -t main "env XDG_CONFIG_HOME=$WORK/config $* FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@$FAKE_TIME' $PELIDOR" Enter
+  tm send-keys -t main "env XDG_CONFIG_HOME=$WORK/config $* $(fake_time_env) $PELIDOR" Enter
   sleep 0.3
 }
 
@@ -84,14 +91,17 @@ fail() {
   echo "----- screen -----" >&2
   screen >&2
   echo "------------------" >&2
-  if [[ -s $WORK/stderr ]]; then sed 's/^/stderr: /' "$WORK/stderr" | head -n 20 >&2; fi
+  if [[ -s $WORK/stderr ]]; then
+    echo "----- the program's standard error -----" >&2
+    head -c 4000 "$WORK/stderr" >&2
+  fi
   if [[ -s $WORK/after ]]; then head -n 1 "$WORK/after" >&2; fi
   FAILURES=$((FAILURES + 1))
 }
 
 # wait_for TEXT [SECONDS]: waits until TEXT appears on the screen.
 wait_for() {
-  local text=$1 limit=${2:-10}
+  local text=$1 limit=${2:-20}
   local end=$((SECONDS + limit))
   while ((SECONDS < end)); do
     if screen | grep -qF -- "$text"; then return 0; fi

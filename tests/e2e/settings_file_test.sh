@@ -18,7 +18,7 @@ XDG_CONFIG_HOME=$WORK/config "$PELIDOR" --help >"$WORK/out" 2>&1 || fail "--help
 printf '# the office machine\nmachine = ti\n' >"$conf"
 start 80 24
 wait_for "TEXAS INSTRUMENTS PROFESSIONAL COMPUTERS"
-tm kill-session -t main
+new_terminal
 
 start 80 24 --machine ibm
 wait_for "IBM PERSONAL COMPUTERS"

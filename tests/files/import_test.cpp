@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "datafile/other_program.h"
 #include "files/check_list.h"
 #include "files/csv.h"
 #include "files/export_list.h"
@@ -259,7 +260,8 @@ TEST(ImportCommand, WritesNothingUnlessEveryRowPasses) {
   EXPECT_EQ(testing::readFileBytes(listPath).substr(128, 128), old.substr(128));
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     std::string file = entry.path().filename().string();
-    EXPECT_TRUE(file == "LIST.PLD" || file == "in.csv") << "left behind: " << file;
+    EXPECT_TRUE(file == "LIST.PLD" || file == "in.csv" || file.ends_with(".PLD.lock"))
+        << "left behind: " << file;
   }
 
   // A file that is not a list, and a list that is full, are refused and left as they were.
@@ -270,6 +272,25 @@ TEST(ImportCommand, WritesNothingUnlessEveryRowPasses) {
   testing::writeFileBytes(listPath, full);
   EXPECT_EQ(importCommand({csvPath, listPath}), 1);
   EXPECT_EQ(testing::readFileBytes(listPath), full);
+}
+
+TEST(ImportCommand, AListInUseByARunningProgramIsLeftAlone) {
+  testing::TempDir dir;
+  std::string listPath = (dir / "LIST.PLD").string();
+  std::string csvPath = (dir / "in.csv").string();
+  std::string old = pldFile({}, {entry('P', "DOE!JANE!!!", "", "", "", "", "", "", "")});
+  testing::writeFileBytes(listPath, old);
+  testing::writeFileBytes(csvPath, kHeader + "business,ACME,,,,,,,\r\n");
+  platform::Drives drives;
+  drives.folders[0] = dir.path().string();
+  {
+    testing::OtherProgram other(drives, "A:LIST.PLD");
+    ASSERT_TRUE(other.holds());
+    EXPECT_EQ(importCommand({csvPath, listPath}), 1);
+    EXPECT_EQ(testing::readFileBytes(listPath), old);
+  }
+  EXPECT_EQ(importCommand({csvPath, listPath}), 0);
+  EXPECT_EQ(testing::readFileBytes(listPath).size(), 3u * 128);
 }
 
 }  // namespace
