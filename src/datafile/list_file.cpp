@@ -167,7 +167,20 @@ bool withSelectedFile(shell::Program& p, shell::Command command) {
     ~Borrow() { p.listFile = nullptr; }
   } borrow{p};
   p.listFile = &file;
-  command(p);
+  try {
+    command(p);
+  } catch (shell::ProgramEnd&) {
+    // The program ends part-way through the command (the window closed, a failure): a file
+    // that the open created and nothing was written to goes all the same, so that an empty
+    // file does not stand in the way of the name the next time.
+    std::uint64_t size = 1;
+    if (file.file.isOpen() && !platform::fileSize(file.file, size) && size == 0) {
+      std::filesystem::path path = file.file.path();
+      file.file.close();
+      platform::fileops::unlink(path.c_str());
+    }
+    throw;
+  }
   p.listFile = nullptr;
   removeIfEmpty(p, file);
   // A disk that fills may report it only when the file is closed.

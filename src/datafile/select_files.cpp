@@ -308,7 +308,7 @@ void removeCreatedFile(Program& p, ListFile& file, const ListLock& lock) {
 void reportFile(Program& p, const std::string& name, ListFile& file, ListLock& lock,
                 bool existedBefore) {
   readRecord(p, file, 1);
-  if (!isDataFile(p, file.buffer, existedBefore)) {
+  if (!isDataFile(p, file, existedBefore)) {
     p.selectedFile.clear();
     locate(p, 10, 1);
     printText(p, name + std::string(kNotADataFile), newline);
