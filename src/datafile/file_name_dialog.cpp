@@ -87,4 +87,13 @@ bool isDataFile(shell::Program& p, const Record& headerRecord, bool existedBefor
   return false;
 }
 
+bool isDataFile(shell::Program& p, const ListFile& file, bool existedBefore) {
+  std::uint64_t size = 0;
+  if (existedBefore && !platform::fileSize(file.file, size) && size < kRecordSize) {
+    shell::setColour(p, p.colours.alert);
+    return false;
+  }
+  return isDataFile(p, file.buffer, existedBefore);
+}
+
 }  // namespace pelidor::datafile

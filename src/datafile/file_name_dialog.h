@@ -34,5 +34,9 @@ std::optional<char> askDrive(shell::Program& p, int row, int column);
 // Whether record 1 of an opened file belongs to one of the program's data files. On no, the
 // alert colour is set for the caller's message.
 bool isDataFile(shell::Program& p, const Record& headerRecord, bool existedBefore);
+// The same for an opened file with its record 1 in the buffer. An existing file shorter than
+// one record is never a data file: every list starts with a whole header, and the NULs read
+// past the end of a short file would pass for the tag of an unwritten one.
+bool isDataFile(shell::Program& p, const ListFile& file, bool existedBefore);
 
 }  // namespace pelidor::datafile

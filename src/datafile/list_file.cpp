@@ -126,25 +126,14 @@ void syncListFile(shell::Program& p, ListFile& file) {
   }
 }
 
-namespace {
-
-// Whether the open file still holds nothing but its unwritten header; a damaged file whose
-// header reads as NULs but that holds more keeps its records.
-bool neverWritten(ListFile& file, platform::Condition& c) {
-  if ((c = tryReadRecord(file, 1))) return false;
-  std::uint64_t size = 0;
-  platform::fileSize(file.file, size);
-  return isAllNul(file.buffer) && size <= static_cast<std::uint64_t>(kRecordSize);
-}
-
-}  // namespace
-
 void removeIfEmpty(shell::Program& p, ListFile& file) {
   if (!file.file.isOpen()) return;
-  platform::Condition c;
-  bool remove = neverWritten(file, c);
-  if (c) shell::failure(p, c, location::readRecord);
-  if (!remove) return;
+  readRecord(p, file, 1);
+  std::uint64_t size = 0;
+  platform::fileSize(file.file, size);
+  // Only a file that holds nothing but its unwritten header goes; a damaged file whose
+  // header reads as NULs but that holds more keeps its records.
+  if (!isAllNul(file.buffer) || size > static_cast<std::uint64_t>(kRecordSize)) return;
   std::filesystem::path path = file.file.path();
   file.file.close();
   if (platform::fileops::unlink(path.c_str()) != 0 && errno != ENOENT) {
@@ -181,11 +170,11 @@ bool withSelectedFile(shell::Program& p, shell::Command command) {
   try {
     command(p);
   } catch (shell::ProgramEnd&) {
-    // The program is ending (window closed, program stopped, a failure): a file the open has
-    // created and nothing has written goes all the same, quietly, or it would stay behind as
-    // an empty file that is no list.
-    platform::Condition c;
-    if (file.file.isOpen() && neverWritten(file, c)) {
+    // The program ends part-way through the command (the window closed, a failure): a file
+    // that the open created and nothing was written to goes all the same, so that an empty
+    // file does not stand in the way of the name the next time.
+    std::uint64_t size = 1;
+    if (file.file.isOpen() && !platform::fileSize(file.file, size) && size == 0) {
       std::filesystem::path path = file.file.path();
       file.file.close();
       platform::fileops::unlink(path.c_str());

@@ -140,6 +140,10 @@ std::vector<std::string> entryProblems(const Record& record) {
 // Why a header is not one of a data file's.
 std::string notADataFileReason(const PathList& list) {
   if (list.size == 0) return "it is empty (0 bytes): a list that was selected but never written";
+  if (list.size < datafile::kRecordSize) {
+    return "it is shorter than one record (" + std::to_string(list.size) +
+           " bytes), so it holds no header";
+  }
   std::string tag = getField(list.header, datafile::header::programTag);
   bool tagOk = tag.compare(0, 7, "PELIDOR") == 0 || tag == std::string(12, '\0') ||
                tag == std::string(4, ' ') + std::string(8, '\0');
@@ -155,7 +159,7 @@ CheckReport checkList(const PathList& list, std::string_view name) {
   CheckReport report;
   std::string& text = report.text;
   const std::string file(name);
-  report.dataFile = isDataFileHeader(list.header) && list.size > 0;
+  report.dataFile = isDataFileList(list);
   if (!report.dataFile) {
     report.problems.push_back(notADataFileReason(list));
     text = file + " is not a data file of this program: " + report.problems.back() + ".\n";

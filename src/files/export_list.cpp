@@ -347,7 +347,7 @@ int exportCommand(const std::vector<std::string>& args) {
     toolMessage(tool, "cannot read " + file + ": " + error);
     return 1;
   }
-  if (!isDataFileHeader(list.header)) {
+  if (!isDataFileList(list)) {
     toolMessage(tool, file + " is not a data file of this program");
     return 1;
   }

@@ -663,7 +663,7 @@ int importCommand(const std::vector<std::string>& args) {
       toolMessage(tool, "cannot read " + listPath + ": " + error + "; nothing imported");
       return 1;
     }
-    if (list.size > 0 && !isDataFileHeader(list.header)) {
+    if (list.size > 0 && !isDataFileList(list)) {
       toolMessage(tool, listPath + " is not a data file of this program; nothing imported");
       return 1;
     }

@@ -77,6 +77,10 @@ bool isDataFileHeader(const datafile::Record& header) {
   return datafile::isDataFile(p, header, true);
 }
 
+bool isDataFileList(const PathList& list) {
+  return list.size >= datafile::kRecordSize && isDataFileHeader(list.header);
+}
+
 datafile::Record recordAt(const PathList& list, int n) {
   auto index = static_cast<std::size_t>(n - 2);
   if (n < 2 || index >= list.records.size()) return datafile::Record{};

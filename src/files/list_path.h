@@ -32,6 +32,8 @@ std::string readPathList(const std::filesystem::path& path, PathList& list);
 
 // Whether the header belongs to one of the program's data files (the test SELECT FILES makes).
 bool isDataFileHeader(const datafile::Record& header);
+// Whether the file read is one of the program's data files: a whole header that passes.
+bool isDataFileList(const PathList& list);
 
 // Entry record n of the file (2 <= n): the stored record, or NULs beyond the end of the file.
 datafile::Record recordAt(const PathList& list, int n);

@@ -115,7 +115,7 @@ SourceResult showSourceHeader(Program& p, Choice& c) {
   }
   if (Condition cond = datafile::tryReadRecord(file, 1)) failure(p, cond, location::sourceHeader);
   locate(p, 15, 1);
-  if (!datafile::isDataFile(p, file.buffer, true)) {
+  if (!datafile::isDataFile(p, file, true)) {
     printText(p, c.sourceName + std::string(datafile::kNotADataFile), newline);
     return SourceResult::notADataFile;
   }
@@ -402,7 +402,7 @@ Ending chooseTargetAndRun(Program& p, Choice& c) {
           cond = openExistingDataFile(p.platform.drives, c.targetFull, file);
           if (!cond) cond = datafile::tryReadRecord(file, 1);
           if (!cond) {
-            if (!datafile::isDataFile(p, file.buffer, true)) {
+            if (!datafile::isDataFile(p, file, true)) {
               locate(p, 20, 1);
               printText(p, c.targetName + std::string(datafile::kNotADataFile), newline);
               return Ending::shown;

@@ -174,7 +174,7 @@ void printMailingLabels(Program& p) {
     bool aborted = false;
     PrintCounters& counters = p.printCounters;
     for (long first = range.first; first <= range.last && !aborted; first += across) {
-      std::array<Label, kMaxAcross> labels{};
+      std::array<Label, kMaxAcross> labels;  // empty texts
       int labelsInRow = 0;
       for (int k = 0; k < across; ++k) {
         long entry = first + k;

@@ -119,6 +119,8 @@ std::vector<std::string> filesIn(const fs::path& folder) {
 enum class Verdict { foreign, reportedNew, found };
 Verdict verdictOf(const std::string& bytes) {
   if (bytes.empty()) return Verdict::reportedNew;  // a list that was never written
+  // Shorter than a header: the NULs read past its end are not a header.
+  if (bytes.size() < 128) return Verdict::foreign;
   std::string h = padded(bytes, 0);
   std::string tag = h.substr(116, 12);
   bool tagOk = tag.starts_with("PELIDOR") || tag == std::string(12, '\0') ||

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "shell/screen.h"
 #include "support/pld_fixture.h"
 #include "support/test_program.h"
 
@@ -251,6 +252,25 @@ TEST(ListFileIo, AFileThatStayedEmptyIsRemoved) {
     EXPECT_EQ(fs::exists(path), c.kept) << c.bytes.size();
     if (c.kept) {
       EXPECT_EQ(testing::readFileBytes(path), c.bytes);
+    }
+  }
+}
+
+// The program ends during the command (the window closed): a file the open created is not
+// left behind empty, and a file that holds records stays as it was.
+TEST(ListFileIo, AFileCreatedForACommandGoesWhenTheProgramEndsDuringIt) {
+  for (bool existed : {false, true}) {
+    TestProgram t;
+    fs::path path = t.driveA() / "LIST.PLD";
+    if (existed) testing::writeFileBytes(path, fixture("CLIENTS.PLD"));
+    t.program().selectedFile = "A:LIST.PLD";
+    int status = t.run([](shell::Program& p) {
+      withSelectedFile(p, [](shell::Program& q) { shell::waitKey(q); });
+    });
+    EXPECT_EQ(status, 129);
+    EXPECT_EQ(fs::exists(path), existed);
+    if (existed) {
+      EXPECT_EQ(testing::readFileBytes(path), fixture("CLIENTS.PLD"));
     }
   }
 }

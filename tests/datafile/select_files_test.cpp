@@ -256,8 +256,11 @@ TEST_F(SelectFiles, ForeignFilesAreRefusedAndLeftUntouched) {
   foreign.programTag = "OTHER LISTER";
   FixtureHeader noDate = citySorted();
   noDate.lastUpdate = std::string(10, '\0');
+  // A text shorter than a header: the NULs read past its end would pass for an unwritten tag.
+  const std::string note = "Minutes of the meeting, 12 March.\r\nNothing to report.\r\n";
   for (const std::string& bytes :
-       {testing::pldFile(foreign, fiveEntries()), testing::pldFile(noDate, {})}) {
+       {testing::pldFile(foreign, fiveEntries()), testing::pldFile(noDate, {}), note,
+        testing::pldFile(citySorted(), {}).substr(0, 127)}) {
     TestProgram one;
     testing::writeFileBytes(one.driveA() / "CLIENTS.PLD", bytes);
     one.type("clients\r\r");

@@ -151,3 +151,60 @@ finish() {
   echo "ok"
   exit 0
 }
+
+# open_program COLUMNS ROWS: starts the program and passes the title screen.
+open_program() {
+  start "$1" "$2"
+  # A sanitizer build on a busy machine can be slow to start.
+  wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM" 30
+  keys " "
+  wait_for "MAIN MENU"
+}
+
+# select_list NAME: from the main menu, selects the list NAME on drive A, leaves its
+# description as it is, and comes back to the main menu.
+select_list() {
+  keys "9"
+  key Enter
+  wait_for "ENTER NAME OF PELIDOR DATA FILE TO OPEN:" || return 1
+  keys "$1"
+  key Enter
+  wait_for "IS ON DISK IN WHICH DRIVE?" || return 1
+  key Enter
+  local end=$((SECONDS + 10))
+  while ((SECONDS < end)); do
+    if screen | grep -qF "CHANGE DESCRIPTION? (Y/N)"; then keys "n"; break; fi
+    if screen | grep -qF "ENTER DESCRIPTION:"; then key Enter; break; fi
+    sleep 0.1
+  done
+  wait_for "TO SELECT FILE" || return 1
+  key Enter
+  wait_for "MAIN MENU"
+}
+
+# quit_program: option 11 from the main menu; the program ends cleanly with nothing on stderr.
+quit_program() {
+  keys "11"
+  key Enter
+  wait_exit
+  [[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
+  [[ -s $WORK/stderr ]] && fail "unexpected report: $(cat "$WORK/stderr")"
+}
+
+# expect_program_area: in a window larger than the screen, everything stands in rows 1 to 24
+# and columns 1 to 80; the rest of the window is blank.
+expect_program_area() {
+  local LC_ALL=C.UTF-8 n=0 line
+  while IFS= read -r line; do
+    n=$((n + 1))
+    if ((n > 24)) && [[ -n "${line// /}" ]]; then
+      fail "row $n is not blank: '$line'"
+      return
+    fi
+    local beyond=${line:80}
+    if [[ -n "${beyond// /}" ]]; then
+      fail "row $n goes past column 80: '$beyond'"
+      return
+    fi
+  done < <(screen)
+}

@@ -106,6 +106,9 @@ TEST(CheckList, AFileThatIsNotAListSaysWhy) {
   EXPECT_EQ(check("").text,
             "LIST.PLD is not a data file of this program: it is empty (0 bytes): a list that was "
             "selected but never written.\n");
+  EXPECT_EQ(check("SHORT NOTE  12-31-1999").text,
+            "LIST.PLD is not a data file of this program: it is shorter than one record (22 "
+            "bytes), so it holds no header.\n");
   CheckReport report = check(std::string(200, 'x'));
   EXPECT_FALSE(report.dataFile);
   EXPECT_NE(report.text.find("does not end in the program's name \"PELIDOR 3.21\""),
