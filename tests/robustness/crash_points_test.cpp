@@ -163,6 +163,9 @@ struct Scenario {
   int doneRow = 6;
   int doneColumn = 36;
   std::string doneText = "MAIN MENU";
+  // The operation makes at least this many changing calls, so that it is stopped at several
+  // points on its way.
+  int leastCalls = 1;
 };
 
 // What a refusal of the disk shows on the screen: the error screen, or the message of a
@@ -330,7 +333,7 @@ void crashAtEveryCall(const Scenario& s) {
     s.result(s.before, after);
   }
   const int K = static_cast<int>(calls);
-  ASSERT_GE(K, 1);
+  ASSERT_GE(K, s.leastCalls);
 
   int previous = 0;
   for (int k = 1; k <= K + 1; ++k) {
@@ -501,7 +504,8 @@ TEST(CrashPoints, CopyMergeAndRename) {
                     .result = copied,
                     .doneRow = 20,
                     .doneColumn = 14,
-                    .doneText = "COPY OF `A:OLD.PLD' TO `A:NEW.PLD' DONE"});
+                    .doneText = "COPY OF `A:OLD.PLD' TO `A:NEW.PLD' DONE",
+                    .leastCalls = 6});
   crashAtEveryCall({.name = "COPY over a list",
                     .before = twoLists(source, former),
                     .keys = "10\r2\rOLD\r\rNEW\r\ry",
@@ -509,7 +513,8 @@ TEST(CrashPoints, CopyMergeAndRename) {
                     .result = copied,
                     .doneRow = 20,
                     .doneColumn = 14,
-                    .doneText = "COPY OF `A:OLD.PLD' TO `A:NEW.PLD' DONE"});
+                    .doneText = "COPY OF `A:OLD.PLD' TO `A:NEW.PLD' DONE",
+                    .leastCalls = 6});
   crashAtEveryCall({.name = "MERGE",
                     .before = twoLists(source, former),
                     .keys = "10\r4\rOLD\r\rNEW\r\ry",
@@ -524,7 +529,8 @@ TEST(CrashPoints, CopyMergeAndRename) {
                         },
                     .doneRow = 20,
                     .doneColumn = 14,
-                    .doneText = "MERGE OF `A:OLD.PLD' INTO `A:NEW.PLD' DONE"});
+                    .doneText = "MERGE OF `A:OLD.PLD' INTO `A:NEW.PLD' DONE",
+                    .leastCalls = 6});
   crashAtEveryCall({.name = "RENAME",
                     .before = twoLists(source, ""),
                     .keys = "10\r1\rOLD\r\rNEW\r",
