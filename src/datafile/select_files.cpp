@@ -308,7 +308,12 @@ void removeCreatedFile(Program& p, ListFile& file, const ListLock& lock) {
 void reportFile(Program& p, const std::string& name, ListFile& file, ListLock& lock,
                 bool existedBefore) {
   readRecord(p, file, 1);
-  if (!isDataFile(p, file, existedBefore)) {
+  // A file of 0 bytes holds nothing, not even a header: the program was stopped after
+  // creating it for a record command and before ADD RECORDS wrote to it. It is a new list, not
+  // a foreign file.
+  std::uint64_t size = 0;
+  bool holdsBytes = platform::fileSize(file.file, size) || size > 0;
+  if (!isDataFile(p, file, existedBefore && holdsBytes)) {
     p.selectedFile.clear();
     locate(p, 10, 1);
     printText(p, name + std::string(kNotADataFile), newline);

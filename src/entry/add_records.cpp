@@ -26,8 +26,9 @@ namespace header = datafile::header;
 constexpr int kLastPossibleRecord = 32767;
 
 struct AddRun {
-  int startingLast = 1;  // lastRecord when the command began
-  int runningLast = 1;   // the last record stored so far
+  int startingLast = 1;      // lastRecord when the command began
+  int runningLast = 1;       // the last record stored so far
+  bool headerOnDisk = true;  // false while a new file's header is still unwritten (NULs)
 };
 
 bool isEsc(const std::string& answer) {
@@ -143,10 +144,18 @@ void writeHeaderOnTheWayOut(Program& p, ListFile& file, const AddRun& run) {
 }
 
 // Appends the record in the buffer, then the header that counts it, each flushed to the disk.
+// A new file gets its header before its first record: a record behind a header of NULs would
+// make the file unreadable as a list if the program stopped between the two.
 void storeRecord(Program& p, ListFile& file, AddRun& run) {
   int next = run.runningLast + 1;
   file.sortState = std::string(1, '\0');
   p.editor.fileModified = true;
+  if (!run.headerOnDisk) {
+    Record entry = file.buffer;
+    writeHeader(p, file, run);
+    file.buffer = entry;
+    run.headerOnDisk = true;
+  }
   datafile::writeRecord(p, file, next);
   datafile::syncListFile(p, file);
   run.runningLast = next;
@@ -243,7 +252,8 @@ bool showSummary(Program& p, const AddRun& run) {
 
 void addRecords(Program& p) {
   ListFile& file = datafile::openFile(p);
-  AddRun run{file.lastRecord, file.lastRecord};
+  // The buffer holds record 1, read by the open.
+  AddRun run{file.lastRecord, file.lastRecord, !datafile::isAllNul(file.buffer)};
   p.editor.fileModified = false;
   try {
     bool goOn = true;

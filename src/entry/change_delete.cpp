@@ -51,6 +51,26 @@ int askRecordNumber(Program& p, const ListFile& file) {
   }
 }
 
+// The header after changes or deletions: the count (unchanged here), the sort state, today's
+// date and the program tag; the description stays as stored.
+void setHeaderFields(Program& p, Record& h, const ListFile& file) {
+  datafile::putLastRecord(h, file.lastRecord);
+  putSortState(h, file.sortState);
+  datafile::putLeft(h, header::lastUpdate, p.platform.clock->dateText());
+  datafile::putLeft(h, header::programTag, programTitle);
+}
+
+void writeHeader(Program& p, ListFile& file) {
+  datafile::readRecord(p, file, 1);
+  setHeaderFields(p, file.buffer, file);
+  datafile::writeRecord(p, file, 1);
+  datafile::syncListFile(p, file);
+}
+
+bool isUnsorted(const std::string& sortState) {
+  return !sortState.empty() && sortState[0] == '\0';
+}
+
 void changeRecord(Program& p, ListFile& file, int n) {
   EntryForm form;
   form.command = EntryCommand::changeRecords;
@@ -62,7 +82,14 @@ void changeRecord(Program& p, ListFile& file, int n) {
   EntryOutcome outcome = runEntryForm(p, form, file.buffer);
   p.editor.changeMode = false;
   if (outcome == EntryOutcome::completed) {
-    if (!form.sortStateValid) file.sortState = std::string(1, '\0');
+    if (!form.sortStateValid && !isUnsorted(file.sortState)) {
+      // The list leaves its sort order: the header says so before the record is written, so
+      // that whatever stops the program it never claims an order the entries are not in.
+      file.sortState = std::string(1, '\0');
+      Record changed = file.buffer;
+      writeHeader(p, file);
+      file.buffer = changed;
+    }
     datafile::writeRecord(p, file, n);
     datafile::syncListFile(p, file);
     p.editor.fileModified = true;
@@ -148,22 +175,6 @@ void oneRecord(Program& p, ListFile& file, EntryCommand command) {
   } else {
     deleteRecord(p, file, n);
   }
-}
-
-// The header after changes or deletions: the count (unchanged here), the sort state, today's
-// date and the program tag; the description stays as stored.
-void setHeaderFields(Program& p, Record& h, const ListFile& file) {
-  datafile::putLastRecord(h, file.lastRecord);
-  putSortState(h, file.sortState);
-  datafile::putLeft(h, header::lastUpdate, p.platform.clock->dateText());
-  datafile::putLeft(h, header::programTag, programTitle);
-}
-
-void writeHeader(Program& p, ListFile& file) {
-  datafile::readRecord(p, file, 1);
-  setHeaderFields(p, file.buffer, file);
-  datafile::writeRecord(p, file, 1);
-  datafile::syncListFile(p, file);
 }
 
 // The same while the program is ending: as much as can still be written, with no message.

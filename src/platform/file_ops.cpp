@@ -5,6 +5,7 @@
 //   eio:K, enospc:K the K-th call fails with that error (once)
 //   eio:K+, enospc:K+  every call from the K-th on fails
 // PELIDOR_FAULT_COUNT=PATH writes the number of changing calls made to PATH at exit.
+// A test can also give its own process (say, a forked child) a plan with setFaultPlan.
 #include "platform/file_ops.h"
 
 #include <fcntl.h>
@@ -16,7 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <string_view>
 
 namespace pelidor::platform::fileops {
 namespace {
@@ -30,6 +33,8 @@ struct FaultPlan {
 
 std::atomic<std::uint64_t> calls{0};
 const char* countPath = nullptr;
+FaultPlan plan;
+std::once_flag planRead;
 
 void writeCount() {
   if (!countPath) return;
@@ -39,37 +44,39 @@ void writeCount() {
   }
 }
 
-FaultPlan readPlan() {
-  FaultPlan plan;
-  countPath = std::getenv("PELIDOR_FAULT_COUNT");
-  if (countPath) std::atexit(writeCount);
-  const char* setting = std::getenv("PELIDOR_FAULT");
-  if (!setting) return plan;
-  std::string text = setting;
+// "kill:K", "eio:K", "enospc:K", each with an optional trailing "+"; anything else is no fault.
+FaultPlan parsePlan(std::string_view text) {
+  FaultPlan parsed;
   auto colon = text.find(':');
-  if (colon == std::string::npos) return plan;
-  std::string kind = text.substr(0, colon);
-  std::string number = text.substr(colon + 1);
+  if (colon == std::string_view::npos) return parsed;
+  std::string_view kind = text.substr(0, colon);
+  std::string number(text.substr(colon + 1));
   if (!number.empty() && number.back() == '+') {
-    plan.lasting = true;
+    parsed.lasting = true;
     number.pop_back();
   }
-  plan.at = std::strtoull(number.c_str(), nullptr, 10);
+  parsed.at = std::strtoull(number.c_str(), nullptr, 10);
   if (kind == "kill") {
-    plan.kind = FaultPlan::Kind::kill;
+    parsed.kind = FaultPlan::Kind::kill;
   } else if (kind == "eio") {
-    plan.kind = FaultPlan::Kind::error;
-    plan.error = EIO;
+    parsed.kind = FaultPlan::Kind::error;
+    parsed.error = EIO;
   } else if (kind == "enospc") {
-    plan.kind = FaultPlan::Kind::error;
-    plan.error = ENOSPC;
+    parsed.kind = FaultPlan::Kind::error;
+    parsed.error = ENOSPC;
   }
-  return plan;
+  return parsed;
+}
+
+void readPlanFromEnvironment() {
+  countPath = std::getenv("PELIDOR_FAULT_COUNT");
+  if (countPath) std::atexit(writeCount);
+  if (const char* setting = std::getenv("PELIDOR_FAULT")) plan = parsePlan(setting);
 }
 
 // Counts the call; returns the errno to fail it with, or 0 to let it through.
 int before() {
-  static const FaultPlan plan = readPlan();
+  std::call_once(planRead, readPlanFromEnvironment);
   std::uint64_t n = ++calls;
   if (countPath) writeCount();
   if (plan.kind == FaultPlan::Kind::kill && n == plan.at) ::kill(::getpid(), SIGKILL);
@@ -134,6 +141,12 @@ int syncDirectoryOf(const char* path) {
 
 std::uint64_t callCount() {
   return calls.load();
+}
+
+void setFaultPlan(std::string_view text) {
+  std::call_once(planRead, readPlanFromEnvironment);
+  plan = parsePlan(text);
+  calls.store(0);
 }
 
 }  // namespace pelidor::platform::fileops

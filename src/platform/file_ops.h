@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <string_view>
 
 namespace pelidor::platform::fileops {
 
@@ -22,5 +23,9 @@ int syncDirectoryOf(const char* path);
 
 // How many changing calls the process has made so far.
 std::uint64_t callCount();
+
+// Replaces the fault plan of PELIDOR_FAULT for this process by `plan`, in the same notation
+// ("kill:K", "eio:K+", ...; empty for none), and counts the calls from zero again.
+void setFaultPlan(std::string_view plan);
 
 }  // namespace pelidor::platform::fileops

@@ -118,6 +118,7 @@ std::vector<std::string> filesIn(const fs::path& folder) {
 // What SELECT FILES must make of a file, worked out from its bytes alone.
 enum class Verdict { foreign, reportedNew, found };
 Verdict verdictOf(const std::string& bytes) {
+  if (bytes.empty()) return Verdict::reportedNew;  // a list that was never written
   // Shorter than a header: the NULs read past its end are not a header.
   if (bytes.size() < 128) return Verdict::foreign;
   std::string h = padded(bytes, 0);

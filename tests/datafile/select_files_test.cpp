@@ -259,7 +259,7 @@ TEST_F(SelectFiles, ForeignFilesAreRefusedAndLeftUntouched) {
   // A text shorter than a header: the NULs read past its end would pass for an unwritten tag.
   const std::string note = "Minutes of the meeting, 12 March.\r\nNothing to report.\r\n";
   for (const std::string& bytes :
-       {testing::pldFile(foreign, fiveEntries()), testing::pldFile(noDate, {}), std::string(), note,
+       {testing::pldFile(foreign, fiveEntries()), testing::pldFile(noDate, {}), note,
         testing::pldFile(citySorted(), {}).substr(0, 127)}) {
     TestProgram one;
     testing::writeFileBytes(one.driveA() / "CLIENTS.PLD", bytes);
@@ -529,6 +529,15 @@ TEST_F(SelectFiles, ExistingFileWithNoEntriesCountedIsKeptAsItIs) {
   EXPECT_EQ(p.description, "LATER" + std::string(50, ' '));
   EXPECT_EQ(testing::readFileBytes(onA("CLIENTS.PLD")), bytes);
   EXPECT_EQ(p.selectedFile, "A:CLIENTS.PLD");
+
+  // A file of 0 bytes, left by a program stopped before it wrote anything there, the same.
+  TestProgram empty;
+  testing::writeFileBytes(empty.driveA() / "CLIENTS.PLD", "");
+  empty.type("clients\r\r");
+  empty.run(selectFiles);
+  EXPECT_TRUE(empty.shows(10, 1, "File not found on disk in Drive A.  A new file will be created"));
+  EXPECT_EQ(empty.program().selectedFile, "A:CLIENTS.PLD");
+  EXPECT_TRUE(fs::exists(empty.driveA() / "CLIENTS.PLD"));
 }
 
 TEST_F(SelectFiles, UnexpectedFailureAtTheOpenEndsWithoutTheErrorScreen) {
