@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -50,6 +53,21 @@ Condition copyTail(const platform::DiskFile& old, int fd, std::uint64_t from,
   return {};
 }
 
+// Removes the work files that sorts of this list left behind when they were killed before they
+// could rename them into place: those whose process is gone.
+void removeStaleWorkFiles(const fs::path& folder, const std::string& listName) {
+  const std::string prefix = "." + listName + ".sort-";
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    platform::fileops::unlink(entry.path().c_str());
+  }
+}
+
 }  // namespace
 
 Condition replaceRecords(datafile::ListFile& file, int recordCount, const RecordSource& source,
@@ -62,6 +80,7 @@ Condition replaceRecords(datafile::ListFile& file, int recordCount, const Record
   mode_t mode = 0666;
   if (::fstat(old.fd(), &st) == 0) mode = st.st_mode & 07777;
 
+  removeStaleWorkFiles(folder, path.filename().string());
   // A hidden name without the data-file extension, so a listing never shows it.
   fs::path temp;
   int fd = -1;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -18,6 +22,7 @@
 namespace pelidor::sort {
 namespace {
 
+namespace fs = std::filesystem;
 using pelidor::testing::deletedBytes;
 using pelidor::testing::entryBytes;
 using pelidor::testing::FixtureEntry;
@@ -200,6 +205,28 @@ TEST(SortEngine, FileWithoutEntriesIsNotWritten) {
   EXPECT_TRUE(engine.t.shows(18, 25, "TOTAL RECORDS SORTED:     0      "));
   EXPECT_TRUE(engine.t.shows(16, 29, "TO ABORT, PRESS <ESC>."));
   EXPECT_EQ(engine.t.row(19), "");
+}
+
+// A sort killed before its rename leaves its work file; the next sort of the list removes it,
+// but not one of a sort still running in another process.
+TEST(SortEngine, RemovesTheWorkFilesOfKilledSorts) {
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  EngineRun engine;
+  fs::path stale = engine.t.driveA() / (".LIST.PLD.sort-" + std::to_string(gone) + "-0");
+  fs::path running = engine.t.driveA() / (".LIST.PLD.sort-" + std::to_string(::getppid()) + "-0");
+  fs::path other = engine.t.driveA() / (".OTHER.PLD.sort-" + std::to_string(gone) + "-0");
+  for (const fs::path& f : {stale, running, other}) writeFileBytes(f, "half a list");
+  FixtureEntry b;
+  b.name = "B!B!!!";
+  FixtureEntry a;
+  a.name = "A!A!!!";
+  engine.run(pldFile({}, {entryBytes(b), entryBytes(a)}), SortOrder::nameMixed, 'N');
+  EXPECT_EQ(engine.outcome, SortOutcome::completed);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_TRUE(fs::exists(other));
 }
 
 // Only the run of deleted entries at the end goes; records beyond the new last one stay.
