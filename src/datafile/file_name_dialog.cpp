@@ -51,9 +51,7 @@ void showInvalidFileName(shell::Program& p, std::string_view name) {
 std::optional<char> askDrive(shell::Program& p, int row, int column) {
   using namespace shell;
   for (;;) {
-    locate(p, row, column, shown);
-    std::string key;
-    while ((key = pollKey(p)).empty()) locate(p, row, column, shown);
+    std::string key = waitForKeyAt(p, row, column);
     char letter = 0;
     if (key == platform::keys::kEnter) {
       letter = 'A';

@@ -46,9 +46,7 @@ bool writeProtectWait(Program& p) {
   printText(p, "Disk is write-protected.  Remove the write-protect tape.  Press any key when",
             zone);
   printText(p, "ready, or press <ESC> to abort.", newline);
-  std::string key;
-  while ((key = pollKey(p)).empty()) {
-  }
+  std::string key = waitForKey(p);
   // Both rows in full: a zone step after the first would start the second blank line on
   // row 10 and leave the end of the message on row 9.
   locate(p, 8, 1);
@@ -69,9 +67,7 @@ bool listDataFiles(Program& p) {
     printText(p, "A", newline);
     char drive = 0;
     while (drive == 0) {
-      locate(p, 6, 47, shown);
-      std::string key;
-      while ((key = pollKey(p)).empty()) locate(p, 6, 47, shown);
+      std::string key = waitForKeyAt(p, 6, 47);
       if (key == kEnter) {
         drive = 'A';
       } else if (key == kEsc || key == " ") {

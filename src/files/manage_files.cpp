@@ -66,13 +66,6 @@ void blankFourRows(Program& p, int row) {
   locate(p, row, 1);
 }
 
-std::string waitForKey(Program& p) {
-  std::string key;
-  while ((key = pollKey(p)).empty()) {
-  }
-  return key;
-}
-
 void drawMenu(Program& p) {
   drawFrame(p);
   locate(p, 1, 33);

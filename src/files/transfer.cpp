@@ -191,13 +191,6 @@ void undo(Attempt& a) {
   a.target.file.close();
 }
 
-std::string waitForKey(shell::Program& p) {
-  std::string key;
-  while ((key = shell::pollKey(p)).empty()) {
-  }
-  return key;
-}
-
 }  // namespace
 
 std::string_view operationWord(FileOperation op) {

@@ -101,6 +101,21 @@ std::string pollKey(Program& p) {
   return key;
 }
 
+std::string waitForKey(Program& p) {
+  std::string key;
+  while ((key = pollKey(p)).empty()) {
+  }
+  return key;
+}
+
+std::string waitForKeyAt(Program& p, int row, int column) {
+  std::string key;
+  do {
+    locate(p, row, column, shown);
+  } while ((key = pollKey(p)).empty());
+  return key;
+}
+
 void returnFooter(Program& p) {
   tabTo(p, 10);
   printText(p, "TO RETURN TO MAIN MENU", join);

@@ -68,6 +68,10 @@ void pause(Program& p, int ms);
 void drawFrame(Program& p);
 void showClock(Program& p);
 std::string pollKey(Program& p);
+// Polls until a key arrives (the clock keeps running); with a position, the cursor is shown
+// there while the program waits.
+std::string waitForKey(Program& p);
+std::string waitForKeyAt(Program& p, int row, int column);
 std::string upcase(std::string_view text);
 void returnFooter(Program& p);
 // The standard footer: rule, action line, return line, then waits. Returns true when the
