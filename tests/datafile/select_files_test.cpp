@@ -406,41 +406,10 @@ TEST_F(SelectFiles, WriteProtectedDiskRefusesANewFile) {
   EXPECT_TRUE(filesIn(one.driveA().path()).empty());
 }
 
-// A terminal that runs `action` when it hands out the key `trigger`: the user's hands on the
-// disk while the program waits for that key.
-class ActingTerminal final : public platform::Terminal {
- public:
-  ActingTerminal(std::unique_ptr<platform::Terminal> inner, std::string trigger,
-                 std::function<void()> action)
-      : inner_(std::move(inner)), trigger_(std::move(trigger)), action_(std::move(action)) {}
-  platform::KeyRead readKey(int waitMs) override {
-    platform::KeyRead read = inner_->readKey(waitMs);
-    if (read.kind == platform::KeyRead::Kind::key && read.key == trigger_ && action_) {
-      action_();
-      action_ = nullptr;
-    }
-    return read;
-  }
-  void show(const platform::Console& con) override { inner_->show(con); }
-  void beep() override { inner_->beep(); }
-  bool hasColours() const override { return inner_->hasColours(); }
-
- private:
-  std::unique_ptr<platform::Terminal> inner_;
-  std::string trigger_;
-  std::function<void()> action_;
-};
-
-void actOnKey(TestProgram& t, std::string trigger, std::function<void()> action) {
-  auto& terminal = t.program().platform.terminal;
-  terminal =
-      std::make_unique<ActingTerminal>(std::move(terminal), std::move(trigger), std::move(action));
-}
-
 TEST_F(SelectFiles, NewFileAfterTheWriteProtectionIsRemoved) {
   WriteProtect protect(t.driveA().path());
   if (!protect.active()) GTEST_SKIP() << "cannot write-protect a folder here";
-  actOnKey(t, "x", [&] { protect.restore(); });
+  t.onKey("x", [&] { protect.restore(); });
   select("clients\r\rx");
   EXPECT_TRUE(t.row(8).empty());
   EXPECT_TRUE(t.shows(10, 1, "File not found on disk in Drive A."));
@@ -475,7 +444,7 @@ TEST_F(SelectFiles, DescriptionOnAWriteProtectedDisk) {
   TestProgram two;
   testing::writeFileBytes(two.driveA() / "CLIENTS.PLD", bytes);
   WriteProtect protectTwo(two.driveA() / "CLIENTS.PLD");
-  actOnKey(two, "x", [&] { protectTwo.restore(); });
+  two.onKey("x", [&] { protectTwo.restore(); });
   two.type("clients\r\ryNEW TITLE\rx");
   two.run(selectFiles);
   EXPECT_TRUE(two.shows(18, 23, "NEW TITLE "));
@@ -507,10 +476,10 @@ TEST_F(SelectFiles, AListInUseByAnotherProgramKeepsItsDescription) {
 TEST_F(SelectFiles, TheListIsHeldWhileItIsOpen) {
   put("CLIENTS.PLD", testing::pldFile(citySorted(), fiveEntries()));
   char atQuestion = '?', atFooter = '?';
-  actOnKey(t, "y",
-           [&] { atQuestion = testing::OtherProgram(p.platform.drives, "A:CLIENTS.PLD").state(); });
-  actOnKey(t, "x",
-           [&] { atFooter = testing::OtherProgram(p.platform.drives, "A:CLIENTS.PLD").state(); });
+  t.onKey("y",
+          [&] { atQuestion = testing::OtherProgram(p.platform.drives, "A:CLIENTS.PLD").state(); });
+  t.onKey("x",
+          [&] { atFooter = testing::OtherProgram(p.platform.drives, "A:CLIENTS.PLD").state(); });
   select("clients\r\ryNEW TITLE\rx");
   EXPECT_EQ(atQuestion, 'U');
   EXPECT_EQ(atFooter, 'H');

@@ -88,7 +88,7 @@ TEST(WriteProtectedDisk, AKeyTriesAgainOnceTheProtectionIsOff) {
       writeFileBytes(root / "disk" / "OLD.PLD", sampleList(3));
       TestProgram t;
       t.mapDrive('A', root / "protected");
-      test::onKey(t, "x", [&] { EXPECT_TRUE(test::makeWritable(root / "protected")); });
+      t.onKey("x", [&] { EXPECT_TRUE(test::makeWritable(root / "protected")); });
       t.type("3\rOLD\r\ry").type("k").type("x");  // still protected at "k"
       EXPECT_EQ(runManageFiles(t), kHungUp);
       EXPECT_TRUE(t.shows(19, 28, "DELETE OF `OLD' DONE"));
@@ -102,7 +102,7 @@ TEST(WriteProtectedDisk, AKeyTriesAgainOnceTheProtectionIsOff) {
       writeFileBytes(root / "disk" / "NEW.PLD", sampleList(6));
       TestProgram t;
       t.mapDrive('A', root / "protected");
-      test::onKey(t, "x", [&] { EXPECT_TRUE(test::makeWritable(root / "protected")); });
+      t.onKey("x", [&] { EXPECT_TRUE(test::makeWritable(root / "protected")); });
       t.type("2\rOLD\r\rNEW\r\ry").type("k").type("x");
       EXPECT_EQ(runManageFiles(t), kHungUp);
       EXPECT_TRUE(t.shows(20, 14, "COPY OF `A:OLD.PLD' TO `A:NEW.PLD' DONE"));

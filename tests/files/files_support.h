@@ -53,37 +53,6 @@ inline int runManageFiles(testing::TestProgram& t) {
   return t.run([](shell::Program& p) { manageFiles(p); });
 }
 
-// Runs `hook` when the key script first hands out `trigger`: the moment a user would, say,
-// take the write-protect tape off before pressing a key.
-class KeyHook final : public platform::Terminal {
- public:
-  KeyHook(std::unique_ptr<platform::Terminal> inner, std::string trigger,
-          std::function<void()> hook)
-      : inner_(std::move(inner)), trigger_(std::move(trigger)), hook_(std::move(hook)) {}
-  platform::KeyRead readKey(int waitMs) override {
-    platform::KeyRead read = inner_->readKey(waitMs);
-    if (!fired_ && read.kind == platform::KeyRead::Kind::key && read.key == trigger_) {
-      fired_ = true;
-      hook_();
-    }
-    return read;
-  }
-  void show(const platform::Console& con) override { inner_->show(con); }
-  void beep() override { inner_->beep(); }
-  bool hasColours() const override { return inner_->hasColours(); }
-
- private:
-  std::unique_ptr<platform::Terminal> inner_;
-  std::string trigger_;
-  std::function<void()> hook_;
-  bool fired_ = false;
-};
-
-inline void onKey(testing::TestProgram& t, std::string trigger, std::function<void()> hook) {
-  auto& slot = t.program().platform.terminal;
-  slot = std::make_unique<KeyHook>(std::move(slot), std::move(trigger), std::move(hook));
-}
-
 // Exit status of a child that could not set up its mounts.
 inline constexpr int kMountsRefused = 77;
 

@@ -241,8 +241,8 @@ TEST_F(ManageFilesTest, RenameWaitsForTheDiskToComeBack) {
     writeFileBytes(root / "disk" / "OLD.PLD", sampleList(3));
     TestProgram u;
     u.mapDrive('A', root / "disk");
-    test::onKey(u, "Q", [&] { fs::rename(root / "disk", root / "out"); });
-    test::onKey(u, "k", [&] { fs::rename(root / "out", root / "disk"); });
+    u.onKey("Q", [&] { fs::rename(root / "disk", root / "out"); });
+    u.onKey("k", [&] { fs::rename(root / "out", root / "disk"); });
     u.type("1\rOLD\r\rNEWQ\r");
     if (putBack) u.type("k");
     EXPECT_EQ(runManageFiles(u), kHungUp);
@@ -345,7 +345,7 @@ TEST_F(ManageFilesTest, AListInUseByAnotherProgramIsRefused) {
   // Once the other program has left, the same answers go through.
   testing::OtherProgram holder(t.program().platform.drives, "A:OLD.PLD");
   t.type("2\rOLD\r\r");
-  test::onKey(t, "X", [&] { holder.leave(); });
+  t.onKey("X", [&] { holder.leave(); });
   t.type("X\rNEW\r\r");
   EXPECT_EQ(runManageFiles(t), kHungUp);
   EXPECT_TRUE(t.shows(20, 14, "COPY OF `A:OLD.PLD' TO `A:NEW.PLD' DONE"));
@@ -360,8 +360,8 @@ TEST_F(ManageFilesTest, TheListsAreHeldUntilTheOperationEnds) {
     return std::string{testing::OtherProgram(drives, "A:OLD.PLD").state(),
                        testing::OtherProgram(drives, "A:NEW.PLD").state()};
   };
-  test::onKey(t, "y", [&] { atReplace = seen(); });
-  test::onKey(t, "x", [&] { atFooter = seen(); });
+  t.onKey("y", [&] { atReplace = seen(); });
+  t.onKey("x", [&] { atFooter = seen(); });
   t.type("2\rOLD\r\rNEW\r\ryx");
   EXPECT_EQ(runManageFiles(t), kHungUp);
   EXPECT_EQ(atReplace, "UU");

@@ -47,6 +47,31 @@ open_list() {
   wait_or_stop "MAIN MENU"
 }
 
+# to_sort_question NAME: starts the program on the list NAME and goes into SORT RECORDS by
+# city, up to its capitals question.
+to_sort_question() {
+  start 80 24
+  open_list "$1"
+  keys "4"
+  key Enter
+  wait_or_stop "SORT MENU"
+  keys "4"
+  key Enter
+  wait_or_stop "TREAT ALL LETTERS AS UPPERCASE?"
+}
+
+# sort_whole NAME: sorts the list NAME by city to the end, then leaves the program.
+sort_whole() {
+  to_sort_question "$1"
+  key Enter
+  wait_or_stop "TOTAL RECORDS SORTED:" 30
+  key Enter
+  wait_or_stop "MAIN MENU"
+  keys "11"
+  key Enter
+  wait_exit
+}
+
 # add_record NAME: types a record of that name (every other field left empty) and stores it.
 add_record() {
   wait_or_stop "PERSONAL NAME:"

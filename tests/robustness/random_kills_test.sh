@@ -81,21 +81,7 @@ echo "ADD: a burst of 20 records taking $took ms; records counted when killed:$t
 
 # The whole sort of the large list, left to finish.
 cp BIG.PLD W.PLD
-start 80 24
-open_list W
-keys "4"
-key Enter
-wait_or_stop "SORT MENU"
-keys "4"
-key Enter
-wait_or_stop "TREAT ALL LETTERS AS UPPERCASE?"
-key Enter
-wait_or_stop "TOTAL RECORDS SORTED:" 30
-key Enter
-wait_or_stop "MAIN MENU"
-keys "11"
-key Enter
-wait_exit
+sort_whole W
 mv W.PLD SORTED.PLD
 cmp -s BIG.PLD SORTED.PLD && fail "the sort changed nothing"
 new_terminal
@@ -103,14 +89,7 @@ new_terminal
 tally=""
 for round in 1 2 3 4 5 6 7 8; do
   cp BIG.PLD W.PLD
-  start 80 24
-  open_list W
-  keys "4"
-  key Enter
-  wait_or_stop "SORT MENU"
-  keys "4"
-  key Enter
-  wait_or_stop "TREAT ALL LETTERS AS UPPERCASE?"
+  to_sort_question W
   pid=$(the_program)
   delay=$((RANDOM % 80))
   tm send-keys -t main Enter

@@ -84,22 +84,8 @@ for sig in HUP TERM; do
 done
 
 # SORT of a large list: the sorted list, from a sort that is left to finish.
-start 80 24
 cp BIG.PLD SORTED.PLD
-open_list SORTED
-keys "4"
-key Enter
-wait_or_stop "SORT MENU"
-keys "4"
-key Enter
-wait_or_stop "TREAT ALL LETTERS AS UPPERCASE?"
-key Enter
-wait_or_stop "TOTAL RECORDS SORTED:" 30
-key Enter
-wait_or_stop "MAIN MENU"
-keys "11"
-key Enter
-wait_exit
+sort_whole SORTED
 cmp -s BIG.PLD SORTED.PLD && fail "the sort changed nothing"
 new_terminal
 
@@ -109,14 +95,7 @@ new_terminal
 for sig in HUP TERM; do
   for delay in 0.005 0.02; do
     cp BIG.PLD W.PLD
-    start 80 24
-    open_list W
-    keys "4"
-    key Enter
-    wait_or_stop "SORT MENU"
-    keys "4"
-    key Enter
-    wait_or_stop "TREAT ALL LETTERS AS UPPERCASE?"
+    to_sort_question W
     pid=$(the_program)
     tm send-keys -t main Enter
     sleep "$delay"

@@ -69,6 +69,41 @@ TestProgram& TestProgram::pause(int ms) {
   return *this;
 }
 
+namespace {
+
+// A terminal that runs an action when it hands out a given key.
+class KeyHookTerminal final : public platform::Terminal {
+ public:
+  KeyHookTerminal(std::unique_ptr<platform::Terminal> inner, std::string trigger,
+                  std::function<void()> action)
+      : inner_(std::move(inner)), trigger_(std::move(trigger)), action_(std::move(action)) {}
+  platform::KeyRead readKey(int waitMs) override {
+    platform::KeyRead read = inner_->readKey(waitMs);
+    if (action_ && read.kind == platform::KeyRead::Kind::key && read.key == trigger_) {
+      auto action = std::move(action_);
+      action_ = nullptr;
+      action();
+    }
+    return read;
+  }
+  void show(const platform::Console& con) override { inner_->show(con); }
+  void beep() override { inner_->beep(); }
+  bool hasColours() const override { return inner_->hasColours(); }
+
+ private:
+  std::unique_ptr<platform::Terminal> inner_;
+  std::string trigger_;
+  std::function<void()> action_;
+};
+
+}  // namespace
+
+void TestProgram::onKey(std::string trigger, std::function<void()> action) {
+  auto& terminal = platform_.terminal;
+  terminal =
+      std::make_unique<KeyHookTerminal>(std::move(terminal), std::move(trigger), std::move(action));
+}
+
 int TestProgram::run(const std::function<void(shell::Program&)>& body) {
   try {
     body(program_);

@@ -43,6 +43,10 @@ class TestProgram {
   TestProgram& type(std::string_view keys);
   TestProgram& key(const std::string& key);
   TestProgram& pause(int ms);
+  // Runs `action` once, when the key script first hands out the key `trigger`: what the user
+  // does while the program waits for that key (takes the write protection off, puts a disk
+  // back, lets another program go). Several hooks may be set.
+  void onKey(std::string trigger, std::function<void()> action);
 
   // Runs `body` until it returns or the program ends (an exhausted key script ends it like a
   // closed terminal). Returns the exit status, or -1 when `body` returned.
