@@ -8,6 +8,7 @@
 #include "files/list_tools.h"
 #include "platform/cp437.h"
 #include "record/places.h"
+#include "record/telephone.h"
 #include "shell/field_editor.h"
 #include "shell/texts.h"
 
@@ -127,7 +128,7 @@ std::vector<std::string> entryProblems(const Record& record) {
   }
 
   std::string phone = getField(record, fields::telephone);
-  if (phone.find_first_not_of("0123456789 ") != std::string::npos) {
+  if (record::checkTelephone(phone).refusal == record::Refusal::notDigits) {
     out.push_back("the telephone number " + inQuotes(phone) +
                   " holds characters other than digits");
   }

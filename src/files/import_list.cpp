@@ -23,6 +23,7 @@
 #include "platform/platform.h"
 #include "record/names.h"
 #include "record/places.h"
+#include "record/telephone.h"
 #include "record/typed_text.h"
 #include "shell/field_editor.h"
 #include "shell/texts.h"
@@ -448,11 +449,12 @@ class RowReader {
     if (!value) return;
     std::string typed = typedTelephone(*value);
     if (blank(typed)) return;  // stays blank
-    if (typed.find_first_not_of("0123456789 ") != std::string::npos) {
+    record::Verdict checked = record::checkTelephone(typed);
+    if (checked.refusal == record::Refusal::notDigits) {
       problem(kTelephone, inQuotes(*value) + " holds characters other than digits");
       return;
     }
-    if (typed.size() != 7 && typed.size() != 10) {
+    if (checked.refusal == record::Refusal::wrongLength) {
       problem(kTelephone, inQuotes(*value) + " has " + std::to_string(typed.size()) +
                               " characters; a telephone number has 7 or 10 digits");
       return;
