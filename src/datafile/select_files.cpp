@@ -11,8 +11,8 @@
 #include "datafile/file_name_dialog.h"
 #include "datafile/list_file.h"
 #include "datafile/list_lock.h"
-#include "entry/validation.h"
 #include "platform/file_ops.h"
+#include "record/typed_text.h"
 #include "shell/error_trap.h"
 #include "shell/field_editor.h"
 #include "shell/screen.h"
@@ -272,7 +272,7 @@ void askDescription(Program& p, ListFile& file, const ListLock& lock, bool ask, 
   setColour(p, p.colours.text);
   printText(p, "ENTER DESCRIPTION:", newline);
   std::string answer = editField(p, 18, 23, 55);
-  std::string typed = upcase(entry::cleanInput(answer, false));
+  std::string typed = upcase(record::cleanInput(answer, false));
   if (!typed.empty() && typed[0] != ' ' && typed != kEsc) {
     typed.resize(55, ' ');
     if (!writeToFile || storeDescription(p, file, lock, typed)) p.description = typed;

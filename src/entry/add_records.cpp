@@ -9,7 +9,10 @@
 #include "datafile/list_file.h"
 #include "entry/entry_form.h"
 #include "entry/entry_header.h"
-#include "entry/validation.h"
+#include "entry/refusals.h"
+#include "record/places.h"
+#include "record/telephone.h"
+#include "record/typed_text.h"
 #include "shell/field_editor.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
@@ -69,18 +72,18 @@ EntryDefaults askDefaults(Program& p) {
 
   EntryDefaults d;
   std::string answer = editField(p, 10, 40, 18);
-  if (!isEsc(answer)) d.city = cleanInput(answer, false);
+  if (!isEsc(answer)) d.city = record::cleanInput(answer, false);
 
   for (;;) {
     answer = editField(p, 12, 40, 2);
     clearRow(p, 21);
     if (answer.empty() || isEsc(answer)) break;
-    CheckResult checked = checkStateCode(answer);
-    if (checked.accepted) {
-      d.state = checked.answer;
+    record::Verdict checked = record::checkStateCode(answer);
+    if (checked.accepted()) {
+      d.state = checked.value;
       break;
     }
-    showInvalidData(p);
+    showRefusal(p, checked.refusal);
   }
 
   // A default postal code only makes sense for a default city in a default state.
@@ -89,23 +92,24 @@ EntryDefaults askDefaults(Program& p) {
     clearRow(p, 21);
     clearRow(p, 22);
     if (answer.empty() || isEsc(answer)) break;
-    CheckResult checked = checkPostalCode(p, answer, d.state);
-    if (checked.accepted) {
-      d.postalCode = checked.answer;
+    record::Verdict checked = record::checkPostalCode(answer, d.state);
+    if (checked.accepted()) {
+      d.postalCode = checked.value;
       break;
     }
-    showInvalidData(p);
+    showRefusal(p, checked.refusal);
   }
 
   for (;;) {
     answer = editField(p, 16, 40, 3, CharClass::digits);
     clearRow(p, 21);
     if (answer.empty() || isEsc(answer)) break;
-    if (answer.size() == 3) {
-      d.areaCode = answer;
+    record::Verdict checked = record::checkAreaCode(answer);
+    if (checked.accepted()) {
+      d.areaCode = checked.value;
       break;
     }
-    showInvalidData(p);
+    showRefusal(p, checked.refusal);
   }
 
   answer = editField(p, 18, 40, 7);

@@ -2,7 +2,7 @@
 #include "entry/change_delete.h"
 
 #include "entry/entry_header.h"
-#include "entry/names.h"
+#include "record/names.h"
 #include "shell/field_editor.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
@@ -190,7 +190,7 @@ void writeHeaderOnTheWayOut(Program& p, ListFile& file) {
 void showRecordInForm(Program& p, const Record& record) {
   setColour(p, kYellow);
   std::string name = getField(record, fields::name);
-  if (record[0] != 'B') name = naturalOrderName(splitPersonalName(name));
+  if (record[0] != 'B') name = record::naturalOrderName(record::splitPersonalName(name));
   locate(p, 5, 40);
   printText(p, name, join);
   const datafile::Field shownFields[] = {

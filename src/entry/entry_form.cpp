@@ -3,8 +3,11 @@
 
 #include <algorithm>
 
-#include "entry/names.h"
-#include "entry/validation.h"
+#include "entry/refusals.h"
+#include "record/names.h"
+#include "record/places.h"
+#include "record/telephone.h"
+#include "record/typed_text.h"
 #include "shell/field_editor.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
@@ -16,6 +19,8 @@ using namespace shell;
 using datafile::Field;
 using datafile::Record;
 namespace fields = datafile::fields;
+using record::cleanInput;
+using record::Verdict;
 
 constexpr int kAnswerColumn = 40;
 constexpr int kYellow = 14;
@@ -80,9 +85,12 @@ Step askName(Program& p, EntryForm& form, Record& record) {
   // A record whose mode is neither letter is taken as a business record, as its label shows.
   char mode = form.nameMode == 'P' ? 'P' : 'B';
   if (mode == 'P') {
-    std::optional<PersonalName> parsed = parsePersonalName(p, name);
-    if (!parsed) return Step::restart;
-    name = storedForm(*parsed);
+    Verdict checked = record::checkPersonalName(name);
+    if (!checked.accepted()) {
+      showRefusal(p, checked.refusal);
+      return Step::restart;
+    }
+    name = checked.value;
   }
   // The mode is stored together with the name, so that a refused personal name never leaves a
   // business name marked as personal.
@@ -114,7 +122,7 @@ Step askText(Program& p, EntryForm& form, Record& record, const TextField& f,
     showDefault(p, f.row, *defaultValue);
     answer = *defaultValue;
   }
-  if (f.postOffice) answer = replacePostOffice(answer);
+  if (f.postOffice) answer = record::replacePostOffice(answer);
   putLeft(record, f.field, answer);
   if (f.sortKey) sortKeyTest(p, form, f.sortKey);
   return Step::next;
@@ -131,12 +139,12 @@ Step askState(Program& p, EntryForm& form, Record& record) {
       answer = form.defaults.state;
     }
     if (!isBlank(answer)) {
-      CheckResult checked = checkStateCode(answer);
-      if (!checked.accepted) {
-        showInvalidData(p);
+      Verdict checked = record::checkStateCode(answer);
+      if (!checked.accepted()) {
+        showRefusal(p, checked.refusal);
         continue;
       }
-      answer = checked.answer;
+      answer = checked.value;
     }
     putLeft(record, fields::state, answer);
     sortKeyTest(p, form, 'S');
@@ -159,12 +167,12 @@ Step askPostalCode(Program& p, EntryForm& form, Record& record) {
       answer = d.postalCode;
     }
     if (!isBlank(answer)) {
-      CheckResult checked = checkPostalCode(p, answer, getField(record, fields::state));
-      if (!checked.accepted) {
-        showInvalidData(p);
+      Verdict checked = record::checkPostalCode(answer, getField(record, fields::state));
+      if (!checked.accepted()) {
+        showRefusal(p, checked.refusal);
         continue;
       }
-      answer = checked.answer;
+      answer = checked.value;
     }
     putLeft(record, fields::postalCode, answer);
     sortKeyTest(p, form, 'P');
@@ -179,8 +187,9 @@ Step askTelephone(Program& p, EntryForm& form, Record& record) {
     if (answer.empty() && p.editor.changeMode) return Step::next;
     if (isEsc(answer)) return Step::stop;
     if (!isBlank(answer)) {
-      if (answer.size() != 7 && answer.size() != 10) {
-        showInvalidData(p);
+      Verdict checked = record::checkTelephone(answer);
+      if (!checked.accepted()) {
+        showRefusal(p, checked.refusal);
         continue;
       }
       if (answer.size() == 7 && form.command == EntryCommand::addRecords) {

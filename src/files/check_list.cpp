@@ -5,10 +5,10 @@
 #include <cctype>
 #include <cstdio>
 
-#include "entry/validation.h"
 #include "files/list_tools.h"
 #include "platform/cp437.h"
-#include "platform/platform.h"
+#include "record/places.h"
+#include "record/telephone.h"
 #include "shell/field_editor.h"
 #include "shell/texts.h"
 
@@ -104,10 +104,10 @@ std::vector<std::string> entryProblems(const Record& record) {
 
   std::string state = getField(record, fields::state);
   if (!blank(state)) {
-    entry::CheckResult checked = entry::checkStateCode(state);
-    if (!checked.accepted) {
+    record::Verdict checked = record::checkStateCode(state);
+    if (!checked.accepted()) {
       out.push_back("the state/province " + inQuotes(state) + " is not a state or province code");
-    } else if (checked.answer != state) {
+    } else if (checked.value != state) {
       out.push_back("the state/province " + inQuotes(state) +
                     " is in small letters; the entry form stores capitals");
     }
@@ -115,22 +115,20 @@ std::vector<std::string> entryProblems(const Record& record) {
 
   std::string postal = getField(record, fields::postalCode);
   if (!blank(postal)) {
-    // The form of the code alone: the country is checked against a state/province of its own.
+    // The form of the code alone.
     std::string code = trimRight(postal);
-    platform::Platform quiet;
-    shell::Program p(quiet);
-    entry::CheckResult checked = entry::checkPostalCode(p, code, code.size() == 6 ? "ON" : "CA");
-    if (!checked.accepted || blank(postal.substr(0, 1))) {
+    record::Verdict checked = record::checkPostalCodeForm(code);
+    if (!checked.accepted() || blank(postal.substr(0, 1))) {
       out.push_back("the postal code " + inQuotes(postal) +
                     " is neither a ZIP code of 5 or 9 digits nor a Canadian postal code");
-    } else if (checked.answer != code) {
+    } else if (checked.value != code) {
       out.push_back("the postal code " + inQuotes(code) +
                     " is in small letters; the entry form stores capitals");
     }
   }
 
   std::string phone = getField(record, fields::telephone);
-  if (phone.find_first_not_of("0123456789 ") != std::string::npos) {
+  if (record::checkTelephone(phone).refusal == record::Refusal::notDigits) {
     out.push_back("the telephone number " + inQuotes(phone) +
                   " holds characters other than digits");
   }

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <map>
 
-#include "entry/validation.h"
 #include "files/csv.h"
 #include "files/list_tools.h"
 #include "platform/cp437.h"
 #include "present/record_format.h"
+#include "record/places.h"
 
 namespace pelidor::files {
 namespace {
@@ -178,8 +178,8 @@ std::vector<ExportEntry> exportEntries(const PathList& list) {
     if (e.business) {
       e.name = utf8(trimRight(nameField));
     } else {
-      entry::PersonalName parts = entry::splitPersonalName(nameField);
-      e.name = utf8(trimRight(entry::naturalOrderName(parts)));
+      record::PersonalName parts = record::splitPersonalName(nameField);
+      e.name = utf8(trimRight(record::naturalOrderName(parts)));
       e.parts = {utf8(parts.title), utf8(parts.first), utf8(parts.middle), utf8(parts.last),
                  utf8(parts.suffix)};
     }
@@ -269,9 +269,9 @@ std::string toVcard(const std::vector<ExportEntry>& entries) {
     }
     if (!e.organization.empty()) out += foldLine("ORG:" + vcardText(e.organization));
     if (!e.street.empty() || !e.city.empty() || !e.state.empty() || !e.postalCode.empty()) {
-      std::string country = entry::isUsStateCode(e.state)    ? "US"
-                            : entry::isCanadianCode(e.state) ? "CA"
-                                                             : "";
+      std::string country = record::isUsStateCode(e.state)    ? "US"
+                            : record::isCanadianCode(e.state) ? "CA"
+                                                              : "";
       out += foldLine("ADR:;;" + vcardText(e.street) + ";" + vcardText(e.city) + ";" +
                       vcardText(e.state) + ";" + vcardText(e.postalCode) + ";" + country);
     }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "datafile/list_file.h"
-#include "entry/names.h"
 #include "files/list_path.h"
+#include "record/names.h"
 
 namespace pelidor::files {
 
@@ -17,8 +17,8 @@ namespace pelidor::files {
 struct ExportEntry {
   int number = 0;  // the user's record number
   bool business = false;
-  std::string name;           // in reading order: DR. JOHN A. SMITH JR.
-  entry::PersonalName parts;  // personal names only
+  std::string name;            // in reading order: DR. JOHN A. SMITH JR.
+  record::PersonalName parts;  // personal names only
   std::string organization;
   std::string street;
   std::string city;

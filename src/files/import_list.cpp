@@ -15,14 +15,16 @@
 #include <optional>
 #include <sstream>
 
-#include "entry/names.h"
-#include "entry/validation.h"
 #include "files/csv.h"
 #include "files/list_path.h"
 #include "files/list_tools.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
+#include "record/names.h"
+#include "record/places.h"
+#include "record/telephone.h"
+#include "record/typed_text.h"
 #include "shell/field_editor.h"
 #include "shell/texts.h"
 
@@ -241,7 +243,7 @@ std::string typedTelephone(const std::string& value) {
 
 // Builds the name as it would be typed on the form from its parts: the "*" joins the words
 // of a last name, a suffix behind a comma follows the last name directly.
-std::string typedFromParts(const entry::PersonalName& n) {
+std::string typedFromParts(const record::PersonalName& n) {
   std::string typed;
   if (!n.title.empty()) typed = n.title + " ";
   typed += n.first;
@@ -255,12 +257,12 @@ std::string typedFromParts(const entry::PersonalName& n) {
   return typed;
 }
 
-bool sameName(const entry::PersonalName& a, const entry::PersonalName& b) {
+bool sameName(const record::PersonalName& a, const record::PersonalName& b) {
   return a.title == b.title && a.first == b.first && a.middle == b.middle && a.last == b.last &&
          a.suffix == b.suffix;
 }
 
-std::string describeParts(const entry::PersonalName& n) {
+std::string describeParts(const record::PersonalName& n) {
   return "title " + inQuotes(n.title) + ", first " + inQuotes(n.first) + ", middle " +
          inQuotes(n.middle) + ", last " + inQuotes(n.last) + ", suffix " + inQuotes(n.suffix);
 }
@@ -276,11 +278,12 @@ class RowReader {
     record.fill(' ');  // the filler of a new entry is spaces
     readName(record);
     storeText(record, kOrganization, fields::organization, 25,
-              [](std::string v) { return entry::cleanInput(v, false); });
-    storeText(record, kStreet, fields::street, 20,
-              [](std::string v) { return entry::replacePostOffice(entry::cleanInput(v, false)); });
+              [](std::string v) { return record::cleanInput(v, false); });
+    storeText(record, kStreet, fields::street, 20, [](std::string v) {
+      return record::replacePostOffice(record::cleanInput(v, false));
+    });
     storeText(record, kCity, fields::city, 18,
-              [](std::string v) { return entry::cleanInput(v, false); });
+              [](std::string v) { return record::cleanInput(v, false); });
     readState(record);
     readPostalCode(record);
     readTelephone(record);
@@ -333,7 +336,7 @@ class RowReader {
       return;
     }
     std::optional<std::string> name = text(kName);
-    entry::PersonalName given;
+    record::PersonalName given;
     bool partsOk = true;
     bool fromParts = false;
     std::array<std::pair<Column, std::string*>, 5> parts = {{{kTitle, &given.title},
@@ -357,7 +360,7 @@ class RowReader {
       return;
     }
     std::string typed = fromParts ? typedFromParts(given) : *name;
-    std::string cleaned = entry::cleanInput(typed, true);
+    std::string cleaned = record::cleanInput(typed, true);
     if (cleaned.empty()) {
       problem(kName, "is empty");
       return;
@@ -370,7 +373,7 @@ class RowReader {
       datafile::putLeft(record, fields::name, cleaned);
       return;
     }
-    std::optional<entry::PersonalName> parsed = entry::splitTypedName(cleaned);
+    std::optional<record::PersonalName> parsed = record::splitTypedName(cleaned);
     if (!parsed) {
       problem(kName, inQuotes(cleaned) +
                          " is a single word; a personal name needs a first and a last name "
@@ -384,16 +387,16 @@ class RowReader {
       return;
     }
     // A name changed in a spreadsheet without its parts, or the other way round.
-    std::string reading = entry::naturalOrderName(*parsed);
+    std::string reading = record::naturalOrderName(*parsed);
     while (!reading.empty() && reading.back() == ' ') reading.pop_back();
     if (fromParts && !blank(*name) &&
-        entry::cleanInput(*name, true) != entry::cleanInput(reading, true)) {
-      problems_.push_back("the name " + inQuotes(entry::cleanInput(*name, true)) +
+        record::cleanInput(*name, true) != record::cleanInput(reading, true)) {
+      problems_.push_back("the name " + inQuotes(record::cleanInput(*name, true)) +
                           " and its parts (" + inQuotes(reading) +
                           ") do not agree; change both, or leave one empty");
       return;
     }
-    datafile::putLeft(record, fields::name, entry::storedForm(*parsed));
+    datafile::putLeft(record, fields::name, record::storedForm(*parsed));
   }
 
   void readState(Record& record) {
@@ -403,13 +406,13 @@ class RowReader {
       datafile::putLeft(record, fields::state, *value);
       return;
     }
-    entry::CheckResult checked = entry::checkStateCode(*value);
-    if (!checked.accepted) {
+    record::Verdict checked = record::checkStateCode(*value);
+    if (!checked.accepted()) {
       problem(kState, inQuotes(*value) + " is not a state or province code");
       stateRefused_ = true;
       return;
     }
-    datafile::putLeft(record, fields::state, checked.answer);
+    datafile::putLeft(record, fields::state, checked.value);
   }
 
   void readPostalCode(Record& record) {
@@ -420,17 +423,14 @@ class RowReader {
       datafile::putLeft(record, fields::postalCode, typed);
       return;
     }
-    // The check may show its wrong-type message on a console: here one that nobody sees.
-    platform::Platform quiet;
-    shell::Program p(quiet);
     std::string state = datafile::getField(record, fields::state);
-    entry::CheckResult checked = entry::checkPostalCode(p, typed, state);
-    if (checked.accepted) {
-      datafile::putLeft(record, fields::postalCode, checked.answer);
+    record::Verdict checked = record::checkPostalCode(typed, state);
+    if (checked.accepted()) {
+      datafile::putLeft(record, fields::postalCode, checked.value);
       return;
     }
     // Well formed when a state/province of its own country would take it.
-    bool wellFormed = entry::checkPostalCode(p, typed, typed.size() == 6 ? "ON" : "CA").accepted;
+    bool wellFormed = checked.refusal == record::Refusal::wrongCountryForState;
     if (stateRefused_ && wellFormed) return;  // the state/province is what is wrong
     if (!wellFormed) {
       problem(kPostalCode, inQuotes(*value) +
@@ -449,11 +449,12 @@ class RowReader {
     if (!value) return;
     std::string typed = typedTelephone(*value);
     if (blank(typed)) return;  // stays blank
-    if (typed.find_first_not_of("0123456789 ") != std::string::npos) {
+    record::Verdict checked = record::checkTelephone(typed);
+    if (checked.refusal == record::Refusal::notDigits) {
       problem(kTelephone, inQuotes(*value) + " holds characters other than digits");
       return;
     }
-    if (typed.size() != 7 && typed.size() != 10) {
+    if (checked.refusal == record::Refusal::wrongLength) {
       problem(kTelephone, inQuotes(*value) + " has " + std::to_string(typed.size()) +
                               " characters; a telephone number has 7 or 10 digits");
       return;

@@ -1,7 +1,7 @@
 // Record formatting.
 #include "present/record_format.h"
 
-#include "entry/names.h"
+#include "record/names.h"
 #include "shell/screen.h"
 
 namespace pelidor::present {
@@ -16,7 +16,7 @@ bool allSpaces(std::string_view s) {
 std::string formatNameLine(const datafile::Record& record) {
   std::string nameField = datafile::getField(record, datafile::fields::name);
   if (record[0] == 'B') return nameField;
-  entry::PersonalName name = entry::splitPersonalName(nameField);
+  record::PersonalName name = record::splitPersonalName(nameField);
   std::string line = name.last + ", " + name.first;
   if (!name.middle.empty()) line += " " + name.middle;
   const std::string& suffix = name.suffix;

@@ -5,11 +5,11 @@
 #include <array>
 
 #include "datafile/list_file.h"
-#include "entry/names.h"
 #include "platform/keys.h"
 #include "present/record_range.h"
 #include "print/print_setup.h"
 #include "print/printer_output.h"
+#include "record/names.h"
 #include "shell/error_trap.h"
 #include "shell/screen.h"
 
@@ -62,7 +62,7 @@ Label makeLabel(const datafile::Record& r, bool idCodes) {
   int at = 0;
   if (idCodes) label[at++] = std::string(24, ' ') + getField(r, fields::idCode);
   std::string name = getField(r, fields::name);
-  label[at++] = r[0] == 'B' ? name : entry::naturalOrderName(entry::splitPersonalName(name));
+  label[at++] = r[0] == 'B' ? name : record::naturalOrderName(record::splitPersonalName(name));
   label[at++] = getField(r, fields::organization);
   label[at++] = getField(r, fields::street);
   label[at] = cityLine(r);

@@ -1,16 +1,9 @@
 // Parsing, storing and rebuilding personal names.
-#include "entry/names.h"
+#include "record/names.h"
 
 #include <array>
 
-#include "shell/screen.h"
-
-namespace pelidor::entry {
-namespace {
-
-constexpr int kRunTogetherPauseMs = 1200;
-
-}  // namespace
+namespace pelidor::record {
 
 std::string storedForm(const PersonalName& name) {
   return name.last + "!" + name.first + "!" + name.middle + "!" + name.suffix + "!" + name.title;
@@ -76,19 +69,10 @@ std::optional<PersonalName> splitTypedName(std::string_view typed) {
   return name;
 }
 
-std::optional<PersonalName> parsePersonalName(shell::Program& p, std::string_view typed) {
+Verdict checkPersonalName(std::string_view typed) {
   std::optional<PersonalName> name = splitTypedName(typed);
-  if (!name) {
-    using namespace shell;
-    beep(p);
-    locate(p, 21, 31);
-    setColour(p, p.colours.alert);
-    printText(p, "NAMES RUN TOGETHER", newline);
-    // A pause long enough to read the message before the form's hint covers it again.
-    pause(p, kRunTogetherPauseMs);
-    setColour(p, p.colours.text);
-  }
-  return name;
+  if (!name) return {std::string(typed), Refusal::namesRunTogether};
+  return {storedForm(*name)};
 }
 
 PersonalName splitPersonalName(std::string_view storedField) {
@@ -132,4 +116,4 @@ std::string naturalOrderName(const PersonalName& name) {
   return out;
 }
 
-}  // namespace pelidor::entry
+}  // namespace pelidor::record

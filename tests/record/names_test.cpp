@@ -1,11 +1,9 @@
 // Personal names: parsing a typed name, the stored form, splitting it back and reading order.
-#include "entry/names.h"
+#include "record/names.h"
 
 #include <gtest/gtest.h>
 
-#include "support/test_program.h"
-
-namespace pelidor::entry {
+namespace pelidor::record {
 namespace {
 
 std::string field28(std::string_view stored) {
@@ -89,16 +87,5 @@ TEST(Names, SplittingAStoredField) {
   EXPECT_EQ(naturalOrderName(d), "  ");
 }
 
-TEST(Names, RunTogetherNameIsReportedOnRow21) {
-  testing::TestProgram t;
-  std::optional<PersonalName> name;
-  t.run([&](shell::Program& p) { name = parsePersonalName(p, "DR. SMITH"); });
-  EXPECT_FALSE(name.has_value());
-  EXPECT_TRUE(t.shows(21, 31, "NAMES RUN TOGETHER"));
-  EXPECT_EQ(t.fg(21, 31), t.program().colours.alert);
-  EXPECT_EQ(t.terminal().beeps, 1);
-  EXPECT_EQ(t.program().console().fg, t.program().colours.text);
-}
-
 }  // namespace
-}  // namespace pelidor::entry
+}  // namespace pelidor::record

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "shell/program.h"
+#include "record/verdict.h"
 
-namespace pelidor::entry {
+namespace pelidor::record {
 
 struct PersonalName {
   std::string title;
@@ -21,13 +21,13 @@ struct PersonalName {
 // The stored form: last!first!middle!suffix!title.
 std::string storedForm(const PersonalName& name);
 
-// Splits a cleaned typed name into its parts; a single word (after title and suffix) is
-// refused with nothing else shown (see parsePersonalName for the message).
+// Splits a cleaned typed name into its parts; nothing when a single word is left after the
+// title and the suffix.
 std::optional<PersonalName> splitTypedName(std::string_view typed);
 
-// As splitTypedName, but a refused name shows "NAMES RUN TOGETHER" on row 21 with a beep and
-// a short pause.
-std::optional<PersonalName> parsePersonalName(shell::Program& p, std::string_view typed);
+// A cleaned typed personal name: accepted with its stored form, or refused as
+// namesRunTogether.
+Verdict checkPersonalName(std::string_view typed);
 
 // The parts of a stored 28-character name field.
 PersonalName splitPersonalName(std::string_view storedField);
@@ -35,4 +35,4 @@ PersonalName splitPersonalName(std::string_view storedField);
 // The name in reading order: DR. JOHN A. SMITH JR.
 std::string naturalOrderName(const PersonalName& name);
 
-}  // namespace pelidor::entry
+}  // namespace pelidor::record
