@@ -1,18 +1,18 @@
 // The check of a data file.
-#include "files/check_list.h"
+#include "tools/check_list.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 #include "entry/validation.h"
-#include "files/list_tools.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "shell/field_editor.h"
 #include "shell/texts.h"
+#include "tools/list_tools.h"
 
-namespace pelidor::files {
+namespace pelidor::tools {
 namespace {
 
 using datafile::getField;
@@ -280,4 +280,4 @@ int checkCommand(const std::vector<std::string>& args) {
   return report.problems.empty() ? 0 : 1;
 }
 
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

@@ -9,9 +9,9 @@
 
 #include "datafile/list_file.h"
 #include "entry/names.h"
-#include "files/list_path.h"
+#include "tools/list_path.h"
 
-namespace pelidor::files {
+namespace pelidor::tools {
 
 // One entry in readable form, every text in UTF-8 without the filling spaces.
 struct ExportEntry {
@@ -61,4 +61,4 @@ std::string vcardText(std::string_view value);
 // `pelidor export`: returns the exit status; messages go to standard error.
 int exportCommand(const std::vector<std::string>& args);
 
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

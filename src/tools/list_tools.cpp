@@ -1,13 +1,13 @@
 // Dispatch and argument reading of the command-line list tools.
-#include "files/list_tools.h"
+#include "tools/list_tools.h"
 
 #include <cstdio>
 
-#include "files/check_list.h"
-#include "files/export_list.h"
-#include "files/import_list.h"
+#include "tools/check_list.h"
+#include "tools/export_list.h"
+#include "tools/import_list.h"
 
-namespace pelidor::files {
+namespace pelidor::tools {
 
 bool isListTool(std::string_view word) {
   return word == "export" || word == "import" || word == "check";
@@ -89,4 +89,4 @@ int usageError(std::string_view tool, std::string_view message) {
   return 2;
 }
 
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

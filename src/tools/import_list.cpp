@@ -1,5 +1,5 @@
 // Import of comma-separated values into a data file.
-#include "files/import_list.h"
+#include "tools/import_list.h"
 
 #include "datafile/list_lock.h"
 
@@ -17,16 +17,16 @@
 
 #include "entry/names.h"
 #include "entry/validation.h"
-#include "files/csv.h"
-#include "files/list_path.h"
-#include "files/list_tools.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "shell/field_editor.h"
 #include "shell/texts.h"
+#include "tools/csv.h"
+#include "tools/list_path.h"
+#include "tools/list_tools.h"
 
-namespace pelidor::files {
+namespace pelidor::tools {
 namespace {
 
 using datafile::Record;
@@ -707,4 +707,4 @@ int importCommand(const std::vector<std::string>& args) {
   return 0;
 }
 
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

@@ -1,5 +1,5 @@
 // Export of a data file as CSV, vCard 3.0 or JSON.
-#include "files/export_list.h"
+#include "tools/export_list.h"
 
 #include <array>
 #include <cstdint>
@@ -8,12 +8,12 @@
 #include <map>
 
 #include "entry/validation.h"
-#include "files/csv.h"
-#include "files/list_tools.h"
 #include "platform/cp437.h"
 #include "present/record_format.h"
+#include "tools/csv.h"
+#include "tools/list_tools.h"
 
-namespace pelidor::files {
+namespace pelidor::tools {
 namespace {
 
 using datafile::getField;
@@ -368,4 +368,4 @@ int exportCommand(const std::vector<std::string>& args) {
   return 0;
 }
 
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pelidor::files {
+namespace pelidor::tools {
 
 // Whether `word` (the program's first argument) names a list tool.
 bool isListTool(std::string_view word);
@@ -34,4 +34,4 @@ void toolMessage(std::string_view tool, std::string_view message);
 // Prints the usage error and the hint to --help; returns 2.
 int usageError(std::string_view tool, std::string_view message);
 
-}  // namespace pelidor::files
+}  // namespace pelidor::tools
