@@ -19,10 +19,6 @@ using datafile::getField;
 using datafile::Record;
 namespace fields = datafile::fields;
 
-std::string inQuotes(std::string_view cp437) {
-  return "\"" + platform::cp437ToUtf8(cp437) + "\"";
-}
-
 std::string trimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;

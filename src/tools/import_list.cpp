@@ -130,10 +130,6 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(first, last - first + 1));
 }
 
-std::string inQuotes(std::string_view cp437) {
-  return "\"" + platform::cp437ToUtf8(cp437) + "\"";
-}
-
 // How a character the entry form does not take is named in a message.
 std::string characterName(char32_t ch) {
   if (ch == U'\n' || ch == U'\r') return "a line break";

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/cp437.h"
+
 #include "tools/check_list.h"
 #include "tools/export_list.h"
 #include "tools/import_list.h"
@@ -77,6 +79,10 @@ ToolArgs parseToolArgs(const std::vector<std::string>& args,
     out.options[arg] = value;
   }
   return out;
+}
+
+std::string inQuotes(std::string_view cp437) {
+  return "\"" + platform::cp437ToUtf8(cp437) + "\"";
 }
 
 void toolMessage(std::string_view tool, std::string_view message) {

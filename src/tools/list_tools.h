@@ -29,6 +29,9 @@ ToolArgs parseToolArgs(const std::vector<std::string>& args,
                        const std::vector<std::string>& valueOptions,
                        const std::map<std::string, std::string>& shortNames = {});
 
+// A text of a list, from code page 437, in UTF-8 between quotation marks, for a message.
+std::string inQuotes(std::string_view cp437);
+
 // Prints "pelidor TOOL: message" on standard error.
 void toolMessage(std::string_view tool, std::string_view message);
 // Prints the usage error and the hint to --help; returns 2.
