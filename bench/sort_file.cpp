@@ -10,7 +10,7 @@
 #include "datafile/list_file.h"
 #include "platform/headless.h"
 #include "shell/program.h"
-#include "sort/sort_engine.h"
+#include "sort/sort_menu.h"
 
 using namespace pelidor;
 

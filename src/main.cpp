@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "commands.h"
-#include "files/list_tools.h"
 #include "platform/curses_terminal.h"
 #include "shell/options.h"
 #include "shell/settings_file.h"
 #include "shell/startup.h"
+#include "tools/list_tools.h"
 
 using namespace pelidor;
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   // The list tools run without the terminal and without the settings file.
-  if (!args.empty() && files::isListTool(args[0])) return files::runListTool(args);
+  if (!args.empty() && tools::isListTool(args[0])) return tools::runListTool(args);
 
   // The command line alone first, so that --help and --version work whatever the file holds.
   shell::Settings commandLine;
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (commandLine.help) {
-    std::fputs((shell::usageText() + files::listToolsHelp()).c_str(), stdout);
+    std::fputs((shell::usageText() + tools::listToolsHelp()).c_str(), stdout);
     return 0;
   }
   if (commandLine.version) {

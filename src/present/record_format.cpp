@@ -1,40 +1,102 @@
 // Record formatting.
 #include "present/record_format.h"
 
-#include "record/names.h"
+#include <algorithm>
+#include <cstring>
+
 #include "shell/screen.h"
 
 namespace pelidor::present {
 namespace {
 
+constexpr std::size_t kNameLineLength = 29;
+
 bool allSpaces(std::string_view s) {
   return s.find_first_not_of(' ') == std::string_view::npos;
 }
 
+// Builds a text in a NameLineBuffer, cutting what would not fit.
+class LineBuilder {
+ public:
+  explicit LineBuilder(NameLineBuffer& buffer) : out_(buffer.text) {}
+  void add(std::string_view text) {
+    std::size_t n = std::min(text.size(), sizeof(NameLineBuffer::text) - length_);
+    if (n == 0) return;  // an empty part may have no characters to point at
+    std::memcpy(out_ + length_, text.data(), n);
+    length_ += n;
+  }
+  std::string_view text(std::size_t longest) const { return {out_, std::min(length_, longest)}; }
+
+ private:
+  char* out_;
+  std::size_t length_ = 0;
+};
+
 }  // namespace
 
-std::string formatNameLine(const datafile::Record& record) {
-  std::string nameField = datafile::getField(record, datafile::fields::name);
-  if (record[0] == 'B') return nameField;
-  record::PersonalName name = record::splitPersonalName(nameField);
-  std::string line = name.last + ", " + name.first;
-  if (!name.middle.empty()) line += " " + name.middle;
-  const std::string& suffix = name.suffix;
-  const std::string& title = name.title;
-  auto comma = suffix.find(", ");
-  if (suffix.empty()) {
-    line += " " + title;
-  } else if (title.empty()) {
-    line += comma == 0 ? suffix : " " + suffix;
-  } else if (comma == std::string::npos) {
-    line += " " + suffix + " " + title;
-  } else if (comma == 0) {
-    line += " " + title + suffix;
-  } else {
-    line += " " + suffix.substr(0, comma) + " " + title + suffix.substr(comma);
+std::string_view formatNameLine(const datafile::Record& record, NameLineBuffer& buffer) {
+  namespace fields = datafile::fields;
+  std::string_view stored(reinterpret_cast<const char*>(record.data()) + fields::name.offset,
+                          static_cast<std::size_t>(fields::name.width));
+  if (record[0] == 'B') return stored;
+  // The stored form last!first!middle!suffix!title; a damaged field without all its "!" gives
+  // the rest, without its filling spaces, to the part where the "!" is missing.
+  std::string_view parts[4];
+  std::string_view title;
+  std::size_t at = 0;
+  bool whole = true;
+  for (std::string_view& part : parts) {
+    std::size_t bang = stored.find('!', at);
+    if (bang == std::string_view::npos) {
+      part = stored.substr(at);
+      while (!part.empty() && (part.back() == ' ' || part.back() == '\0')) part.remove_suffix(1);
+      whole = false;
+      break;
+    }
+    part = stored.substr(at, bang - at);
+    at = bang + 1;
   }
-  if (line.size() > 29) line.resize(29);  // only a damaged name field can be longer
-  return line;
+  if (whole) {
+    // The title ends at the first space, control code or character beyond the ASCII letters.
+    title = stored.substr(at);
+    std::size_t end = 0;
+    while (end < title.size() && title[end] > ' ' && title[end] < 127) ++end;
+    title = title.substr(0, end);
+  }
+  const std::string_view last = parts[0], first = parts[1], middle = parts[2], suffix = parts[3];
+  LineBuilder line(buffer);
+  line.add(last);
+  line.add(", ");
+  line.add(first);
+  if (!middle.empty()) {
+    line.add(" ");
+    line.add(middle);
+  }
+  std::size_t comma = suffix.find(", ");
+  if (suffix.empty()) {
+    line.add(" ");
+    line.add(title);
+  } else if (title.empty()) {
+    if (comma != 0) line.add(" ");
+    line.add(suffix);
+  } else if (comma == std::string_view::npos) {
+    line.add(" ");
+    line.add(suffix);
+    line.add(" ");
+    line.add(title);
+  } else {
+    line.add(" ");
+    line.add(suffix.substr(0, comma));
+    if (comma > 0) line.add(" ");
+    line.add(title);
+    line.add(suffix.substr(comma));
+  }
+  return line.text(kNameLineLength);  // only a damaged name field can be longer
+}
+
+std::string formatNameLine(const datafile::Record& record) {
+  NameLineBuffer buffer;
+  return std::string(formatNameLine(record, buffer));
 }
 
 std::string formatPostalCode(std::string_view field) {

@@ -2,7 +2,6 @@
 #include "search/search_engine.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "present/record_format.h"
@@ -18,11 +17,10 @@ namespace fields = datafile::fields;
 
 constexpr int kPageMatches = 28;  // one-line matches: 14 a side
 constexpr int kHalfPage = 14;
-constexpr int kTwoLineMatches = 7;       // two-line matches, left side only
-constexpr int kBlockRecords = 256;       // records read from the disk at a time
-constexpr std::size_t kLineLength = 29;  // the longest name line
-// Room for any searched text: a name line before it is cut to its length, or a whole field.
-constexpr std::size_t kTextRoom = 64;
+constexpr int kTwoLineMatches = 7;  // two-line matches, left side only
+constexpr int kBlockRecords = 256;  // records read from the disk at a time
+// Room for any searched text: a name line or a whole field.
+constexpr std::size_t kTextRoom = sizeof(present::NameLineBuffer::text);
 
 datafile::Field fieldOf(SearchMode mode) {
   switch (mode) {
@@ -73,89 +71,11 @@ class EntryReader {
   int count_ = 0;
 };
 
-// Builds text in a buffer of kTextRoom characters, cutting what would not fit.
-class TextBuilder {
- public:
-  explicit TextBuilder(char* out) : out_(out) {}
-  void add(std::string_view text) {
-    std::size_t n = std::min(text.size(), kTextRoom - length_);
-    if (n == 0) return;  // an empty part may have no characters to point at
-    std::memcpy(out_ + length_, text.data(), n);
-    length_ += n;
-  }
-  std::string_view text(std::size_t longest) const { return {out_, std::min(length_, longest)}; }
-
- private:
-  char* out_;
-  std::size_t length_ = 0;
-};
-
-// The name line as DISPLAY shows it (formatNameLine), built in `out` without allocating: the
-// name search builds one for every entry of the list.
-std::string_view nameLineInto(const datafile::Record& record, char* out) {
-  std::string_view stored(reinterpret_cast<const char*>(record.data()) + fields::name.offset,
-                          static_cast<std::size_t>(fields::name.width));
-  TextBuilder line(out);
-  if (record[0] == 'B') {
-    line.add(stored);
-    return line.text(stored.size());
-  }
-  // The stored form last!first!middle!suffix!title; a damaged field without all its "!" gives
-  // the rest, without its filling spaces, to the part where the "!" is missing.
-  std::string_view parts[4];
-  std::string_view title;
-  std::size_t at = 0;
-  bool whole = true;
-  for (std::string_view& part : parts) {
-    std::size_t bang = stored.find('!', at);
-    if (bang == std::string_view::npos) {
-      part = stored.substr(at);
-      while (!part.empty() && (part.back() == ' ' || part.back() == '\0')) part.remove_suffix(1);
-      whole = false;
-      break;
-    }
-    part = stored.substr(at, bang - at);
-    at = bang + 1;
-  }
-  if (whole) {
-    title = stored.substr(at);
-    std::size_t end = 0;
-    while (end < title.size() && title[end] > ' ' && title[end] < 127) ++end;
-    title = title.substr(0, end);
-  }
-  const std::string_view last = parts[0], first = parts[1], middle = parts[2], suffix = parts[3];
-  line.add(last);
-  line.add(", ");
-  line.add(first);
-  if (!middle.empty()) {
-    line.add(" ");
-    line.add(middle);
-  }
-  std::size_t comma = suffix.find(", ");
-  if (suffix.empty()) {
-    line.add(" ");
-    line.add(title);
-  } else if (title.empty()) {
-    if (comma != 0) line.add(" ");
-    line.add(suffix);
-  } else if (comma == std::string_view::npos) {
-    line.add(" ");
-    line.add(suffix);
-    line.add(" ");
-    line.add(title);
-  } else {
-    line.add(" ");
-    line.add(suffix.substr(0, comma));
-    if (comma > 0) line.add(" ");
-    line.add(title);
-    line.add(suffix.substr(comma));
-  }
-  return line.text(kLineLength);
-}
-
-// The searched text of an entry, in `out` (kTextRoom characters) when it has to be built.
-std::string_view searchedTextIn(const datafile::Record& record, SearchMode mode, char* out) {
-  if (mode == SearchMode::name) return nameLineInto(record, out);
+// The text of an entry that the key is looked for in: the name line for the name mode (built in
+// `out`), the stored field with its trailing spaces for the others.
+std::string_view searchedTextIn(const datafile::Record& record, SearchMode mode,
+                                present::NameLineBuffer& out) {
+  if (mode == SearchMode::name) return present::formatNameLine(record, out);
   datafile::Field field = fieldOf(mode);
   return {reinterpret_cast<const char*>(record.data()) + field.offset,
           static_cast<std::size_t>(field.width)};
@@ -228,11 +148,6 @@ bool asksIgnoreCase(SearchMode mode) {
          mode != SearchMode::telephone;
 }
 
-std::string searchedText(const datafile::Record& record, SearchMode mode) {
-  char buffer[kTextRoom];
-  return std::string(searchedTextIn(record, mode, buffer));
-}
-
 SearchChoice scanForMatches(Program& p, SearchMode mode, const std::string& key,
                             const SearchOptions& options, SearchScan& scan) {
   datafile::ListFile& file = datafile::openFile(p);
@@ -240,7 +155,8 @@ SearchChoice scanForMatches(Program& p, SearchMode mode, const std::string& key,
   SearchPage& page = scan.page;
   bool searchingShown = false;
   int untilKeyCheck = 0;
-  char textBuffer[kTextRoom], capitals[kTextRoom];
+  present::NameLineBuffer textBuffer;
+  char capitals[kTextRoom];
   for (int r = scan.next; r <= scan.end; ++r) {
     if (untilKeyCheck-- == 0) {
       untilKeyCheck = kKeyCheckEvery - 1;

@@ -52,10 +52,6 @@ struct SearchScan {
   SearchPage page;
 };
 
-// The text of an entry that the key is looked for in: the name line for the name mode, the
-// stored field with its trailing spaces for the others.
-std::string searchedText(const datafile::Record& record, SearchMode mode);
-
 enum class PromptForm { afterMatch, end };
 enum class SearchChoice { continueScan, sameMode, newMode, mainMenu };
 

@@ -13,7 +13,6 @@
 
 #include "datafile/list_file.h"
 #include "shell/error_trap.h"
-#include "shell/screen.h"
 #include "shell/texts.h"
 #include "sort/replace_file.h"
 
@@ -220,22 +219,10 @@ void keyEntries(SortTable& t, SortOrder order, char capitals) {
   t.deletedFirst = keyOf(deletedRecord().data(), order, capitals, t.deletedRest);
 }
 
-void showComparing(shell::Program& p, int j, int k) {
-  using namespace shell;
-  locate(p, 19, 30);
-  setColour(p, p.colours.accent);
-  printText(p, "COMPARING", join);
-  printNumber(p, j, join);
-  printText(p, "AND", join);
-  printNumber(p, k, join);
-  printText(p, "        ", join);
-}
-
-// Shows the pair being compared and reads the keyboard; true when Esc stops the sort. Kept out
+// Reports the pair being compared (indexes j and k); true when the sort is to stop. Kept out
 // of line, so that the passes keep their working values in registers.
-[[gnu::noinline]] bool escPressed(shell::Program& p, int j, int k) {
-  showComparing(p, j + 2, k + 2);
-  return shell::readKey(p) == platform::keys::kEsc;
+[[gnu::noinline]] bool stopAsked(const SortProgress& progress, int j, int k) {
+  return progress.stopAsked && progress.stopAsked(j + 2, k + 2);
 }
 
 // An older-form deleted entry that is exchanged is written in its new place as 128 bytes of
@@ -247,13 +234,13 @@ void showComparing(shell::Program& p, int j, int k) {
   return entry;
 }
 
-// Shell's method on positions 2 to L. Returns false when Esc stopped it.
+// Shell's method on positions 2 to L. Returns false when it was stopped.
 //
 // Each step of a pass takes the entry at position i + gap and exchanges it downwards, gap by
 // gap, while the entry before it has the greater key. The entry being moved is held aside and
 // the others are moved up behind it, which makes the same comparisons and leaves the same
 // order as exchanging the pair each time.
-[[gnu::noinline]] bool runPasses(shell::Program& p, SortTable& t, SortStats& stats) {
+[[gnu::noinline]] bool runPasses(const SortProgress& progress, SortTable& t, SortStats& stats) {
   const int count = t.count;
   std::uint64_t* const first = t.first;
   Placed* const placed = t.placed;
@@ -271,7 +258,7 @@ void showComparing(shell::Program& p, int j, int k) {
         if (--untilKeyCheck < 0) [[unlikely]] {
           untilKeyCheck = kKeyCheckEvery - 1;
           ++checks;
-          if (escPressed(p, j, k)) {
+          if (stopAsked(progress, j, k)) {
             first[k] = movingFirst;
             placed[k] = moving;
             stats.comparisons = (checks - 1) * kKeyCheckEvery;
@@ -312,17 +299,10 @@ void showComparing(shell::Program& p, int j, int k) {
 }
 
 // Drops the run of deleted entries (either form) at the end of the file; returns how many.
-int removeTrailingDeleted(shell::Program& p, const SortTable& t, int& lastRecord) {
-  using namespace shell;
+int removeTrailingDeleted(const SortTable& t, int& lastRecord) {
   int removed = 0;
   for (int r = lastRecord; r >= 2; --r) {
-    if (!isDeletedEntry(t.recordAt(r))) {
-      for (int row = 18; row <= 20; ++row) {
-        locate(p, row, 1);
-        printText(p, blankLine, join);
-      }
-      break;
-    }
+    if (!isDeletedEntry(t.recordAt(r))) break;
     ++removed;
     --lastRecord;
   }
@@ -349,58 +329,21 @@ Record headerOf(const FileImage& image) {
   return h;
 }
 
-void showResults(shell::Program& p, int sorted, int removed, int remaining) {
-  using namespace shell;
-  beep(p);
-  setColour(p, p.colours.accent);
-  locate(p, 18, 25);
-  printText(p, "TOTAL RECORDS SORTED:    ", join);
-  printNumber(p, sorted, join);
-  printText(p, "     ", join);
-  if (removed > 0) {
-    locate(p, 19, 25);
-    printText(p, "DELETED RECORDS REMOVED: ", join);
-    printNumber(p, removed, join);
-    locate(p, 20, 25);
-    printText(p, "VALID RECORDS REMAINING: ", join);
-    printNumber(p, remaining, join);
-  }
-}
-
-void showAborted(shell::Program& p) {
-  using namespace shell;
-  setColour(p, p.colours.frame);
-  for (int row : {16, 17}) {
-    locate(p, row, 1);
-    printText(p, blankLine, join);
-  }
-  locate(p, 18, 30);
-  printText(p, "  SORTING ABORTED  ", join);
-  for (int row : {19, 20}) {
-    locate(p, row, 1);
-    printText(p, blankLine, join);
-  }
-}
-
 }  // namespace
 
-SortOutcome sortFile(shell::Program& p, SortOrder order, char capitalsOption, SortStats* stats) {
-  using namespace shell;
+SortOutcome runSort(shell::Program& p, SortOrder order, char capitalsOption,
+                    const SortProgress& progress, SortStats* stats) {
   datafile::ListFile& file = datafile::openFile(p);
   SortStats local;
   SortStats& s = stats ? *stats : local;
   s = SortStats{};
+  auto finished = [&](int sorted, int removed, int remaining) {
+    if (progress.finished) progress.finished(sorted, removed, remaining);
+  };
 
-  locate(p, 16, 29);
-  setColour(p, 14);
-  printText(p, "TO ABORT, PRESS <ESC>.", join);
-  locate(p, 18, 30);
-  setColour(p, p.colours.accent);
-  printText(p, "SORTING", join);
-  printNumber(p, file.lastRecord - 1, join);
-  printText(p, "RECORDS", join);
+  if (progress.starting) progress.starting(file.lastRecord - 1);
   if (file.lastRecord < 2) {
-    showResults(p, 0, 0, 0);
+    finished(0, 0, 0);
     return SortOutcome::completed;
   }
 
@@ -410,29 +353,28 @@ SortOutcome sortFile(shell::Program& p, SortOrder order, char capitalsOption, So
   }
   SortTable t(file.lastRecord, image);
   keyEntries(t, order, capitalsOption);
-  if (!runPasses(p, t, s)) {
-    showAborted(p);
+  if (!runPasses(progress, t, s)) {
+    if (progress.stopped) progress.stopped();
     Record header = headerOf(image);
     datafile::putLeft(header, datafile::header::sortState, datafile::unsortedState());
-    datafile::putLeft(header, datafile::header::programTag, programTitle);
+    datafile::putLeft(header, datafile::header::programTag, shell::programTitle);
     writeBack(p, file, t, header);
     return SortOutcome::aborted;
   }
 
-  locate(p, 16, 1);
-  printText(p, blankLine, join);
   int last = t.lastRecord;
-  s.removed = removeTrailingDeleted(p, t, last);
+  s.removed = removeTrailingDeleted(t, last);
+  if (progress.passesDone) progress.passesDone(last >= 2);
   Record header = headerOf(image);
   datafile::putLastRecord(header, last);
   datafile::putLeft(header, datafile::header::sortState, sortStateText(order));
-  datafile::putLeft(header, datafile::header::programTag, programTitle);
+  datafile::putLeft(header, datafile::header::programTag, shell::programTitle);
   if (s.removed > 0) {
     datafile::putLeft(header, datafile::header::lastUpdate, p.platform.clock->dateText());
   }
   writeBack(p, file, t, header);
   file.lastRecord = last;
-  showResults(p, last - 1 + s.removed, s.removed, last - 1);
+  finished(last - 1 + s.removed, s.removed, last - 1);
   return SortOutcome::completed;
 }
 

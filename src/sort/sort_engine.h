@@ -4,6 +4,8 @@
 // rewritten in one step, so a list is never left half exchanged.
 #pragma once
 
+#include <functional>
+
 #include "shell/program.h"
 #include "sort/sort_keys.h"
 
@@ -21,10 +23,25 @@ struct SortStats {
 // The keyboard is checked for Esc at the first comparison and then after every this many.
 inline constexpr int kKeyCheckEvery = 4096;
 
-// Sorts the open file by `order`, drawing rows 16 to 20; `capitalsOption` is 'Y' or 'N'.
-// Esc aborts: the file keeps the exchanges made so far and is marked unsorted.
-SortOutcome sortFile(shell::Program& p, SortOrder order, char capitalsOption,
-                     SortStats* stats = nullptr);
+// What a run tells the screen, in this order; the engine itself draws nothing.
+struct SortProgress {
+  // Before anything is read: the number of entries.
+  std::function<void(int entries)> starting;
+  // At the first comparison and then after every kKeyCheckEvery: the file records being
+  // compared. True stops the sort.
+  std::function<bool(int j, int k)> stopAsked;
+  // Stopped: before the exchanges made so far are written back.
+  std::function<void()> stopped;
+  // The passes are over; `entriesLeft` is false when every entry was deleted.
+  std::function<void(bool entriesLeft)> passesDone;
+  // The new list written (or no entries to sort).
+  std::function<void(int sorted, int removed, int remaining)> finished;
+};
+
+// Sorts the open file by `order`; `capitalsOption` is 'Y' or 'N'. A stop leaves the file with
+// the exchanges made so far, marked unsorted.
+SortOutcome runSort(shell::Program& p, SortOrder order, char capitalsOption,
+                    const SortProgress& progress, SortStats* stats = nullptr);
 
 namespace location {
 inline constexpr int sortRead = 500;

@@ -1,4 +1,4 @@
-// SORT RECORDS: the sort menu, the capitals question, the run and the footer.
+// SORT RECORDS: the sort menu, the capitals question, the run on the screen and the footer.
 #include "sort/sort_menu.h"
 
 #include <array>
@@ -6,7 +6,6 @@
 #include "shell/field_editor.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
-#include "sort/sort_engine.h"
 
 namespace pelidor::sort {
 namespace {
@@ -89,7 +88,77 @@ char askCapitals(Program& p) {
   return answer;
 }
 
+void clearRows(Program& p, int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    locate(p, row, 1);
+    printText(p, blankLine, join);
+  }
+}
+
+void showStarting(Program& p, int entries) {
+  locate(p, 16, 29);
+  setColour(p, 14);
+  printText(p, "TO ABORT, PRESS <ESC>.", join);
+  locate(p, 18, 30);
+  setColour(p, p.colours.accent);
+  printText(p, "SORTING", join);
+  printNumber(p, entries, join);
+  printText(p, "RECORDS", join);
+}
+
+// Shows the pair being compared and reads the keyboard; true when Esc stops the sort.
+bool comparingAndEsc(Program& p, int j, int k) {
+  locate(p, 19, 30);
+  setColour(p, p.colours.accent);
+  printText(p, "COMPARING", join);
+  printNumber(p, j, join);
+  printText(p, "AND", join);
+  printNumber(p, k, join);
+  printText(p, "        ", join);
+  return readKey(p) == platform::keys::kEsc;
+}
+
+void showAborted(Program& p) {
+  setColour(p, p.colours.frame);
+  clearRows(p, 16, 17);
+  locate(p, 18, 30);
+  printText(p, "  SORTING ABORTED  ", join);
+  clearRows(p, 19, 20);
+}
+
+void showResults(Program& p, int sorted, int removed, int remaining) {
+  beep(p);
+  setColour(p, p.colours.accent);
+  locate(p, 18, 25);
+  printText(p, "TOTAL RECORDS SORTED:    ", join);
+  printNumber(p, sorted, join);
+  printText(p, "     ", join);
+  if (removed > 0) {
+    locate(p, 19, 25);
+    printText(p, "DELETED RECORDS REMOVED: ", join);
+    printNumber(p, removed, join);
+    locate(p, 20, 25);
+    printText(p, "VALID RECORDS REMAINING: ", join);
+    printNumber(p, remaining, join);
+  }
+}
+
 }  // namespace
+
+SortOutcome sortFile(Program& p, SortOrder order, char capitalsOption, SortStats* stats) {
+  SortProgress progress;
+  progress.starting = [&p](int entries) { showStarting(p, entries); };
+  progress.stopAsked = [&p](int j, int k) { return comparingAndEsc(p, j, k); };
+  progress.stopped = [&p] { showAborted(p); };
+  progress.passesDone = [&p](bool entriesLeft) {
+    clearRows(p, 16, 16);
+    if (entriesLeft) clearRows(p, 18, 20);
+  };
+  progress.finished = [&p](int sorted, int removed, int remaining) {
+    showResults(p, sorted, removed, remaining);
+  };
+  return runSort(p, order, capitalsOption, progress, stats);
+}
 
 void sortRecords(Program& p) {
   do {

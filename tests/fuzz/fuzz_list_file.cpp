@@ -22,14 +22,14 @@
 
 #include "datafile/list_file.h"
 #include "datafile/select_files.h"
-#include "files/check_list.h"
-#include "files/list_path.h"
 #include "platform/keys.h"
 #include "present/display.h"
 #include "print/mailing_labels.h"
 #include "print/record_lists.h"
 #include "search/search_menu.h"
 #include "support/test_program.h"
+#include "tools/check_list.h"
+#include "tools/list_path.h"
 
 namespace {
 
@@ -172,9 +172,9 @@ void runScreens(TestProgram& t, std::string_view bytes) {
 }
 
 void checkFile(const std::filesystem::path& path) {
-  pelidor::files::PathList list;
-  if (!pelidor::files::readPathList(path, list).empty()) return;
-  pelidor::files::CheckReport report = pelidor::files::checkList(list, "FUZZ.PLD");
+  pelidor::tools::PathList list;
+  if (!pelidor::tools::readPathList(path, list).empty()) return;
+  pelidor::tools::CheckReport report = pelidor::tools::checkList(list, "FUZZ.PLD");
   if (report.text.empty()) fault("the check wrote no report");
   if (report.dataFile && report.entries + report.deleted != list.lastRecord - 1) {
     fault("the check did not count every record up to the last one in use");

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "record/names.h"
 #include "shell/screen.h"
 #include "support/pld_fixture.h"
 #include "support/test_program.h"
@@ -47,6 +50,67 @@ TEST(RecordFormat, NameLine) {
     e.nameMode = c.mode;
     e.name = c.stored;
     EXPECT_EQ(formatNameLine(recordOf(e)), c.want) << c.stored;
+  }
+}
+
+// The name line as the name rules read the field: the parts of record::splitPersonalName put
+// together last name first. For every form of stored name, damaged ones included.
+std::string referenceNameLine(const datafile::Record& record) {
+  std::string nameField = datafile::getField(record, datafile::fields::name);
+  if (record[0] == 'B') return nameField;
+  record::PersonalName name = record::splitPersonalName(nameField);
+  std::string line = name.last + ", " + name.first;
+  if (!name.middle.empty()) line += " " + name.middle;
+  const std::string& suffix = name.suffix;
+  const std::string& title = name.title;
+  auto comma = suffix.find(", ");
+  if (suffix.empty()) {
+    line += " " + title;
+  } else if (title.empty()) {
+    line += comma == 0 ? suffix : " " + suffix;
+  } else if (comma == std::string::npos) {
+    line += " " + suffix + " " + title;
+  } else if (comma == 0) {
+    line += " " + title + suffix;
+  } else {
+    line += " " + suffix.substr(0, comma) + " " + title + suffix.substr(comma);
+  }
+  if (line.size() > 29) line.resize(29);
+  return line;
+}
+
+TEST(RecordFormat, NameLineOfEveryStoredForm) {
+  using namespace std::string_literals;
+  std::vector<std::pair<char, std::string>> names = {
+      {'P', "SMITH!JOHN!A.!JR.!DR."},
+      {'P', "SMITH!JOHN!!, PHD!DR."},
+      {'P', "SMITH!JOHN!!JR., PHD!DR."},
+      {'P', "SMITH!JOHN!!, PHD!"},
+      {'P', "SMITH!JOHN!!!"},
+      {'P', "ABCDEFGH!KLMNOP!QRSTU!JR.!DR"},
+      {'P', "ONLY A NAME"},            // no "!": the whole field is the last name
+      {'P', "SMITH!JOHN"},             // a "!" missing: the rest without its filling spaces
+      {'P', "SMITH!JOHN \0 \0"s},      // ... spaces and code 0 alike
+      {'P', "SMITH!JOHN!A.!!D\x82R"},  // the title stops at an accented letter
+      {'X', "SMITH!JOHN!!!"},          // any kind but "B" is personal
+      {'B', "DR. JOHN SMITH, JR. & SONS"},
+  };
+  std::mt19937 rng(17);
+  // Random fields, with plenty of "!" and with few.
+  const std::string alphabets[] = {"AB!!!, .\0\xF9\x82"s, "AAB!, .\0\0\x82"s};
+  for (int i = 0; i < 4000; ++i) {
+    const std::string& alphabet = alphabets[i % 2];
+    std::string name;
+    for (int c = 0; c < 28; ++c) name += alphabet[rng() % alphabet.size()];
+    names.push_back({rng() % 4 == 0 ? 'B' : 'P', name});
+  }
+  for (const auto& [kind, name] : names) {
+    datafile::Record record;
+    record.fill(' ');
+    record[0] = static_cast<unsigned char>(kind);
+    std::copy(name.begin(), name.end(), record.begin() + 1);
+    NameLineBuffer buffer;
+    EXPECT_EQ(formatNameLine(record, buffer), referenceNameLine(record)) << kind << name;
   }
 }
 

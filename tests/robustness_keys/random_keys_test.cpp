@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "files/check_list.h"
-#include "files/list_path.h"
 #include "platform/keys.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "support/pld_fixture.h"
 #include "support/test_program.h"
+#include "tools/check_list.h"
+#include "tools/list_path.h"
 
 namespace pelidor {
 namespace {
@@ -170,7 +170,7 @@ std::string problemOf(const fs::path& path) {
   if (bytes.size() % 128 != 0) return "ends in part of a record";
   datafile::Record header{};
   std::copy(bytes.begin(), bytes.begin() + 128, header.begin());
-  if (!files::isDataFileHeader(header)) return "its header is not one of a data file";
+  if (!tools::isDataFileHeader(header)) return "its header is not one of a data file";
   auto last = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) |
                                         (static_cast<unsigned char>(bytes[1]) << 8));
   const long present = static_cast<long>(bytes.size() / 128);
@@ -186,9 +186,9 @@ std::string problemOf(const fs::path& path) {
     if (!deleted && !entry) return "record " + std::to_string(r) + " is neither entry nor deleted";
   }
   // The list tools' check knows every field the entry form could have stored.
-  files::PathList list;
-  files::readPathList(path, list);
-  files::CheckReport report = files::checkList(list, name);
+  tools::PathList list;
+  tools::readPathList(path, list);
+  tools::CheckReport report = tools::checkList(list, name);
   if (!report.problems.empty()) return report.text;
   return {};
 }

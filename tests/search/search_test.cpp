@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "datafile/list_file.h"
 #include "platform/keys.h"
 #include "present/record_format.h"
@@ -250,43 +248,6 @@ TEST_F(Search, WhatMatches) {
       }
     }
     EXPECT_TRUE(u.shows(20, 30, "ALL RECORDS SEARCHED")) << c.keys;
-  }
-}
-
-// The name mode builds its own name line for every entry; it must be the line DISPLAY shows,
-// for every form of stored name, damaged ones included.
-TEST(SearchedText, NameLineIsTheDisplayedOne) {
-  using namespace std::string_literals;
-  std::vector<std::pair<char, std::string>> names = {
-      {'P', "SMITH!JOHN!A.!JR.!DR."},
-      {'P', "SMITH!JOHN!!, PHD!DR."},
-      {'P', "SMITH!JOHN!!JR., PHD!DR."},
-      {'P', "SMITH!JOHN!!, PHD!"},
-      {'P', "SMITH!JOHN!!!"},
-      {'P', "ABCDEFGH!KLMNOP!QRSTU!JR.!DR"},
-      {'P', "ONLY A NAME"},            // no "!": the whole field is the last name
-      {'P', "SMITH!JOHN"},             // a "!" missing: the rest without its filling spaces
-      {'P', "SMITH!JOHN \0 \0"s},      // ... spaces and code 0 alike
-      {'P', "SMITH!JOHN!A.!!D\x82R"},  // the title stops at an accented letter
-      {'X', "SMITH!JOHN!!!"},          // any kind but "B" is personal
-      {'B', "DR. JOHN SMITH, JR. & SONS"},
-  };
-  std::mt19937 rng(17);
-  // Random fields, with plenty of "!" and with few.
-  const std::string alphabets[] = {"AB!!!, .\0\xF9\x82"s, "AAB!, .\0\0\x82"s};
-  for (int i = 0; i < 4000; ++i) {
-    const std::string& alphabet = alphabets[i % 2];
-    std::string name;
-    for (int c = 0; c < 28; ++c) name += alphabet[rng() % alphabet.size()];
-    names.push_back({rng() % 4 == 0 ? 'B' : 'P', name});
-  }
-  for (const auto& [kind, name] : names) {
-    datafile::Record record;
-    record.fill(' ');
-    record[0] = static_cast<unsigned char>(kind);
-    std::copy(name.begin(), name.end(), record.begin() + 1);
-    EXPECT_EQ(searchedText(record, SearchMode::name), present::formatNameLine(record))
-        << kind << name;
   }
 }
 

@@ -1,6 +1,7 @@
 // The sort engine against the on-disk reference, the header it writes, the deleted entries it
 // removes, Esc, and how little it asks of the disk.
 #include "sort/sort_engine.h"
+#include "sort/sort_menu.h"
 
 #include <gtest/gtest.h>
 

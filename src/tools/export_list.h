@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "datafile/list_file.h"
-#include "files/list_path.h"
 #include "record/names.h"
+#include "tools/list_path.h"
 
-namespace pelidor::files {
+namespace pelidor::tools {
 
 // One entry in readable form, every text in UTF-8 without the filling spaces.
 struct ExportEntry {
@@ -43,6 +43,11 @@ enum class ExportFormat { csv, vcard, json };
 // The column names of the CSV header row, which are also the keys of the JSON objects.
 extern const std::vector<std::string_view> kColumnNames;
 extern const std::vector<std::string_view> kJsonKeys;
+// The fields of an entry in column order, the record number first.
+std::vector<std::string> exportColumns(const ExportEntry& e);
+
+// The three forms, each in a file of its own: export_csv.cpp, export_vcard.cpp,
+// export_json.cpp.
 
 std::string toCsv(const std::vector<ExportEntry>& entries);
 std::string toVcard(const std::vector<ExportEntry>& entries);
@@ -61,4 +66,4 @@ std::string vcardText(std::string_view value);
 // `pelidor export`: returns the exit status; messages go to standard error.
 int exportCommand(const std::vector<std::string>& args);
 
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

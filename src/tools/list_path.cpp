@@ -1,5 +1,5 @@
 // Reading a data file by its path, and replacing a file in one step.
-#include "files/list_path.h"
+#include "tools/list_path.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include "platform/file_ops.h"
 #include "platform/platform.h"
 
-namespace pelidor::files {
+namespace pelidor::tools {
 namespace fs = std::filesystem;
 namespace {
 
@@ -150,4 +150,4 @@ std::string replaceFile(const fs::path& path, std::string_view bytes) {
   return {};
 }
 
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

@@ -1,27 +1,23 @@
 // The check of a data file.
-#include "files/check_list.h"
+#include "tools/check_list.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
-#include "files/list_tools.h"
 #include "platform/cp437.h"
 #include "record/places.h"
 #include "record/telephone.h"
 #include "shell/field_editor.h"
 #include "shell/texts.h"
+#include "tools/list_tools.h"
 
-namespace pelidor::files {
+namespace pelidor::tools {
 namespace {
 
 using datafile::getField;
 using datafile::Record;
 namespace fields = datafile::fields;
-
-std::string inQuotes(std::string_view cp437) {
-  return "\"" + platform::cp437ToUtf8(cp437) + "\"";
-}
 
 std::string trimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -278,4 +274,4 @@ int checkCommand(const std::vector<std::string>& args) {
   return report.problems.empty() ? 0 : 1;
 }
 
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

@@ -1,12 +1,12 @@
 // The check of a list: what it holds, and every field the entry form could not have stored.
-#include "files/check_list.h"
+#include "tools/check_list.h"
 
 #include <gtest/gtest.h>
 
-#include "files/list_tool_fixture.h"
 #include "support/test_program.h"
+#include "tools/list_tool_fixture.h"
 
-namespace pelidor::files {
+namespace pelidor::tools {
 namespace {
 
 using testing::entry;
@@ -118,4 +118,4 @@ TEST(CheckList, AFileThatIsNotAListSaysWhy) {
 }
 
 }  // namespace
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

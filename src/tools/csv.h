@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pelidor::files {
+namespace pelidor::tools {
 
 // One field, quoted when it needs to be.
 std::string csvField(std::string_view value);
@@ -23,4 +23,4 @@ struct CsvRow {
 // (an unclosed quotation, text after a closing quotation mark).
 std::string parseCsv(std::string_view text, std::vector<CsvRow>& rows);
 
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

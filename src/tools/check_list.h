@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "files/list_path.h"
+#include "tools/list_path.h"
 
-namespace pelidor::files {
+namespace pelidor::tools {
 
 struct CheckReport {
   bool dataFile = false;
@@ -26,4 +26,4 @@ CheckReport checkList(const PathList& list, std::string_view name);
 // could not be read, 2 for bad usage.
 int checkCommand(const std::vector<std::string>& args);
 
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

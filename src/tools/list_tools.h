@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pelidor::files {
+namespace pelidor::tools {
 
 // Whether `word` (the program's first argument) names a list tool.
 bool isListTool(std::string_view word);
@@ -29,9 +29,12 @@ ToolArgs parseToolArgs(const std::vector<std::string>& args,
                        const std::vector<std::string>& valueOptions,
                        const std::map<std::string, std::string>& shortNames = {});
 
+// A text of a list, from code page 437, in UTF-8 between quotation marks, for a message.
+std::string inQuotes(std::string_view cp437);
+
 // Prints "pelidor TOOL: message" on standard error.
 void toolMessage(std::string_view tool, std::string_view message);
 // Prints the usage error and the hint to --help; returns 2.
 int usageError(std::string_view tool, std::string_view message);
 
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

@@ -11,7 +11,7 @@
 
 #include "datafile/list_file.h"
 
-namespace pelidor::files {
+namespace pelidor::tools {
 
 // The most records a data file can use: the header and 32 766 entries.
 inline constexpr int kMostRecords = 32767;
@@ -47,4 +47,4 @@ std::string replaceFile(const std::filesystem::path& path, std::string_view byte
 // Writes all of `bytes` to an open descriptor (standard output).
 std::string writeAll(int fd, std::string_view bytes);
 
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

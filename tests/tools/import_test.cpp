@@ -1,18 +1,18 @@
 // Import of CSV rows into a list: the entry form's clean-up and checks, refusals with their
 // line numbers, the header of the new or extended file, and the round trip through export.
-#include "files/import_list.h"
+#include "tools/import_list.h"
 
 #include <gtest/gtest.h>
 
 #include "datafile/other_program.h"
-#include "files/check_list.h"
-#include "files/csv.h"
-#include "files/export_list.h"
-#include "files/list_tool_fixture.h"
-#include "files/list_tools.h"
 #include "support/test_program.h"
+#include "tools/check_list.h"
+#include "tools/csv.h"
+#include "tools/export_list.h"
+#include "tools/list_tool_fixture.h"
+#include "tools/list_tools.h"
 
-namespace pelidor::files {
+namespace pelidor::tools {
 namespace {
 
 using datafile::fields::city;
@@ -294,4 +294,4 @@ TEST(ImportCommand, AListInUseByARunningProgramIsLeftAlone) {
 }
 
 }  // namespace
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

@@ -1,13 +1,13 @@
 // Export of a list as CSV, vCard and JSON.
-#include "files/export_list.h"
+#include "tools/export_list.h"
 
 #include <gtest/gtest.h>
 
-#include "files/csv.h"
-#include "files/list_tool_fixture.h"
 #include "support/test_program.h"
+#include "tools/csv.h"
+#include "tools/list_tool_fixture.h"
 
-namespace pelidor::files {
+namespace pelidor::tools {
 namespace {
 
 using testing::deletedBytes;
@@ -179,4 +179,4 @@ TEST(ExportJson, AnArrayOfObjectsWithTheColumnsOfTheCsv) {
 }
 
 }  // namespace
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

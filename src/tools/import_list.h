@@ -9,7 +9,7 @@
 
 #include "datafile/list_file.h"
 
-namespace pelidor::files {
+namespace pelidor::tools {
 
 struct RefusedRow {
   int line = 0;
@@ -38,4 +38,4 @@ std::string appendEntries(std::string_view existing, const std::vector<datafile:
 // `pelidor import`: returns the exit status.
 int importCommand(const std::vector<std::string>& args);
 
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

@@ -1,13 +1,15 @@
 // Dispatch and argument reading of the command-line list tools.
-#include "files/list_tools.h"
+#include "tools/list_tools.h"
 
 #include <cstdio>
 
-#include "files/check_list.h"
-#include "files/export_list.h"
-#include "files/import_list.h"
+#include "platform/cp437.h"
 
-namespace pelidor::files {
+#include "tools/check_list.h"
+#include "tools/export_list.h"
+#include "tools/import_list.h"
+
+namespace pelidor::tools {
 
 bool isListTool(std::string_view word) {
   return word == "export" || word == "import" || word == "check";
@@ -79,6 +81,10 @@ ToolArgs parseToolArgs(const std::vector<std::string>& args,
   return out;
 }
 
+std::string inQuotes(std::string_view cp437) {
+  return "\"" + platform::cp437ToUtf8(cp437) + "\"";
+}
+
 void toolMessage(std::string_view tool, std::string_view message) {
   std::fprintf(stderr, "pelidor %.*s: %.*s\n", static_cast<int>(tool.size()), tool.data(),
                static_cast<int>(message.size()), message.data());
@@ -89,4 +95,4 @@ int usageError(std::string_view tool, std::string_view message) {
   return 2;
 }
 
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

@@ -1,5 +1,5 @@
 // Import of comma-separated values into a data file.
-#include "files/import_list.h"
+#include "tools/import_list.h"
 
 #include "datafile/list_lock.h"
 
@@ -15,9 +15,6 @@
 #include <optional>
 #include <sstream>
 
-#include "files/csv.h"
-#include "files/list_path.h"
-#include "files/list_tools.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
@@ -27,8 +24,11 @@
 #include "record/typed_text.h"
 #include "shell/field_editor.h"
 #include "shell/texts.h"
+#include "tools/csv.h"
+#include "tools/list_path.h"
+#include "tools/list_tools.h"
 
-namespace pelidor::files {
+namespace pelidor::tools {
 namespace {
 
 using datafile::Record;
@@ -130,10 +130,6 @@ std::string trim(std::string_view s) {
   if (first == std::string_view::npos) return {};
   auto last = s.find_last_not_of(' ');
   return std::string(s.substr(first, last - first + 1));
-}
-
-std::string inQuotes(std::string_view cp437) {
-  return "\"" + platform::cp437ToUtf8(cp437) + "\"";
 }
 
 // How a character the entry form does not take is named in a message.
@@ -708,4 +704,4 @@ int importCommand(const std::vector<std::string>& args) {
   return 0;
 }
 
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

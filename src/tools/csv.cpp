@@ -1,7 +1,7 @@
 // Writing and reading comma-separated values.
-#include "files/csv.h"
+#include "tools/csv.h"
 
-namespace pelidor::files {
+namespace pelidor::tools {
 
 std::string csvField(std::string_view value) {
   if (value.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(value);
@@ -91,4 +91,4 @@ std::string parseCsv(std::string_view text, std::vector<CsvRow>& rows) {
   return {};
 }
 
-}  // namespace pelidor::files
+}  // namespace pelidor::tools

@@ -1,0 +1,194 @@
+// Export of a data file: the entries in readable form, their UIDs, and `pelidor export`.
+#include "tools/export_list.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "platform/cp437.h"
+#include "present/record_format.h"
+#include "tools/list_tools.h"
+#include "tools/sha1.h"
+
+namespace pelidor::tools {
+namespace {
+
+using datafile::getField;
+namespace fields = datafile::fields;
+
+std::string trimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string trim(std::string s) {
+  s = trimRight(std::move(s));
+  s.erase(0, s.find_first_not_of(' ') == std::string::npos ? s.size() : s.find_first_not_of(' '));
+  return s;
+}
+
+std::string utf8(std::string_view cp437) {
+  return platform::cp437ToUtf8(cp437);
+}
+
+// The namespace of the program's entry UUIDs (a random UUID, fixed once and for all).
+constexpr std::array<std::uint8_t, 16> kEntryNamespace = {
+    0x08, 0xa1, 0x5a, 0xe5, 0x27, 0xeb, 0x4b, 0x92, 0x8a, 0x1d, 0x67, 0x32, 0x60, 0x01, 0x81, 0x5f};
+
+// A name-based UUID (version 5) in its usual written form.
+std::string uuidV5(std::string_view name) {
+  std::string input(reinterpret_cast<const char*>(kEntryNamespace.data()), kEntryNamespace.size());
+  input += name;
+  std::array<std::uint8_t, 20> digest = sha1(input);
+  digest[6] = static_cast<std::uint8_t>((digest[6] & 0x0F) | 0x50);
+  digest[8] = static_cast<std::uint8_t>((digest[8] & 0x3F) | 0x80);
+  constexpr std::string_view hex = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
+    out += hex[digest[i] >> 4];
+    out += hex[digest[i] & 0x0F];
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::vector<std::string_view> kColumnNames = {
+    "Record",      "Kind",           "Name",        "Title",        "First name",
+    "Middle name", "Last name",      "Suffix",      "Organization", "Street",
+    "City",        "State/province", "Postal code", "Telephone",    "ID code"};
+const std::vector<std::string_view> kJsonKeys = {
+    "record",       "kind",   "name", "title", "firstName",  "middleName", "lastName", "suffix",
+    "organization", "street", "city", "state", "postalCode", "telephone",  "idCode"};
+
+std::vector<std::string> exportColumns(const ExportEntry& e) {
+  return {std::to_string(e.number),
+          e.business ? "business" : "personal",
+          e.name,
+          e.parts.title,
+          e.parts.first,
+          e.parts.middle,
+          e.parts.last,
+          e.parts.suffix,
+          e.organization,
+          e.street,
+          e.city,
+          e.state,
+          e.postalCode,
+          e.telephone,
+          e.idCode};
+}
+
+std::string entryUid(const datafile::Record& record, int occurrence) {
+  std::string key = getField(record, fields::nameMode) + getField(record, fields::name) +
+                    getField(record, fields::organization);
+  if (occurrence > 1) key += "#" + std::to_string(occurrence);
+  return uuidV5(key);
+}
+
+std::vector<ExportEntry> exportEntries(const PathList& list) {
+  std::vector<ExportEntry> entries;
+  std::map<std::string, int> seen;  // entries alike in name mode, name and organization
+  for (int n = 2; n <= list.lastRecord; ++n) {
+    datafile::Record record = recordAt(list, n);
+    if (datafile::isDeletedRecord(record)) continue;
+    ExportEntry e;
+    e.number = n - 1;
+    e.business = record[0] == 'B';
+    std::string nameField = getField(record, fields::name);
+    if (e.business) {
+      e.name = utf8(trimRight(nameField));
+    } else {
+      record::PersonalName parts = record::splitPersonalName(nameField);
+      e.name = utf8(trimRight(record::naturalOrderName(parts)));
+      e.parts = {utf8(parts.title), utf8(parts.first), utf8(parts.middle), utf8(parts.last),
+                 utf8(parts.suffix)};
+    }
+    e.organization = utf8(trimRight(getField(record, fields::organization)));
+    e.street = utf8(trimRight(getField(record, fields::street)));
+    e.city = utf8(trimRight(getField(record, fields::city)));
+    e.state = utf8(trimRight(getField(record, fields::state)));
+    e.postalCode = utf8(trimRight(present::formatPostalCode(getField(record, fields::postalCode))));
+    e.telephone = utf8(trim(present::formatPhone(getField(record, fields::telephone))));
+    e.idCode = utf8(trimRight(getField(record, fields::idCode)));
+    std::string key = getField(record, fields::nameMode) + getField(record, fields::name) +
+                      getField(record, fields::organization);
+    e.uid = entryUid(record, ++seen[key]);
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+namespace {
+
+constexpr std::string_view kExportHelp =
+    "Usage: pelidor export FILE.PLD [--format csv|vcard|json] [--output PATH]\n"
+    "Writes every entry of the list FILE.PLD that is not deleted, in file order, in UTF-8.\n"
+    "\n"
+    "  --format csv    comma-separated values with a header row (the default)\n"
+    "  --format vcard  one vCard 3.0 per entry, for address books\n"
+    "  --format json   an array of objects with the columns of the CSV\n"
+    "  --output PATH   write to PATH instead of the standard output\n"
+    "  --help          show this help and exit\n"
+    "\n"
+    "Exit status: 0 done, 1 the list could not be read or the output written, 2 bad usage.\n";
+
+}  // namespace
+
+int exportCommand(const std::vector<std::string>& args) {
+  constexpr std::string_view tool = "export";
+  ToolArgs a = parseToolArgs(args, {"--format", "--output"}, {{"-o", "--output"}});
+  if (!a.error.empty()) return usageError(tool, a.error);
+  if (a.help) {
+    std::fputs(std::string(kExportHelp).c_str(), stdout);
+    return 0;
+  }
+  if (a.files.size() != 1) {
+    return usageError(tool, a.files.empty() ? "no list file given" : "one list file only");
+  }
+  ExportFormat format = ExportFormat::csv;
+  if (auto f = a.options.find("--format"); f != a.options.end()) {
+    if (f->second == "csv") {
+      format = ExportFormat::csv;
+    } else if (f->second == "vcard") {
+      format = ExportFormat::vcard;
+    } else if (f->second == "json") {
+      format = ExportFormat::json;
+    } else {
+      return usageError(tool, "--format takes csv, vcard or json, not " + f->second);
+    }
+  }
+  std::string output = a.options.count("--output") ? a.options["--output"] : "-";
+  if (output.empty()) return usageError(tool, "--output needs a path");
+
+  PathList list;
+  const std::string& file = a.files[0];
+  if (std::string error = readPathList(file, list); !error.empty()) {
+    toolMessage(tool, "cannot read " + file + ": " + error);
+    return 1;
+  }
+  if (!isDataFileList(list)) {
+    toolMessage(tool, file + " is not a data file of this program");
+    return 1;
+  }
+  std::error_code ec;
+  if (output != "-" && std::filesystem::equivalent(file, output, ec)) {
+    toolMessage(tool, "the output " + output + " is the list itself; nothing written");
+    return 1;
+  }
+  std::vector<ExportEntry> entries = exportEntries(list);
+  std::string text = format == ExportFormat::csv     ? toCsv(entries)
+                     : format == ExportFormat::vcard ? toVcard(entries)
+                                                     : toJson(entries);
+  std::string error = output == "-" ? writeAll(1, text) : replaceFile(output, text);
+  if (!error.empty()) {
+    toolMessage(tool, output == "-" ? "cannot write the standard output: " + error : error);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace pelidor::tools
