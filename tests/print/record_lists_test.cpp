@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/condition.h"
+#include "platform/file_ops.h"
 #include "platform/keys.h"
 #include "print/print_fixture.h"
+#include "support/pld_fixture.h"
 
 namespace pelidor::print {
 namespace {
@@ -270,6 +272,43 @@ TEST(RecordListStall, ANamedPipeThatStopsReadingAndComesBack) {
   // held up goes out once, whole, when the reader is back.
   EXPECT_TRUE(sameBytes(printFixture("list_three_pages.prn"), got));
   EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  120 "));
+}
+
+}  // namespace
+}  // namespace pelidor::print
+
+namespace pelidor::print {
+namespace {
+
+// A printer file takes a run in large blocks: for a list of 2,000 entries (about 290 KB of
+// printout), at most one file call per 4 KiB printed, opening and flushing included.
+TEST(RecordListFile, APrinterFileIsWrittenInLargeBlocks) {
+  std::vector<std::string> entries;
+  for (int i = 1; i <= 2000; ++i) {
+    testing::FixtureEntry e;
+    e.name = "PERSON" + std::to_string(i) + "!PAT!!!";
+    e.organization = "ORGANIZATION " + std::to_string(i);
+    e.street = std::to_string(i) + " ELM STREET";
+    e.city = "SACRAMENTO";
+    e.state = "CA";
+    e.postalCode = "958141234";
+    e.telephone = "9165550100";
+    e.idCode = "ID" + std::to_string(i);
+    entries.push_back(testing::entryBytes(e));
+  }
+  TestProgram t;
+  testing::writeFileBytes(t.driveA() / "LONG.PLD", testing::pldFile({}, entries));
+  t.program().selectedFile = "A:LONG.PLD";
+  std::string out = (t.driveA() / "PRINTER.PRN").string();
+  t.usePrinter(std::make_unique<platform::FilePrinter>(out, 1000));
+  t.type("1\r2000\rYD\r").pause(1).type("\r");
+  std::uint64_t before = platform::fileops::callCount();
+  EXPECT_EQ(runRecordLists(t), -1);
+  std::uint64_t calls = platform::fileops::callCount() - before;
+  std::size_t printed = testing::readFileBytes(out).size();
+  EXPECT_GT(printed, 250'000u);
+  EXPECT_LE(calls, printed / 4096) << calls << " calls for " << printed << " bytes";
+  EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  2000 "));
 }
 
 }  // namespace
