@@ -8,7 +8,11 @@ int main() {
   pelidor::testing::TestProgram t;
   t.pause(60'000).type("11\r");
   t.runMenu();
-  std::printf("one idle minute at the main menu: %d screen updates, %llu empty key reads\n",
-              t.terminal().shows, static_cast<unsigned long long>(t.terminal().lookups));
+  // Every read that comes back empty ends a wait; 60 clock seconds should end 60 of them.
+  std::printf(
+      "one idle minute at the main menu: %d screen updates, %llu empty key reads for 60 clock "
+      "ticks (%llu between ticks)\n",
+      t.terminal().shows, static_cast<unsigned long long>(t.terminal().lookups),
+      static_cast<unsigned long long>(t.terminal().lookups > 60 ? t.terminal().lookups - 60 : 0));
   return 0;
 }

@@ -37,7 +37,7 @@ std::string bigFile() {
   return fixture::pldFile(h, entries);
 }
 
-void measure(const char* what, bool labels, bool toFile, const std::string& data) {
+double measure(const char* what, bool labels, bool toFile, const std::string& data) {
   fixture::TestProgram t;
   fixture::writeFileBytes(t.driveA() / "BIG.PLD", data);
   t.program().selectedFile = "A:BIG.PLD";
@@ -53,15 +53,18 @@ void measure(const char* what, bool labels, bool toFile, const std::string& data
                              : (t.printer().runs.empty() ? 0 : t.printer().runs[0].size());
   std::printf("%-44s %7.3f s  %9zu bytes  %6.1f MB/s\n", what, seconds, bytes,
               static_cast<double>(bytes) / seconds / 1e6);
+  return seconds;
 }
 
 }  // namespace
 
 int main() {
   std::string data = bigFile();
-  measure("record list, 32 766 entries, in memory", false, false, data);
-  measure("record list, 32 766 entries, printer file", false, true, data);
-  measure("labels 3 across, 32 766 entries, in memory", true, false, data);
-  measure("labels 3 across, 32 766 entries, printer file", true, true, data);
+  double listMemory = measure("record list, 32 766 entries, in memory", false, false, data);
+  double listFile = measure("record list, 32 766 entries, printer file", false, true, data);
+  double labelsMemory = measure("labels 3 across, 32 766 entries, in memory", true, false, data);
+  double labelsFile = measure("labels 3 across, 32 766 entries, printer file", true, true, data);
+  std::printf("printer file against memory: record list %.2fx, labels %.2fx\n",
+              listFile / listMemory, labelsFile / labelsMemory);
   return 0;
 }

@@ -303,8 +303,9 @@ cairo_status_t writePdf(void* closure, const unsigned char* data, unsigned int l
   return CAIRO_STATUS_SUCCESS;
 }
 
-// Draws the placed characters word by word: a run of characters on one baseline in one print
-// mode becomes one string of glyphs, each glyph at its own printer column.
+// Draws the placed characters in runs: the characters on one baseline in one print mode, left to
+// right on the columns of that mode, become one string of glyphs (spaces fill the gaps), each
+// glyph at its own printer column. The font is set only when a run needs another one.
 class Drawer {
  public:
   Drawer(cairo_t* cr, const Paper& paper, double unitAdvance)
@@ -325,8 +326,17 @@ class Drawer {
   void add(const Mark& m) {
     Placed p = paper_.place(m);
     bool joins = count_ > 0 && m.page == page_ && m.bold == wordBold_ && p.height == word_.height &&
-                 p.advance == word_.advance && std::abs(p.baseline - word_.baseline) < 0.01 &&
-                 std::abs(p.x - (word_.x + count_ * word_.advance)) < 0.01;
+                 p.advance == word_.advance && std::abs(p.baseline - word_.baseline) < 0.01;
+    if (joins) {
+      // On the run's column grid, to the right of its last character: the gap becomes spaces.
+      double column = (p.x - word_.x) / word_.advance;
+      double whole = std::round(column);
+      joins = std::abs(column - whole) * word_.advance < 0.01 && whole >= count_ &&
+              whole - count_ <= kMostGapColumns;
+      if (joins) {
+        for (int gap = static_cast<int>(whole) - count_; gap > 0; --gap, ++count_) text_ += ' ';
+      }
+    }
     if (!joins) {
       flush();
       turnTo(m.page);
@@ -356,10 +366,17 @@ class Drawer {
 
   void flush() {
     if (count_ == 0) return;
-    cairo_set_font_face(cr_, wordBold_ ? bold_ : regular_);
-    cairo_matrix_t size;
-    cairo_matrix_init_scale(&size, word_.advance / unitAdvance_, word_.height);
-    cairo_set_font_matrix(cr_, &size);
+    if (!fontSet_ || wordBold_ != fontBold_ || word_.advance != fontAdvance_ ||
+        word_.height != fontHeight_) {
+      cairo_set_font_face(cr_, wordBold_ ? bold_ : regular_);
+      cairo_matrix_t size;
+      cairo_matrix_init_scale(&size, word_.advance / unitAdvance_, word_.height);
+      cairo_set_font_matrix(cr_, &size);
+      fontSet_ = true;
+      fontBold_ = wordBold_;
+      fontAdvance_ = word_.advance;
+      fontHeight_ = word_.height;
+    }
     cairo_scaled_font_t* font = cairo_get_scaled_font(cr_);
     cairo_glyph_t* glyphs = nullptr;
     int glyphCount = 0;
@@ -386,9 +403,15 @@ class Drawer {
     count_ = 0;
   }
 
+  static constexpr int kMostGapColumns = 240;
+
   cairo_t* cr_;
   const Paper& paper_;
   double unitAdvance_;
+  bool fontSet_ = false;  // the font of the last run drawn
+  bool fontBold_ = false;
+  double fontAdvance_ = 0;
+  double fontHeight_ = 0;
   cairo_font_face_t* regular_;
   cairo_font_face_t* bold_;
   int onPage_ = 0;

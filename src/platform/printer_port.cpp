@@ -9,12 +9,14 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -121,6 +123,15 @@ bool writableNow(int fd) {
          (pfd.revents & POLLOUT) != 0;
 }
 
+// A failure in words: the system's text for its error, or the condition's name.
+std::string describe(Condition c, int timeoutMs) {
+  if (c.number == condition::deviceTimeout) {
+    return "took no data in " + std::to_string((timeoutMs + 999) / 1000) + " seconds";
+  }
+  if (c.sysError != 0) return std::strerror(c.sysError);
+  return conditionText(c.number);
+}
+
 std::string folderOf(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -187,24 +198,52 @@ Condition FilePrinter::open() {
   return {};
 }
 
+Condition FilePrinter::failed(Condition c) {
+  reason_ = path_ + ": " + describe(c, timeoutMs_);
+  if (regular_) {
+    // What a file could not take is dropped with the run.
+    block_.clear();
+    closeFd();
+  }
+  return c;
+}
+
+Condition FilePrinter::writeBlocks(bool all) {
+  std::size_t size = all ? block_.size() : block_.size() / kBlockBytes * kBlockBytes;
+  if (size == 0) return {};
+  std::size_t written = 0;
+  Condition c = writeAll(fd_, {reinterpret_cast<const unsigned char*>(block_.data()), size}, true,
+                         timeoutMs_, written);
+  block_.erase(0, written);
+  return c;
+}
+
 Condition FilePrinter::send(std::span<const unsigned char> bytes) {
   sent_ = 0;
   if (fd_ < 0) {
-    if (Condition c = open()) return c;
+    if (Condition c = open()) return failed(c);
   }
-  Condition c = writeAll(fd_, bytes, regular_, timeoutMs_, sent_);
+  if (regular_) {
+    block_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (Condition c = writeBlocks(false)) return failed(c);
+    sent_ = bytes.size();
+    return {};
+  }
+  Condition c = writeAll(fd_, bytes, false, timeoutMs_, sent_);
   // A named pipe whose reader went away is opened again by the next send.
   if (c.number == condition::deviceFault) closeFd();
-  return c;
+  return c ? failed(c) : c;
 }
 
 Condition FilePrinter::finishRun() {
   if (fd_ < 0) return {};
   Condition result;
-  if (regular_ && fileops::fsync(fd_) != 0) result = writeFailure(errno);
+  if (regular_) result = writeBlocks(true);
+  if (!result && regular_ && fileops::fsync(fd_) != 0) result = writeFailure(errno);
   if (::close(fd_) != 0 && !result && regular_) result = writeFailure(errno);
   fd_ = -1;
-  return result;
+  block_.clear();
+  return result ? failed(result) : result;
 }
 
 std::uint8_t FilePrinter::readStatus() {
@@ -243,6 +282,7 @@ std::uint8_t FilePrinter::readStatus() {
 
 PipePrinter::~PipePrinter() {
   if (fd_ >= 0) ::close(fd_);
+  if (errorFd_ >= 0) ::close(errorFd_);
   if (pid_ > 0) stillRunning_.push_back(pid_);
   reapFinished();
 }
@@ -254,15 +294,32 @@ void PipePrinter::reapFinished() {
   });
 }
 
+std::string PipePrinter::firstErrorLine() const {
+  if (errorFd_ < 0) return {};
+  char buffer[256];
+  ssize_t n = ::pread(errorFd_, buffer, sizeof buffer, 0);
+  if (n <= 0) return {};
+  std::string line(buffer, static_cast<std::size_t>(n));
+  line = line.substr(0, line.find('\n'));
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  return line;
+}
+
 Condition PipePrinter::start() {
   reapFinished();
+  if (errorFd_ >= 0) ::close(errorFd_);
+  errorFd_ = ::memfd_create("pelidor-printer-errors", MFD_CLOEXEC);
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return {condition::deviceUnavailable, errno};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (errorFd_ >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, errorFd_, 2);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t none;
@@ -273,7 +330,7 @@ Condition PipePrinter::start() {
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  std::string shell = "/bin/sh";
+  std::string shell = "sh";
   std::string dashC = "-c";
   char* argv[] = {shell.data(), dashC.data(), command_.data(), nullptr};
   pid_t pid = -1;
@@ -303,6 +360,12 @@ Condition PipePrinter::stop(int waitMs) {
     pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) {
       if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+      reason_ = firstErrorLine();
+      if (reason_.empty() && WIFEXITED(status)) {
+        reason_ = "the command ended with exit status " + std::to_string(WEXITSTATUS(status));
+      } else if (reason_.empty()) {
+        reason_ = "the command was ended by signal " + std::to_string(WTERMSIG(status));
+      }
       return {condition::deviceFault, 0};
     }
     if (done < 0 && errno != EINTR) return {};
@@ -318,12 +381,21 @@ Condition PipePrinter::stop(int waitMs) {
 Condition PipePrinter::send(std::span<const unsigned char> bytes) {
   sent_ = 0;
   if (fd_ < 0) {
-    if (Condition c = start()) return c;
+    if (Condition c = start()) {
+      reason_ = "/bin/sh: " + describe(c, timeoutMs_);
+      return c;
+    }
   }
   Condition c = writeAll(fd_, bytes, false, timeoutMs_, sent_);
-  if (c && c.number != condition::deviceTimeout) {
-    // The command has gone (or the pipe broke): the next send starts it anew.
-    stop(100);
+  if (c.number == condition::deviceTimeout) {
+    reason_ = "the command " + describe(c, timeoutMs_);
+  } else if (c) {
+    // The command has gone (or the pipe broke): the next send starts it anew. Its exit status
+    // and error output tell why, when it failed.
+    if (!stop(100)) {
+      reason_ = c.number == condition::deviceFault ? "the command stopped reading the printout"
+                                                   : describe(c, timeoutMs_);
+    }
   }
   return c;
 }

@@ -1,7 +1,8 @@
 // The printer port: where the bytes of a print run go. Destinations are chosen with --printer:
 // a file or device path (each run appended to it) or |COMMAND (each run piped to a new
 // COMMAND started through /bin/sh). The bytes pass through unchanged; line ends and control
-// codes are the print commands' business.
+// codes are the print commands' business. A regular file takes a run in blocks of 64 KiB;
+// devices and pipes take each send as it comes.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,9 @@ class PrinterPort {
   virtual std::uint8_t readStatus() = 0;
   // After a failed send: how many of its bytes did reach the printer before it failed.
   virtual std::size_t sentBeforeFailure() const { return 0; }
+  // After a failure: what went wrong in words (for a command, the first line of its error
+  // output), or empty when the condition says it all.
+  virtual std::string failureReason() const { return {}; }
 };
 
 inline constexpr std::uint8_t kPrinterReady = 198;   // C6h, the ready status byte
@@ -62,20 +66,29 @@ class FilePrinter final : public PrinterPort {
   Condition finishRun() override;
   std::uint8_t readStatus() override;
   std::size_t sentBeforeFailure() const override { return sent_; }
+  std::string failureReason() const override { return reason_; }
   const std::string& path() const { return path_; }
+
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
 
  private:
   Condition open();
   void closeFd();
+  // Writes out the whole blocks gathered so far, or with `all` everything gathered.
+  Condition writeBlocks(bool all);
+  Condition failed(Condition c);
   std::string path_;
   int timeoutMs_;
   int fd_ = -1;
-  bool regular_ = false;  // a regular file: blocking writes, no time limit
+  bool regular_ = false;  // a regular file: blocking writes in blocks, no time limit
+  std::string block_;     // a regular file's bytes not yet written
   std::size_t sent_ = 0;
+  std::string reason_;
 };
 
 // Each run piped to the standard input of a new `/bin/sh -c COMMAND`; the command's own output
-// is discarded so that it cannot disturb the screen.
+// is discarded so that it cannot disturb the screen, and its error output is kept aside to
+// tell why it failed.
 class PipePrinter final : public PrinterPort {
  public:
   PipePrinter(std::string command, int timeoutMs)
@@ -88,16 +101,21 @@ class PipePrinter final : public PrinterPort {
   Condition finishRun() override;
   std::uint8_t readStatus() override;
   std::size_t sentBeforeFailure() const override { return sent_; }
+  std::string failureReason() const override { return reason_; }
 
  private:
   Condition start();
   // Closes the pipe and waits up to `waitMs` for the command; a non-zero exit is a fault.
   Condition stop(int waitMs);
   void reapFinished();
+  // The first line the command of the run wrote to its error output.
+  std::string firstErrorLine() const;
   std::string command_;
   int timeoutMs_;
   int fd_ = -1;
   int pid_ = -1;
+  int errorFd_ = -1;  // the error output of the run's command (a file in memory)
+  std::string reason_;
   std::size_t sent_ = 0;
   std::vector<int> stillRunning_;  // commands of earlier runs that had not ended yet
 };

@@ -167,13 +167,15 @@ void printMailingLabels(Program& p) {
     if (!length) continue;
     if (!checkPrinter(p)) continue;
 
-    // Every printer failure of a label run ends the program through the error trap.
-    Printer out(p, location::mailingLabels);
+    // A printer failure ends the run with its reason on screen; a failure of the list's own
+    // disk ends the program through the error trap.
+    Printer out(p);
     setUpPrinter(out, *type, *length);
     int sheetLineCount = 1;
     bool aborted = false;
     PrintCounters& counters = p.printCounters;
-    for (long first = range.first; first <= range.last && !aborted; first += across) {
+    for (long first = range.first; first <= range.last && !aborted && !out.stopped;
+         first += across) {
       std::array<Label, kMaxAcross> labels;  // empty texts
       int labelsInRow = 0;
       for (int k = 0; k < across; ++k) {
@@ -215,10 +217,12 @@ void printMailingLabels(Program& p) {
     }
 
     bool complete = range.first == 1 && range.last == entries && !aborted;
-    closingBlock(p, out, file, *type, complete);
+    if (!out.stopped) closingBlock(p, out, file, *type, complete);
     installRule(p, Rule::errorTrap);
-    if (platform::Condition c = p.platform.printer->finishRun()) {
-      failure(p, c, location::endOfRun);
+    finishPrinterRun(out);
+    if (out.stopped) {
+      showPrinterFailure(p, out.stopReason);
+      break;
     }
   } while (showPrintSummary(p, p.printCounters, file.lastRecord - 1));
   installRule(p, Rule::errorTrap);

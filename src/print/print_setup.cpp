@@ -99,6 +99,23 @@ void showAbortIfEsc(Program& p, const std::string& key) {
   printText(p, "PRINTING ABORTED", newline);
 }
 
+void showPrinterFailure(Program& p, const std::string& reason) {
+  std::string text = cp437("Printer failure: " + reason);
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  }
+  beep(p);
+  setColour(p, p.colours.alert);
+  locate(p, 18, 1);
+  printText(p, blankLine, newline);
+  locate(p, 18, 1);
+  printText(p, text.substr(0, 80), newline);
+  locate(p, 19, 1);
+  printText(p, "Printing stopped; the printout is incomplete.  Press any key for the main menu.",
+            newline);
+  waitForKey(p);
+}
+
 bool showPrintSummary(Program& p, const PrintCounters& counters, long entryCount) {
   locate(p, 18, 1);
   printText(p, blankLine, newline);

@@ -31,6 +31,9 @@ bool checkPrinter(shell::Program& p);
 void showProgress(shell::Program& p, long recordNumber);
 // "PRINTING ABORTED" on row 16 when `key` is Esc.
 void showAbortIfEsc(shell::Program& p, const std::string& key);
+// A printer that failed: "Printer failure: " and `reason` on row 18 in the alert colour, and on
+// row 19 that the printing stopped; waits for a key (then the main menu follows).
+void showPrinterFailure(shell::Program& p, const std::string& reason);
 // The counts on rows 18 to 20 and the "TO PRINT AGAIN" footer. True for P (print again),
 // false for Enter (back to the main menu).
 bool showPrintSummary(shell::Program& p, const shell::PrintCounters& counters, long entryCount);

@@ -1,7 +1,6 @@
 // The printer output model: bytes, column counter and line ends.
 #include "print/printer_output.h"
 
-#include "shell/error_trap.h"
 #include "shell/screen.h"
 
 namespace pelidor::print {
@@ -31,34 +30,53 @@ void put(std::string& out, int& column, int width, unsigned char byte) {
   }
 }
 
+// A failure of the printer port: a printer that stops taking data while the caller catches it
+// is tried again; any other failure stops the run with its reason.
+void portFailed(Printer& printer, platform::Condition c) {
+  printer.failed = c;
+  if (printer.catching && c.number == platform::condition::deviceTimeout) return;
+  printer.stopped = true;
+  printer.stopReason = printer.p.platform.printer->failureReason();
+  if (printer.stopReason.empty()) printer.stopReason = platform::conditionText(c.number);
+}
+
 void send(Printer& printer, const std::string& bytes) {
   if (printer.failed) return;  // the attempt has failed already; its output is dropped
-  std::string out;
-  int column = printer.column;
+  if (printer.pending.empty()) printer.pendingColumn = printer.column;
+  std::string& out = printer.pending;
   if (printer.lineFeedOwed) out += static_cast<char>(kLineFeed);
-  for (char c : bytes) put(out, column, printer.width, static_cast<unsigned char>(c));
-  if (out.empty()) return;
+  printer.lineFeedOwed = false;
+  for (char c : bytes) put(out, printer.column, printer.width, static_cast<unsigned char>(c));
+}
+
+}  // namespace
+
+void flushPrinter(Printer& printer) {
+  if (printer.failed || printer.pending.empty()) return;
+  std::string out;
+  out.swap(printer.pending);
   auto data = reinterpret_cast<const unsigned char*>(out.data());
   platform::Condition c = printer.p.platform.printer->send({data, out.size()});
-  if (!c) {
-    printer.column = column;
-    printer.lineFeedOwed = false;
-    return;
-  }
+  if (!c) return;
   // What did go out stays on the paper: the counter follows the bytes that were taken.
   std::size_t sent = printer.p.platform.printer->sentBeforeFailure();
   if (sent > out.size()) sent = out.size();
+  printer.column = printer.pendingColumn;
+  printer.lineFeedOwed = false;
   for (std::size_t i = 0; i < sent; ++i) {
     auto byte = static_cast<unsigned char>(out[i]);
     printer.column = columnAfter(printer.column, byte);
     if (byte == kCarriageReturn) printer.lineFeedOwed = true;
     if (byte == kLineFeed) printer.lineFeedOwed = false;
   }
-  if (!printer.catching) shell::failure(printer.p, c, printer.location);
-  printer.failed = c;
+  portFailed(printer, c);
 }
 
-}  // namespace
+void finishPrinterRun(Printer& printer) {
+  flushPrinter(printer);
+  platform::Condition c = printer.p.platform.printer->finishRun();
+  if (c && !printer.stopped) portFailed(printer, c);
+}
 
 void setPrinterWidth(Printer& printer, int columns) {
   printer.width = columns;
@@ -68,6 +86,7 @@ void printerText(Printer& printer, std::string_view text, platform::End end) {
   std::string bytes(text);
   if (end == platform::End::newline) bytes += static_cast<char>(kCarriageReturn);
   send(printer, bytes);
+  if (end == platform::End::newline) flushPrinter(printer);
 }
 
 void printerTab(Printer& printer, int column) {
@@ -89,7 +108,7 @@ void printerNumber(Printer& printer, long value, platform::End end) {
 
 platform::Condition takeFailure(Printer& printer) {
   platform::Condition c = printer.failed;
-  printer.failed = {};
+  if (!printer.stopped) printer.failed = {};
   return c;
 }
 

@@ -1,6 +1,7 @@
 // Output to the printer as the print commands see it: texts, tabs and numbers sent through the
 // printer port, with the printer's column counter, the line width, and a line feed after every
-// carriage return that goes out.
+// carriage return that goes out. Output is gathered up to the end of each line the commands
+// print (a record's line, a row of labels) and sent as one piece.
 #pragma once
 
 #include <string>
@@ -14,19 +15,21 @@ namespace pelidor::print {
 
 // The printer of one print run.
 struct Printer {
-  explicit Printer(shell::Program& program, int failureLocation)
-      : p(program), location(failureLocation) {}
+  explicit Printer(shell::Program& program) : p(program) {}
 
   shell::Program& p;
-  int column = 0;  // printable characters sent since the last carriage return
+  int column = 0;  // printable characters printed since the last carriage return
   int width = 80;  // a printable character that brings the column to the width ends the line
-  // Where a failure is reported when it ends the program.
-  int location;
-  // While set, a failure is kept in `failed` for the caller instead of ending the program, and
-  // output is dropped until the caller takes it with takeFailure().
+  // While set, a printer that stops taking data is kept in `failed` for the caller (who tries
+  // again), and output is dropped until the caller takes it with takeFailure().
   bool catching = false;
   platform::Condition failed;
   bool lineFeedOwed = false;  // a carriage return went out without its line feed
+  std::string pending;        // gathered, not yet sent
+  int pendingColumn = 0;      // the column counter where `pending` starts
+  // Any other printer failure ends the run: nothing more is sent, and `stopReason` says why.
+  bool stopped = false;
+  std::string stopReason;
 };
 
 void setPrinterWidth(Printer& printer, int columns);
@@ -37,8 +40,12 @@ void printerText(Printer& printer, std::string_view text, platform::End end);
 void printerTab(Printer& printer, int column);
 // A number in the program's number form (" 5 "), then `end` as for printerText.
 void printerNumber(Printer& printer, long value, platform::End end);
+// Sends what has been gathered.
+void flushPrinter(Printer& printer);
 // The failure kept while catching, cleared for the next attempt.
 platform::Condition takeFailure(Printer& printer);
+// Ends the run at the printer port; a failure there stops the printer as a send would.
+void finishPrinterRun(Printer& printer);
 
 // A number as text with its leading space (or "-") and no trailing space: " 25".
 std::string numberWithSign(long value);
@@ -49,11 +56,5 @@ inline constexpr std::string_view laserReset =
     "\x1b"
     "E";  // ends and ejects the page
 }  // namespace codes
-
-namespace location {
-inline constexpr int recordLists = 700;
-inline constexpr int mailingLabels = 750;
-inline constexpr int endOfRun = 790;
-}  // namespace location
 
 }  // namespace pelidor::print

@@ -1,6 +1,7 @@
 // PRINT RECORD LISTS: the questions, then pages of 50 record lines in condensed print with a
 // header on each page, and closing lines with the counts. A printer that stops while the
-// records print shows the off-line message, and the record under way is printed again, whole.
+// records print shows the off-line message, and the record under way is printed again, whole;
+// a printer that fails in any other way ends the run with its reason on screen.
 #include "print/record_lists.h"
 
 #include "datafile/list_file.h"
@@ -85,6 +86,7 @@ bool readForRun(ListRun& run, int n) {
     datafile::readRecord(run.p, run.file, n);
     return true;
   }
+  flushPrinter(run.printer);  // what came before the read is on the paper whatever it gives
   if (run.printer.failed) return false;
   if (platform::Condition c = datafile::tryReadRecord(run.file, n)) {
     run.printer.failed = c;
@@ -286,9 +288,14 @@ void printRecordLists(Program& p) {
     printText(p, "8.5\"x11\"", newline);
     if (!checkPrinter(p)) continue;
 
-    ListRun run{
-        p, file, Printer(p, location::recordLists),      layout,
-        1, 0,    longDate(p.platform.clock->dateText()), shortTime(p.platform.clock->timeText())};
+    ListRun run{p,
+                file,
+                Printer(p),
+                layout,
+                1,
+                0,
+                longDate(p.platform.clock->dateText()),
+                shortTime(p.platform.clock->timeText())};
     Printer& out = run.printer;
     if (*type == PrinterType::dotMatrix) {
       printerText(out, "\x1b@\x1bP\x1by", join);
@@ -310,23 +317,25 @@ void printRecordLists(Program& p) {
         printText(p, blankLine, newline);
         offLineShown = false;
       }
-      for (;;) {
+      while (!out.stopped) {
         std::int64_t started = p.platform.clock->steadyMs();
         if (escPressed(p)) {
           aborted = true;
           break;
         }
-        if (recordStep(run, entry)) break;
+        if (recordStep(run, entry) || out.stopped) break;
         afterFailure(run, takeFailure(out), offLineShown, started);
       }
+      if (out.stopped) break;
     }
 
     // The closing lines are sent again from their start after a failure, until they go out
     // or the user gives them up with Esc.
     bool complete = range.first == 1 && range.last == entries && !aborted;
-    for (;;) {
+    while (!out.stopped) {
       std::int64_t started = p.platform.clock->steadyMs();
       closingLines(run, complete);
+      if (out.stopped) break;
       platform::Condition failure = takeFailure(out);
       if (!failure) break;
       afterFailure(run, failure, offLineShown, started);
@@ -335,8 +344,10 @@ void printRecordLists(Program& p) {
 
     installRule(p, Rule::errorTrap);
     out.catching = false;
-    if (platform::Condition c = p.platform.printer->finishRun()) {
-      failure(p, c, location::endOfRun);
+    finishPrinterRun(out);
+    if (out.stopped) {
+      showPrinterFailure(p, out.stopReason);
+      break;
     }
   } while (showPrintSummary(p, p.printCounters, file.lastRecord - 1));
   installRule(p, Rule::errorTrap);

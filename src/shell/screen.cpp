@@ -10,7 +10,6 @@ namespace pelidor::shell {
 namespace {
 
 constexpr int kRefreshMs = 16;  // the pace of screen updates during long computations
-constexpr int kIdleSliceMs = 40;
 
 void show(Program& p) {
   p.platform.terminal->show(p.console());
@@ -40,8 +39,8 @@ std::string readKey(Program& p) {
 
 std::string readKeyIdle(Program& p) {
   show(p);
-  int slice = std::clamp(p.platform.clock->msToNextSecond(), 1, kIdleSliceMs);
-  return take(p, p.platform.terminal->readKey(slice));
+  // Sleeps on the keyboard until a key comes or the clock's next second, whichever is first.
+  return take(p, p.platform.terminal->readKey(std::max(1, p.platform.clock->msToNextSecond())));
 }
 
 std::string waitKey(Program& p) {

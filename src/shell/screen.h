@@ -57,7 +57,8 @@ void beep(Program& p);
 // not pause (sort, search, print); the terminal is brought up to date at most every 16 ms.
 std::string readKey(Program& p);
 // One key read for a loop that waits: the terminal is brought up to date, then the read waits
-// a short slice (never past the next clock second) so that waiting costs no processor time.
+// until a key comes or the clock's next second begins, so that waiting costs no processor time
+// and the clock is shown anew at each second.
 std::string readKeyIdle(Program& p);
 // Waits until a key is pressed and returns it, not upper-cased; the clock stands still.
 std::string waitKey(Program& p);

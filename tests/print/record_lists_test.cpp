@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/condition.h"
+#include "platform/file_ops.h"
 #include "platform/keys.h"
 #include "print/print_fixture.h"
+#include "support/pld_fixture.h"
 
 namespace pelidor::print {
 namespace {
@@ -64,36 +66,29 @@ long entryInProgress(const TestProgram& t) {
 
 const char* const kOffLine = "Printer is off-line.  Reset on-line.";
 
-struct StallCase {
-  int condition;
-  bool message;
-};
-
-class RecordListStall : public ::testing::TestWithParam<StallCase> {};
-
-// The printer fails in the middle of entry 4's line, then twice more before it takes data
-// again: the half line stays, the next attempt ends it and prints the entry whole.
-TEST_P(RecordListStall, ReprintsTheInterruptedEntryWhole) {
-  const StallCase& c = GetParam();
+// The printer stops taking data in the middle of entry 4's line, then twice more before it takes
+// data again: the half line stays, the next attempt ends it and prints the entry whole. The
+// off-line message shows once, from the second attempt on, until the next entry begins.
+TEST(RecordListStall, ReprintsTheInterruptedEntryWhole) {
   TestProgram t;
   selectFixture(t, "FRIENDS.PLD");
   t.type("1\r7\rYD\r").pause(1).type("\r");
   platform::MemoryPrinter& printer = t.printer();
-  int entry4Sends = 0;
   std::uint64_t firstFailure = 0;
   std::vector<std::string> row18AtSend;  // from the first failure on
   printer.onSend = [&](std::uint64_t n, std::string_view) {
     long entry = entryInProgress(t);
-    if (entry == 4 && ++entry4Sends == 4) {
+    if (entry == 4 && firstFailure == 0) {
       firstFailure = n;
-      printer.failSends(n, 1, c.condition, 5);  // "TREMB" of the name goes out
+      // " 4    TREMB" and one more space of the line go out
+      printer.failSends(n, 1, platform::condition::deviceTimeout, 12);
     } else if (firstFailure != 0 && n == firstFailure + 1) {
-      printer.failSends(n, 2, c.condition, 0);
+      printer.failSends(n, 2, platform::condition::deviceTimeout, 0);
     }
     if (firstFailure == 0) return;
     row18AtSend.push_back(t.row(18));
     // Marks the message, to see whether a later attempt prints it again.
-    if (n == firstFailure + 1 && c.message) {
+    if (n == firstFailure + 1) {
       platform::locate(t.program().console(), 18, 22);
       platform::printText(t.program().console(), "*", platform::End::join);
     }
@@ -115,15 +110,10 @@ TEST_P(RecordListStall, ReprintsTheInterruptedEntryWhole) {
   std::string shown = std::string(21, ' ') + kOffLine;
   std::string marked = std::string(21, ' ') + "*" + std::string(kOffLine).substr(1);
   EXPECT_EQ(row18AtSend[0], "");
-  EXPECT_EQ(row18AtSend[1], c.message ? shown : "");
-  EXPECT_EQ(row18AtSend[2], c.message ? marked : "");  // not printed a second time
-  EXPECT_EQ(row18AtSend.back(), "");                   // gone once entry 5 began
+  EXPECT_EQ(row18AtSend[1], shown);
+  EXPECT_EQ(row18AtSend[2], marked);  // not printed a second time
+  EXPECT_EQ(row18AtSend.back(), "");  // gone once entry 5 began
 }
-
-INSTANTIATE_TEST_SUITE_P(Failures, RecordListStall,
-                         ::testing::Values(StallCase{platform::condition::deviceTimeout, true},
-                                           StallCase{platform::condition::deviceIoError, false},
-                                           StallCase{platform::condition::deviceFault, false}));
 
 TEST(RecordListAbort, EscDuringALineStopsBeforeTheNextEntry) {
   TestProgram t;
@@ -175,9 +165,9 @@ TEST(RecordListStall, ClosingLinesThatFailAreSentAgainFromTheirStart) {
   std::uint64_t failedAt = 0;
   bool messageOnRetry = false;
   printer.onSend = [&](std::uint64_t n, std::string_view bytes) {
-    if (failedAt == 0 && bytes.substr(0, 6) == "FILE: ") {
+    if (failedAt == 0 && bytes.substr(0, 7) == " FILE: ") {
       failedAt = n;
-      printer.failSends(n, 1, platform::condition::deviceTimeout, 8);  // "FILE: FR"
+      printer.failSends(n, 1, platform::condition::deviceTimeout, 9);  // " FILE: FR"
     } else if (failedAt != 0 && n == failedAt + 1) {
       printer.failSends(n, 1, platform::condition::deviceTimeout, 0);
       messageOnRetry = t.shows(18, 22, kOffLine);
@@ -192,17 +182,19 @@ TEST(RecordListStall, ClosingLinesThatFailAreSentAgainFromTheirStart) {
   EXPECT_TRUE(sameBytes(expected, printer.runs[0]));
 }
 
-struct TrapCase {
+struct StopCase {
   bool labels;
   std::uint64_t failingSend;  // 0: the end of the run fails
   int condition;
-  const char* errorLine;
 };
 
-class PrinterFailureEndsTheProgram : public ::testing::TestWithParam<TrapCase> {};
+class PrinterFailureStopsThePrint : public ::testing::TestWithParam<StopCase> {};
 
-TEST_P(PrinterFailureEndsTheProgram, ThroughTheErrorScreen) {
-  const TrapCase& c = GetParam();
+// Any printer failure but a stall in the middle of a record list, wherever it comes: the reason
+// on row 18 in the alert colour, the rest of the run dropped, and after a key the command ends
+// without its summary (back to the main menu).
+TEST_P(PrinterFailureStopsThePrint, WithTheReasonOnScreen) {
+  const StopCase& c = GetParam();
   TestProgram t;
   selectFixture(t, "FRIENDS.PLD");
   t.type(c.labels ? "1\r7\rY3DV\r" : "1\r7\rYD\r").pause(1).type("\r");
@@ -211,51 +203,33 @@ TEST_P(PrinterFailureEndsTheProgram, ThroughTheErrorScreen) {
   } else {
     t.printer().failSends(c.failingSend, 1, c.condition);
   }
-  EXPECT_EQ(c.labels ? testing::runMailingLabels(t) : runRecordLists(t), 1);
-  EXPECT_TRUE(t.shows(8, 25, c.errorLine));
-  EXPECT_TRUE(t.program().listFile == nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Places, PrinterFailureEndsTheProgram,
-    ::testing::Values(
-        TrapCase{false, 1, platform::condition::deviceTimeout, "ERROR 24 AT LOCATION 700 "},
-        TrapCase{false, 12, platform::condition::deviceFault, "ERROR 25 AT LOCATION 700 "},
-        TrapCase{false, 0, platform::condition::deviceFault, "ERROR 25 AT LOCATION 790 "},
-        TrapCase{true, 1, platform::condition::deviceIoError, "ERROR 57 AT LOCATION 750 "},
-        TrapCase{true, 40, platform::condition::deviceTimeout, "ERROR 24 AT LOCATION 750 "},
-        TrapCase{true, 0, platform::condition::deviceFault, "ERROR 25 AT LOCATION 790 "}));
-
-// Whether `out` is `golden` with one record step (from byte s) attempted several times: the
-// attempts that failed left parts of the step on the paper, each ended by the next attempt's
-// line end, and the last attempt printed the whole step and everything after it.
-bool stepRepeatedFrom(const std::string& golden, const std::string& out, std::size_t s) {
-  if (out.compare(0, s, golden, 0, s) != 0) return false;
-  std::string_view step = std::string_view(golden).substr(s);
-  std::string_view rest = std::string_view(out).substr(s);
-  while (rest != step) {
-    std::size_t part = 0;
-    while (part < rest.size() && part < step.size() && rest[part] == step[part]) ++part;
-    if (part == 0) return false;
-    rest.remove_prefix(part);
-    if (rest.substr(0, 2) == "\r\n" && rest != step) rest.remove_prefix(2);
+  EXPECT_EQ(c.labels ? testing::runMailingLabels(t) : runRecordLists(t), -1);
+  std::string reason = "Printer failure: " + platform::conditionText(c.condition);
+  EXPECT_TRUE(t.shows(18, 1, reason));
+  EXPECT_EQ(t.program().console().cells[17][0].fg, t.program().colours.alert);
+  EXPECT_TRUE(t.shows(19, 1, "Printing stopped; the printout is incomplete."));
+  EXPECT_FALSE(t.shows(22, 10, "TO PRINT AGAIN"));
+  ASSERT_EQ(t.printer().runs.size(), 1u);
+  if (c.failingSend != 0) {  // nothing is sent after the failure
+    EXPECT_EQ(t.printer().sends, c.failingSend);
+    EXPECT_EQ(t.printer().runs[0].find("FILE: "), std::string::npos);
   }
-  return true;
 }
 
-::testing::AssertionResult printedAgainWhole(const std::string& golden, const std::string& out) {
-  if (out == golden) return ::testing::AssertionSuccess();
-  std::size_t d = 0;
-  while (d < golden.size() && d < out.size() && golden[d] == out[d]) ++d;
-  for (std::size_t s = d; s >= 2 && d - s <= 1000; --s) {
-    if (golden.compare(s - 2, 2, "\r\n") == 0 && stepRepeatedFrom(golden, out, s)) {
-      return ::testing::AssertionSuccess();
-    }
-  }
-  return ::testing::AssertionFailure() << sameBytes(golden, out).message();
-}
+INSTANTIATE_TEST_SUITE_P(Places, PrinterFailureStopsThePrint,
+                         ::testing::Values(StopCase{false, 1, platform::condition::deviceTimeout},
+                                           StopCase{false, 1,
+                                                    platform::condition::deviceUnavailable},
+                                           StopCase{false, 10, platform::condition::deviceFault},
+                                           StopCase{false, 11, platform::condition::deviceIoError},
+                                           StopCase{false, 0, platform::condition::deviceFault},
+                                           StopCase{true, 1, platform::condition::deviceIoError},
+                                           StopCase{true, 2, platform::condition::deviceTimeout},
+                                           StopCase{true, 3, platform::condition::diskFull},
+                                           StopCase{true, 0, platform::condition::deviceFault}));
 
-// A real named pipe whose reader stops reading for a while in the middle of a three-page list.
+// A real named pipe whose reader stops reading for a while (longer than the time limit) in the
+// middle of a three-page list.
 TEST(RecordListStall, ANamedPipeThatStopsReadingAndComesBack) {
   TestProgram t;
   selectFixture(t, "BIG.PLD");
@@ -294,9 +268,47 @@ TEST(RecordListStall, ANamedPipeThatStopsReadingAndComesBack) {
   reading.join();
   ::close(reader);
 
-  EXPECT_NE(got, printFixture("list_three_pages.prn"));  // the stall did cut a step
-  EXPECT_TRUE(printedAgainWhole(printFixture("list_three_pages.prn"), got));
+  // Each record is one write, which a pipe takes whole or not at all: the record the stall
+  // held up goes out once, whole, when the reader is back.
+  EXPECT_TRUE(sameBytes(printFixture("list_three_pages.prn"), got));
   EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  120 "));
+}
+
+}  // namespace
+}  // namespace pelidor::print
+
+namespace pelidor::print {
+namespace {
+
+// A printer file takes a run in large blocks: for a list of 2,000 entries (about 290 KB of
+// printout), at most one file call per 4 KiB printed, opening and flushing included.
+TEST(RecordListFile, APrinterFileIsWrittenInLargeBlocks) {
+  std::vector<std::string> entries;
+  for (int i = 1; i <= 2000; ++i) {
+    testing::FixtureEntry e;
+    e.name = "PERSON" + std::to_string(i) + "!PAT!!!";
+    e.organization = "ORGANIZATION " + std::to_string(i);
+    e.street = std::to_string(i) + " ELM STREET";
+    e.city = "SACRAMENTO";
+    e.state = "CA";
+    e.postalCode = "958141234";
+    e.telephone = "9165550100";
+    e.idCode = "ID" + std::to_string(i);
+    entries.push_back(testing::entryBytes(e));
+  }
+  TestProgram t;
+  testing::writeFileBytes(t.driveA() / "LONG.PLD", testing::pldFile({}, entries));
+  t.program().selectedFile = "A:LONG.PLD";
+  std::string out = (t.driveA() / "PRINTER.PRN").string();
+  t.usePrinter(std::make_unique<platform::FilePrinter>(out, 1000));
+  t.type("1\r2000\rYD\r").pause(1).type("\r");
+  std::uint64_t before = platform::fileops::callCount();
+  EXPECT_EQ(runRecordLists(t), -1);
+  std::uint64_t calls = platform::fileops::callCount() - before;
+  std::size_t printed = testing::readFileBytes(out).size();
+  EXPECT_GT(printed, 250'000u);
+  EXPECT_LE(calls, printed / 4096) << calls << " calls for " << printed << " bytes";
+  EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  2000 "));
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Printer destinations that fail, in a real terminal: each shows "Printer failure:" and its
+# reason, waits for a key, goes back to the main menu, and the program runs on and ends
+# normally with the list unchanged.
+FAKE_TIME="1990-03-05 09:05:00"
+source "$(dirname "$0")/lib.sh"
+
+# A list longer than a pipe holds (600 entries), so that a command that stops reading is seen
+# while the records print.
+{
+  printf '\x59\x02 \0%15s%-10s%-55s%32sPELIDOR 3.21' "" "01-31-1991" "" ""
+  for ((i = 1; i <= 600; i++)); do
+    printf 'P%-28s%-25s%-20s%-18s%-2s%-9s%10s%-7s%8s' "PERSON$i!PAT!!!" "ORG $i" "$i ELM ST" \
+      "FRESNO" "CA" "93721" "5595550000" "N$i" ""
+  done
+} >"$WORK/FRIENDS.PLD"
+cp "$WORK/FRIENDS.PLD" "$WORK/before.PLD"
+mkdir -p "$WORK/folder"
+
+# try_destination DESTINATION OPTION EXPECTED-REASON: prints with the record list (7) or the
+# labels (8) into DESTINATION and checks the failure's message and what follows it.
+try_destination() {
+  local destination=$1 option=$2 reason=$3
+  new_terminal
+  rm -f "$WORK/stderr"
+  start 80 24 --printer "$destination" --printer-timeout 2
+  wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
+  keys " "
+  wait_for "MAIN MENU"
+  select_list friends
+  keys "$option"
+  key Enter
+  wait_for "FIRST RECORD:"
+  keys "1"
+  key Enter
+  keys "600"
+  key Enter
+  if [[ $option == 7 ]]; then keys "yd"; else keys "y3dv"; fi
+  key Enter
+  wait_for "Printer failure: " 20
+  expect_at 18 1 "Printer failure: $reason"
+  expect_at 19 1 "Printing stopped; the printout is incomplete.  Press any key for the main menu."
+  [[ $(screen_colours | sed -n 18p) == *'31m'* ]] || fail "$destination: row 18 not in the alert colour"
+  key Enter
+  wait_for "MAIN MENU"
+  keys "11"
+  key Enter
+  wait_exit
+  [[ "$EXIT_STATUS" == 0 ]] || fail "$destination: exit status $EXIT_STATUS"
+  [[ -s $WORK/stderr ]] && fail "$destination: unexpected report: $(cat "$WORK/stderr")"
+  cmp "$WORK/before.PLD" "$WORK/FRIENDS.PLD" >&2 || fail "$destination: the list changed"
+}
+
+try_destination "|exit 3" 7 "the command ended with exit status 3"
+try_destination "|no-such-printer-command -o raw" 7 "sh: 1: no-such-printer-command: not found"
+try_destination "|head -c 100 >/dev/null" 7 "the command stopped reading the printout"
+try_destination "|exit 3" 8 "the command ended with exit status 3"
+try_destination "/dev/full" 7 "/dev/full: No space left on device"
+try_destination "/dev/full" 8 "/dev/full: No space left on device"
+try_destination "folder" 7 "folder: Is a directory"
+try_destination "missing/out.prn" 8 "missing/out.prn: No such file or directory"
+finish
