@@ -15,7 +15,7 @@
 #include "shell/error_trap.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
-#include "sort/replace_file.h"
+#include "sort/replace_records.h"
 
 namespace pelidor::sort {
 namespace {
