@@ -6,8 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
-#include <cstdlib>
 #include <string>
 
 #include "platform/file_ops.h"
@@ -28,14 +28,17 @@ std::string workPrefix(const fs::path& target) {
 // is not one.
 pid_t workFileProcess(std::string_view name, std::string_view prefix) {
   if (!name.starts_with(prefix)) return 0;
-  std::string rest(name.substr(prefix.size()));
-  char* end = nullptr;
-  long pid = std::strtol(rest.c_str(), &end, 10);
-  if (end == rest.c_str() || *end != '-' || pid <= 0) return 0;
-  char* serialEnd = nullptr;
-  std::strtoul(end + 1, &serialEnd, 10);
-  if (serialEnd == end + 1 || *serialEnd != '\0') return 0;
-  return static_cast<pid_t>(pid);
+  const char* first = name.data() + prefix.size();
+  const char* last = name.data() + name.size();
+  pid_t pid = 0;
+  unsigned serial = 0;
+  auto [dash, pidError] = std::from_chars(first, last, pid);
+  if (pidError != std::errc() || dash == first || pid <= 0 || dash == last || *dash != '-') {
+    return 0;
+  }
+  auto [end, serialError] = std::from_chars(dash + 1, last, serial);
+  if (serialError != std::errc() || end == dash + 1 || end != last) return 0;
+  return pid;
 }
 
 }  // namespace
