@@ -3,6 +3,7 @@
 // program and puts the terminal back on every way out.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@
 
 using namespace pelidor;
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   std::vector<std::string> args(argv + 1, argv + argc);
   // The list tools run without the terminal and without the settings file.
   if (!args.empty() && tools::isListTool(args[0])) return tools::runListTool(args);
@@ -74,4 +75,10 @@ int main(int argc, char** argv) {
   if (!end.report.empty()) std::fprintf(stderr, "%s\n", end.report.c_str());
   if (int sig = platform::stopSignal(); sig != 0) return 128 + sig;
   return end.status;
+} catch (const std::exception& e) {
+  // Anything else that goes wrong, running out of memory say, ends the program like any other
+  // unexpected failure: the terminal put back, a report, status 1.
+  platform::restoreTerminal();
+  std::fprintf(stderr, "pelidor: unexpected failure: %s\n", e.what());
+  return 1;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/file_ops.h"
+#include "platform/replace_file.h"
 #include "shell/error_trap.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
@@ -37,9 +38,9 @@ int countOf(const Record& header) {
 // One run of a transfer, with what is needed to undo it when it fails.
 struct Attempt {
   ListFile source;
-  ListFile target;  // copy: the work file beside the target; merge: the target itself
+  ListFile target;  // merge: the target itself
   fs::path targetPath;
-  fs::path workPath;             // copy: the work file while it exists
+  platform::Replacement copy;    // copy: the new version of the target, written beside it
   bool targetCreated = false;    // merge: the opening created the target
   std::uint64_t formerSize = 0;  // merge: the target's length before
   Record formerHeader{};         // merge: the target's record 1 before
@@ -47,10 +48,6 @@ struct Attempt {
   bool tooManyRecords = false;   // merge: the two files together exceed a header's count
   int location = location::transferSource;
 };
-
-Condition fromErrno(const fs::path& path) {
-  return platform::conditionFromErrno(errno, false, path.parent_path());
-}
 
 // The blinking notice on row 20 while records move: "COPYING" or "MERGING".
 void showProgress(shell::Program& p, FileOperation op) {
@@ -66,9 +63,9 @@ Condition openSource(shell::Program& p, Attempt& a, const std::string& source) {
   return datafile::tryReadRecord(a.source, 1);
 }
 
-// The copy is written into a work file in the target's folder, flushed, and renamed over the
-// target, so the target is either the old file or the complete copy. The target's records
-// beyond the source's stay in the copy, as they would after writing over the old file.
+// The copy is written into a work file beside the target and renamed over it, so the target is
+// either the old file or the complete copy. The target's records beyond the source's stay in the
+// copy, as they would after writing over the old file.
 Condition runCopy(shell::Program& p, Attempt& a, const std::string& source,
                   const std::string& target) {
   const platform::Drives& drives = p.platform.drives;
@@ -85,40 +82,31 @@ Condition runCopy(shell::Program& p, Attempt& a, const std::string& source,
     if (Condition c = datafile::tryReadRecord(old, 1)) return c;
     if (Condition c = platform::fileSize(old.file, oldSize)) return c;
   }
-  // A work file left by a copy that never finished is ours to replace; removing it first means
-  // the new one is created afresh and never opened through whatever stands at that name.
-  fs::path work = a.targetPath.parent_path() / ("." + a.targetPath.filename().string() + ".copy");
-  if (platform::fileops::unlink(work.c_str()) != 0 && errno != ENOENT) return fromErrno(work);
-  a.workPath = work;
-  if (Condition c = platform::openRandomPath(work, a.target.file)) return c;
+  if (int err = platform::beginReplacement(a.targetPath, 0666, a.copy)) {
+    return platform::conditionFromErrno(err, true, a.targetPath.parent_path());
+  }
+  const platform::DiskFile& work = a.copy.work;
 
   // The target's own header goes first: a full or protected disk shows before anything moves.
   a.location = location::transferWrite;
-  a.target.buffer = old.buffer;
-  if (Condition c = datafile::tryWriteRecord(a.target, 1)) return c;
+  if (Condition c = platform::writeAt(work, offsetOf(1), old.buffer)) return c;
   showProgress(p, FileOperation::copy);
   for (int i = 1; i <= sourceLast; ++i) {
     if (Condition c = datafile::tryReadRecord(a.source, i)) return c;
-    a.target.buffer = a.source.buffer;
-    if (Condition c = datafile::tryWriteRecord(a.target, i)) return c;
+    if (Condition c = platform::writeAt(work, offsetOf(i), a.source.buffer)) return c;
   }
   Record chunk{};
   for (std::uint64_t at = offsetOf(sourceLast + 1); at < oldSize; at += kRecordSize) {
     auto length = static_cast<std::size_t>(std::min<std::uint64_t>(kRecordSize, oldSize - at));
     std::span<unsigned char> bytes(chunk.data(), length);
     if (Condition c = platform::readAt(old.file, at, bytes)) return c;
-    if (Condition c = platform::writeAt(a.target.file, at, bytes)) return c;
+    if (Condition c = platform::writeAt(work, at, bytes)) return c;
   }
-  if (Condition c = platform::syncFile(a.target.file)) return c;
-  if (Condition c = a.target.file.close()) return c;
   old.file.close();
-
-  a.location = location::transferPutInPlace;
-  if (platform::fileops::rename(work.c_str(), a.targetPath.c_str()) != 0) {
-    return fromErrno(a.targetPath);
+  if (platform::ReplaceFailure failed = platform::commitReplacement(a.copy)) {
+    if (failed.renaming) a.location = location::transferPutInPlace;
+    return platform::conditionFromErrno(failed.error, false, a.targetPath.parent_path());
   }
-  a.workPath.clear();
-  platform::fileops::syncDirectoryOf(a.targetPath.c_str());
   return {};
 }
 
@@ -169,10 +157,8 @@ Condition runMerge(shell::Program& p, Attempt& a, const std::string& source,
 // with its former header (or removed, when the merge created it). Files are closed.
 void undo(Attempt& a) {
   a.source.file.close();
-  if (!a.workPath.empty()) {
-    a.target.file.close();
-    platform::fileops::unlink(a.workPath.c_str());
-    a.workPath.clear();
+  if (a.copy.pending) {
+    platform::abandonReplacement(a.copy);
     return;
   }
   if (a.target.file.isOpen() && !a.target.file.readOnly()) {

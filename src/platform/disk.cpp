@@ -12,6 +12,7 @@
 
 #include "platform/cp437.h"
 #include "platform/file_ops.h"
+#include "platform/replace_file.h"
 
 namespace pelidor::platform {
 namespace fs = std::filesystem;
@@ -247,15 +248,8 @@ Condition readAt(const DiskFile& file, std::uint64_t offset, std::span<unsigned 
 
 Condition writeAt(const DiskFile& file, std::uint64_t offset, std::span<const unsigned char> data) {
   if (file.readOnly()) return {condition::writeProtected, EROFS};
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = fileops::pwrite(file.fd(), data.data() + done, data.size() - done,
-                                static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fromErrno(errno, false, file.path().parent_path());
-    }
-    done += static_cast<std::size_t>(n);
+  if (int err = writeFully(file.fd(), data.data(), data.size(), offset)) {
+    return fromErrno(err, false, file.path().parent_path());
   }
   return {};
 }

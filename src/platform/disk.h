@@ -4,6 +4,8 @@
 // program's conditions here, once (condition.h).
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +31,8 @@ Drives defaultDrives();
 // folder or not readable.
 Condition driveFolder(const Drives& drives, char drive, std::filesystem::path& folder);
 
+struct Replacement;
+
 // An open file. Closing happens on destruction, or by close() to learn the outcome.
 class DiskFile {
  public:
@@ -48,6 +52,7 @@ class DiskFile {
  private:
   friend Condition openRandom(const Drives&, std::string_view, DiskFile&);
   friend Condition openRandomPath(const std::filesystem::path&, DiskFile&);
+  friend int beginReplacement(const std::filesystem::path&, mode_t, Replacement&);
   int fd_ = -1;
   bool readOnly_ = false;
   std::filesystem::path path_;

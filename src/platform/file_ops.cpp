@@ -1,4 +1,6 @@
-// The one layer of file-changing calls, with fault injection for the crash tests.
+// The one layer of file-changing calls, with fault injection for the crash tests. The faults
+// are compiled only into builds made with PELIDOR_FAULT_INJECTION (the test builds); in any
+// other build each call goes straight to the system.
 //
 // PELIDOR_FAULT (read once, at the first call) selects a fault:
 //   kill:K          the process ends with SIGKILL just before its K-th changing call
@@ -23,6 +25,8 @@
 
 namespace pelidor::platform::fileops {
 namespace {
+
+#ifdef PELIDOR_FAULT_INJECTION
 
 struct FaultPlan {
   enum class Kind { none, kill, error } kind = Kind::none;
@@ -96,6 +100,15 @@ auto guarded(Call call) -> decltype(call()) {
   return call();
 }
 
+#else
+
+template <typename Call>
+auto guarded(Call call) -> decltype(call()) {
+  return call();
+}
+
+#endif
+
 }  // namespace
 
 int openCreate(const char* path, int flags, mode_t mode) {
@@ -139,6 +152,8 @@ int syncDirectoryOf(const char* path) {
   return rc;
 }
 
+#ifdef PELIDOR_FAULT_INJECTION
+
 std::uint64_t callCount() {
   return calls.load();
 }
@@ -148,5 +163,7 @@ void setFaultPlan(std::string_view text) {
   plan = parsePlan(text);
   calls.store(0);
 }
+
+#endif
 
 }  // namespace pelidor::platform::fileops

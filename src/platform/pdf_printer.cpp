@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -20,6 +19,7 @@
 
 #include "platform/cp437.h"
 #include "platform/file_ops.h"
+#include "platform/replace_file.h"
 
 namespace pelidor::platform {
 namespace {
@@ -282,7 +282,7 @@ class Paper {
   double unitAdvance_;
 };
 
-// Writes cairo's PDF output to the run's temporary file.
+// Writes cairo's PDF output to the run's work file.
 struct PdfOutput {
   int fd = -1;
   int error = 0;
@@ -290,17 +290,8 @@ struct PdfOutput {
 
 cairo_status_t writePdf(void* closure, const unsigned char* data, unsigned int length) {
   auto* out = static_cast<PdfOutput*>(closure);
-  while (length > 0) {
-    ssize_t done = fileops::write(out->fd, data, length);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      out->error = errno;
-      return CAIRO_STATUS_WRITE_ERROR;
-    }
-    data += done;
-    length -= static_cast<unsigned int>(done);
-  }
-  return CAIRO_STATUS_SUCCESS;
+  if (out->error == 0) out->error = writeFully(out->fd, data, length);
+  return out->error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 // Draws the placed characters in runs: the characters on one baseline in one print mode, left to
@@ -438,8 +429,6 @@ bool startsWith(std::span<const unsigned char> run, std::size_t at, std::string_
                     [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
 }
 
-std::atomic<unsigned> partCounter{0};
-
 }  // namespace
 
 PdfPaper detectPdfPaper(std::span<const unsigned char> run) {
@@ -469,12 +458,10 @@ Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& setti
     if (needed > kPageWidth) width = std::ceil(needed);
   }
 
-  std::filesystem::path part =
-      out.parent_path() / ("." + out.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                           std::to_string(partCounter++) + ".part");
+  Replacement next;
+  if (int err = beginReplacement(out, 0666, next)) return Condition{condition::deviceIoError, err};
   PdfOutput output;
-  output.fd = fileops::openCreate(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (output.fd < 0) return Condition{condition::deviceIoError, errno};
+  output.fd = next.work.fd();
 
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
       writePdf, &output, width * kPointsPerInch, kPageHeight * kPointsPerInch);
@@ -496,23 +483,11 @@ Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& setti
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
 
-  Condition failed;
-  if (output.error != 0) {
-    failed = Condition{condition::deviceIoError, output.error};
-  } else if (status != CAIRO_STATUS_SUCCESS) {
-    failed = Condition{condition::deviceFault, 0};
-  } else if (fileops::fsync(output.fd) != 0) {
-    failed = Condition{condition::deviceIoError, errno};
+  if (output.error != 0) return Condition{condition::deviceIoError, output.error};
+  if (status != CAIRO_STATUS_SUCCESS) return Condition{condition::deviceFault, 0};
+  if (ReplaceFailure failed = commitReplacement(next)) {
+    return Condition{condition::deviceIoError, failed.error};
   }
-  if (::close(output.fd) != 0 && !failed) failed = Condition{condition::deviceIoError, errno};
-  if (!failed && fileops::rename(part.c_str(), out.c_str()) != 0) {
-    failed = Condition{condition::deviceIoError, errno};
-  }
-  if (failed) {
-    fileops::unlink(part.c_str());
-    return failed;
-  }
-  fileops::syncDirectoryOf(out.c_str());
   if (pages) *pages = drawn;
   return {};
 }

@@ -14,7 +14,7 @@
 #include "datafile/list_file.h"
 #include "shell/error_trap.h"
 #include "shell/texts.h"
-#include "sort/replace_file.h"
+#include "sort/replace_records.h"
 
 namespace pelidor::sort {
 namespace {

@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 #include "datafile/file_name_dialog.h"
 #include "platform/file_ops.h"
 #include "platform/platform.h"
+#include "platform/replace_file.h"
 
 namespace pelidor::tools {
 namespace fs = std::filesystem;
@@ -88,15 +88,7 @@ datafile::Record recordAt(const PathList& list, int n) {
 }
 
 std::string writeAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = platform::fileops::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errorText(errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (int err = platform::writeFully(fd, bytes.data(), bytes.size())) return errorText(err);
   return {};
 }
 
@@ -125,28 +117,18 @@ std::string replaceFile(const fs::path& path, std::string_view bytes) {
     return "cannot write " + path.string() + ": " + errorText(errno);
   }
 
-  static std::atomic<unsigned> serial{0};
-  fs::path folder = target.parent_path();
-  fs::path temporary = folder / ("." + target.filename().string() + ".new-" +
-                                 std::to_string(::getpid()) + "-" + std::to_string(++serial));
   mode_t mode = exists ? (st.st_mode & 07777) : 0666;
-  int fd = fileops::openCreate(temporary.c_str(), O_WRONLY | O_EXCL, mode);
-  if (fd < 0) {
-    return "cannot write " + path.string() + ": " + errorText(errno);
+  platform::Replacement next;
+  if (int err = platform::beginReplacement(target, mode, next)) {
+    return "cannot write " + path.string() + ": " + errorText(err);
   }
-  // Whatever fails, the temporary file goes and the old file stays as it was.
-  auto failed = [&](const std::string& reason, bool stillOpen) {
-    if (stillOpen) ::close(fd);
-    fileops::unlink(temporary.c_str());
-    return "cannot write " + path.string() + ": " + reason;
-  };
-  if (std::string error = writeAll(fd, bytes); !error.empty()) return failed(error, true);
-  if (fileops::fsync(fd) != 0) return failed(errorText(errno), true);
-  if (::close(fd) != 0) return failed(errorText(errno), false);
-  if (fileops::rename(temporary.c_str(), target.c_str()) != 0) {
-    return failed(errorText(errno), false);
+  // Whatever fails, the work file goes and the old file stays as it was.
+  if (int err = platform::writeFully(next.work.fd(), bytes.data(), bytes.size(), 0)) {
+    return "cannot write " + path.string() + ": " + errorText(err);
   }
-  fileops::syncDirectoryOf(target.c_str());
+  if (platform::ReplaceFailure failed = platform::commitReplacement(next)) {
+    return "cannot write " + path.string() + ": " + errorText(failed.error);
+  }
   return {};
 }
 

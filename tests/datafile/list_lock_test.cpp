@@ -11,7 +11,7 @@
 #include "datafile/list_file.h"
 #include "datafile/other_program.h"
 #include "datafile/write_protect.h"
-#include "sort/replace_file.h"
+#include "sort/replace_records.h"
 #include "support/pld_fixture.h"
 #include "support/test_program.h"
 

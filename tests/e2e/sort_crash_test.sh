@@ -27,7 +27,7 @@ for ((k = 1; k <= calls; k++)); do
   status=$?
   [[ $status == 137 ]] || fail "kill:$k: the sort ended with status $status"
   [[ $(which W.PLD) != damaged ]] || fail "kill:$k: the list is damaged"
-  rm -f .W.PLD.sort-*
+  rm -f .W.PLD.pelidor-*
 
   for fault in eio enospc; do
     cp ORIGINAL.PLD W.PLD
@@ -40,7 +40,7 @@ for ((k = 1; k <= calls; k++)); do
     else
       [[ $state == old ]] || fail "$fault:$k: failed, but the list is $state"
     fi
-    left=$(find . -maxdepth 1 -name '.W.PLD.sort-*' | wc -l)
+    left=$(find . -maxdepth 1 -name '.W.PLD.pelidor-*' | wc -l)
     [[ $left == 0 ]] || fail "$fault:$k: $left files left behind"
   done
 done

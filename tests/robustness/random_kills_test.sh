@@ -106,9 +106,9 @@ for round in 1 2 3 4 5 6 7 8; do
   fi
   # The new version is written under a hidden name first; one left behind means the kill came
   # while it was being written.
-  work=$(find . -maxdepth 1 -name '.W.PLD.sort-*' | wc -l)
+  work=$(find . -maxdepth 1 -name '.W.PLD.pelidor-*' | wc -l)
   ((work > 0)) && state+=",while-writing"
-  rm -f .W.PLD.sort-*
+  rm -f .W.PLD.pelidor-*
   tally+=" $delay:$state"
   new_terminal
 done

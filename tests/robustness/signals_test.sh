@@ -108,7 +108,7 @@ for sig in HUP TERM; do
     else
       fail "SORT, $sig after $delay s: the list is neither the old one nor the sorted one"
     fi
-    left=$(find . -maxdepth 1 -name '.W.PLD.sort-*' | wc -l)
+    left=$(find . -maxdepth 1 -name '.W.PLD.pelidor-*' | wc -l)
     [[ $left == 0 ]] || fail "SORT, $sig after $delay s: $left work files left behind"
     new_terminal
   done

@@ -215,9 +215,10 @@ TEST(SortEngine, RemovesTheWorkFilesOfKilledSorts) {
   if (gone == 0) ::_exit(0);
   ::waitpid(gone, nullptr, 0);
   EngineRun engine;
-  fs::path stale = engine.t.driveA() / (".LIST.PLD.sort-" + std::to_string(gone) + "-0");
-  fs::path running = engine.t.driveA() / (".LIST.PLD.sort-" + std::to_string(::getppid()) + "-0");
-  fs::path other = engine.t.driveA() / (".OTHER.PLD.sort-" + std::to_string(gone) + "-0");
+  fs::path stale = engine.t.driveA() / (".LIST.PLD.pelidor-" + std::to_string(gone) + "-0");
+  fs::path running =
+      engine.t.driveA() / (".LIST.PLD.pelidor-" + std::to_string(::getppid()) + "-0");
+  fs::path other = engine.t.driveA() / (".OTHER.PLD.pelidor-" + std::to_string(gone) + "-0");
   for (const fs::path& f : {stale, running, other}) writeFileBytes(f, "half a list");
   FixtureEntry b;
   b.name = "B!B!!!";
