@@ -34,8 +34,7 @@ inline constexpr int description = 212;
 }  // namespace where
 
 void blankRows6To23(Program& p) {
-  locate(p, 6, 1);
-  for (int i = 0; i < 18; ++i) printText(p, blankLine, join);
+  for (int row = 6; row <= 23; ++row) clearRow(p, row);
 }
 
 // The two-row write-protect message on rows 8 and 9 and its key; then rows 8 and 9 are blank
@@ -47,11 +46,8 @@ bool writeProtectWait(Program& p) {
             zone);
   printText(p, "ready, or press <ESC> to abort.", newline);
   std::string key = waitForKey(p);
-  // Both rows in full: a zone step after the first would start the second blank line on
-  // row 10 and leave the end of the message on row 9.
-  locate(p, 8, 1);
-  printText(p, blankLine, join);
-  printText(p, blankLine, newline);
+  clearRow(p, 8);
+  clearRow(p, 9, newline);
   return key != kEsc;
 }
 

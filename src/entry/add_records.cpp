@@ -35,11 +35,6 @@ bool isEsc(const std::string& answer) {
   return answer == platform::keys::kEsc;
 }
 
-void clearRow(Program& p, int row) {
-  locate(p, row, 1);
-  printText(p, blankLine, join);
-}
-
 // Rows 21 to 24 but the last column of row 24, which printing there would scroll.
 void clearChoiceRows(Program& p) {
   locate(p, 21, 1);

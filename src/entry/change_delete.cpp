@@ -18,11 +18,6 @@ namespace header = datafile::header;
 
 constexpr int kYellow = 14;
 
-void clearRow(Program& p, int row) {
-  locate(p, row, 1);
-  printText(p, blankLine, join);
-}
-
 int digitsOf(int value) {
   return static_cast<int>(std::to_string(value).size());
 }

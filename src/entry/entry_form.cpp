@@ -32,11 +32,6 @@ bool isBlank(std::string_view answer) {
   return std::all_of(answer.begin(), answer.end(), [](char c) { return c == ' '; });
 }
 
-void clearRow(Program& p, int row) {
-  locate(p, row, 1);
-  printText(p, blankLine, join);
-}
-
 // A default taken for an empty answer is shown in its place in yellow.
 void showDefault(Program& p, int row, std::string_view value) {
   locate(p, row, kAnswerColumn);

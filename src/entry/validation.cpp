@@ -107,8 +107,7 @@ void warnStatePostalConflict(shell::Program& p, std::string_view postalCode,
   bool canadianState =
       state.size() == 2 && PackedCanadianCodes.find(state) != std::string_view::npos;
   if (blank || canadianState == canadianLooking) {
-    locate(p, 21, 1);
-    printText(p, blankLine, newline);
+    clearRow(p, 21, newline);
     return;
   }
   beep(p);

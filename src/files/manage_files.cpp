@@ -60,9 +60,7 @@ bool blankAnswer(const std::string& answer) {
 
 // Rows `row` to `row` + 3 blank, the print position back at the start of `row`.
 void blankFourRows(Program& p, int row) {
-  locate(p, row, 1);
-  printText(p, std::string(240, ' '), join);
-  printText(p, blankLine, join);
+  for (int r = row; r < row + 4; ++r) clearRow(p, r);
   locate(p, row, 1);
 }
 
@@ -173,8 +171,7 @@ SourceResult askSource(Program& p, Choice& c) {
     }
     if (found.number == condition::fileNotFound || found.number == condition::directoryFull) {
       setColour(p, p.colours.alert);
-      locate(p, 13, 1);
-      printText(p, blankLine, join);
+      clearRow(p, 13);
       printText(p,
                 inQuotes(c.sourceName) + " not found on disk in Drive " + c.sourceDrive +
                     ".  Re-enter file name, then drive name.",
@@ -228,8 +225,7 @@ Ending deleteSource(Program& p, Choice& c) {
     locate(p, 19, 1);
     printText(p, kWriteProtected, newline);
     std::string key = waitForKey(p);
-    locate(p, 19, 1);
-    printText(p, blankLine, join);
+    clearRow(p, 19);
     if (key == keys::kEsc) return Ending::notDone;
   }
   setColour(p, p.colours.accent);
@@ -268,8 +264,7 @@ bool askGoOn(Program& p, int column) {
 void refuseSameFile(Program& p, const Choice& c) {
   beep(p);
   setColour(p, p.colours.alert);
-  locate(p, 18, 1);
-  printText(p, blankLine, zone);
+  clearRow(p, 18, zone);
   printText(p, "YOU CANNOT " + c.word + " A FILE " + c.into + "TO ITSELF!  Re-enter file name.",
             newline);
 }
@@ -423,8 +418,7 @@ Ending chooseTargetAndRun(Program& p, Choice& c) {
         if (cond.number == condition::fileNotFound) {
           if (c.op == FileOperation::merge) {
             setColour(p, p.colours.alert);
-            locate(p, 18, 1);
-            printText(p, blankLine, zone);
+            clearRow(p, 18, zone);
             printText(p,
                       inQuotes(c.targetName) + " not found on disk in Drive " + c.targetDrive +
                           ".  Re-enter file name, then drive name.",
@@ -441,8 +435,7 @@ Ending chooseTargetAndRun(Program& p, Choice& c) {
                           " file and close drive door.  Press any key when ready.",
                       newline);
             waitForKey(p);
-            locate(p, 19, 1);
-            printText(p, blankLine, join);
+            clearRow(p, 19);
             break;  // the check again
           }
           locate(p, 20, 1);
@@ -480,8 +473,7 @@ Ending chooseTargetAndRun(Program& p, Choice& c) {
             break;
           }
         }
-        locate(p, 20, 1);
-        printText(p, blankLine, join);
+        clearRow(p, 20);
         setColour(p, p.colours.accent);
         locate(p, 20, 14);
         printText(p,

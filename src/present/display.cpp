@@ -34,8 +34,7 @@ long listRecords(Program& p, datafile::ListFile& file, const RecordRange& range)
     printText(p, "TO CONTINUE, PRESS ANY KEY; TO STOP, PRESS <ESC>", newline);
     std::string key = waitKey(p);
     setColour(p, p.colours.text);
-    locate(p, 23, 1);
-    printText(p, blankLine, join);
+    clearRow(p, 23);
     locate(p, 22, 1);
     if (key == platform::keys::kEsc) break;
   }
@@ -56,8 +55,7 @@ void displayRecords(Program& p) {
     if (range.accepted) {
       // The listing has scrolled row 1 away: the file name comes back now, the clock at the
       // next key poll.
-      locate(p, 1, 1);
-      printText(p, blankLine, join);
+      clearRow(p, 1);
       locate(p, 1, 1);
       setColour(p, p.colours.accent);
       printText(p, p.selectedFile, join);

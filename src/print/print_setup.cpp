@@ -64,8 +64,7 @@ bool checkPrinter(Program& p) {
     std::string key;
     while (key != platform::keys::kEsc && key != platform::keys::kEnter) key = pollKey(p);
     if (key == platform::keys::kEsc) {
-      locate(p, 16, 1);
-      printText(p, blankLine, newline);
+      clearRow(p, 16, newline);
       showAbortIfEsc(p, key);
       return false;
     }
@@ -77,8 +76,7 @@ bool checkPrinter(Program& p) {
                 newline);
       continue;
     }
-    locate(p, 16, 1);
-    printText(p, blankLine, newline);
+    clearRow(p, 16, newline);
     return true;
   }
 }
@@ -92,16 +90,14 @@ void showProgress(Program& p, long recordNumber) {
 
 void showAbortIfEsc(Program& p, const std::string& key) {
   if (key != platform::keys::kEsc) return;
-  locate(p, 16, 1);
-  printText(p, blankLine, newline);
+  clearRow(p, 16, newline);
   locate(p, 16, 32);
   setColour(p, p.colours.frame);
   printText(p, "PRINTING ABORTED", newline);
 }
 
 bool showPrintSummary(Program& p, const PrintCounters& counters, long entryCount) {
-  locate(p, 18, 1);
-  printText(p, blankLine, newline);
+  clearRow(p, 18, newline);
   locate(p, 18, 25);
   setColour(p, p.colours.accent);
   printText(p, "VALID RECORDS PRINTED: ", join);

@@ -306,8 +306,7 @@ void printRecordLists(Program& p) {
     bool offLineShown = false;
     for (long entry = range.first; entry <= range.last && !aborted; ++entry) {
       if (offLineShown) {
-        locate(p, 18, 1);
-        printText(p, blankLine, newline);
+        clearRow(p, 18, newline);
         offLineShown = false;
       }
       for (;;) {

@@ -168,11 +168,6 @@ bool isDeleted(const datafile::Record& record) {
          datafile::isDeletedRecord(record);
 }
 
-void clearRow(Program& p, int row) {
-  locate(p, row, 1);
-  printText(p, blankLine, join);
-}
-
 void showMatch(Program& p, SearchMode mode, const datafile::Record& record, int n,
                const std::string& text, const SearchOptions& options, SearchPage& page) {
   locate(p, page.nextRow, page.nextColumn);

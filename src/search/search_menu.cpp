@@ -92,8 +92,7 @@ SearchChoice searchInMode(Program& p, SearchMode mode) {
   if (mode == SearchMode::state || mode == SearchMode::postalCode) key = upcase(key);
   SearchOptions options = askOptions(p, mode);
   if (options.ignoreCase) key = upcase(key);
-  locate(p, 5, 1);
-  printText(p, blankLine, join);
+  clearRow(p, 5);
 
   SearchScan scan;
   scan.end = datafile::openFile(p).lastRecord;

@@ -52,6 +52,11 @@ std::string waitKey(Program& p) {
   }
 }
 
+void clearRow(Program& p, int row, End end) {
+  locate(p, row, 1);
+  printText(p, blankLine, end);
+}
+
 void pause(Program& p, int ms) {
   show(p);
   p.platform.clock->sleepMs(ms);

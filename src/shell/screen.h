@@ -48,6 +48,11 @@ inline void printNumber(Program& p, long value, End end) {
 }
 using platform::numberText;
 
+// Blanks `row` from column 1 in the current colour. The print position is then pending at the
+// end of the row (join), on column 1 of the next row (newline) or at the next row's second
+// print zone (zone).
+void clearRow(Program& p, int row, End end = join);
+
 inline constexpr bool shown = true;
 inline constexpr bool hidden = false;
 

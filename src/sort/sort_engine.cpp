@@ -318,8 +318,7 @@ int removeTrailingDeleted(shell::Program& p, const SortTable& t, int& lastRecord
   for (int r = lastRecord; r >= 2; --r) {
     if (!isDeletedEntry(t.recordAt(r))) {
       for (int row = 18; row <= 20; ++row) {
-        locate(p, row, 1);
-        printText(p, blankLine, join);
+        clearRow(p, row);
       }
       break;
     }
@@ -371,14 +370,12 @@ void showAborted(shell::Program& p) {
   using namespace shell;
   setColour(p, p.colours.frame);
   for (int row : {16, 17}) {
-    locate(p, row, 1);
-    printText(p, blankLine, join);
+    clearRow(p, row);
   }
   locate(p, 18, 30);
   printText(p, "  SORTING ABORTED  ", join);
   for (int row : {19, 20}) {
-    locate(p, row, 1);
-    printText(p, blankLine, join);
+    clearRow(p, row);
   }
 }
 
@@ -419,8 +416,7 @@ SortOutcome sortFile(shell::Program& p, SortOrder order, char capitalsOption, So
     return SortOutcome::aborted;
   }
 
-  locate(p, 16, 1);
-  printText(p, blankLine, join);
+  clearRow(p, 16);
   int last = t.lastRecord;
   s.removed = removeTrailingDeleted(p, t, last);
   Record header = headerOf(image);
