@@ -66,7 +66,7 @@ std::optional<char> askDrive(shell::Program& p, int row, int column) {
       beep(p);
       continue;
     }
-    setColour(p, 7);
+    setColour(p, kLightGrey);
     setCursor(p, hidden);
     locate(p, row, column);
     printText(p, std::string(1, letter), join);

@@ -45,7 +45,7 @@ void drawTitle(Program& p) {
   drawFrame(p);
   locate(p, 1, 33);
   printText(p, " ADD RECORDS ", join);
-  setColour(p, p.colours.text, 0);
+  setColour(p, p.colours.text, kBlack);
 }
 
 EntryDefaults askDefaults(Program& p) {
@@ -220,7 +220,7 @@ void addRecordLoop(Program& p, ListFile& file, AddRun& run, EntryForm& form) {
       }
       p.editor.changeMode = true;
       locate(p, 3, 1);
-      setColour(p, 14);
+      setColour(p, kYellow);
       printText(p,
                 "ENTER CHANGES.  TO SKIP A FIELD, " + p.enterKeyLabel + ".  TO ABORT, PRESS <ESC>.",
                 join);

@@ -16,8 +16,6 @@ using datafile::Record;
 namespace fields = datafile::fields;
 namespace header = datafile::header;
 
-constexpr int kYellow = 14;
-
 int digitsOf(int value) {
   return static_cast<int>(std::to_string(value).size());
 }
@@ -27,7 +25,7 @@ int digitsOf(int value) {
 int askRecordNumber(Program& p, const ListFile& file) {
   for (;;) {
     locate(p, 3, 1);
-    setColour(p, p.colours.text, 0);
+    setColour(p, p.colours.text, kBlack);
     printText(p, "ENTER RECORD NUMBER:", join);
     std::string answer = editField(p, 3, 22, digitsOf(file.lastRecord), CharClass::digits);
     clearRow(p, 6);

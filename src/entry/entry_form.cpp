@@ -18,7 +18,6 @@ using datafile::Record;
 namespace fields = datafile::fields;
 
 constexpr int kAnswerColumn = 40;
-constexpr int kYellow = 14;
 
 // How a field's question ended: go on with the next field, start the form again from the
 // labels, or stop the form.
@@ -183,7 +182,7 @@ Step askTelephone(Program& p, EntryForm& form, Record& record) {
         locate(p, 17, kAnswerColumn);
         setColour(p, kYellow);
         printText(p, form.defaults.areaCode, join);
-        setColour(p, 7);
+        setColour(p, kLightGrey);
         printText(p, answer, join);
         setColour(p, p.colours.text);
         answer = form.defaults.areaCode + answer;

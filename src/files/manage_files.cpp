@@ -68,7 +68,7 @@ void drawMenu(Program& p) {
   drawFrame(p);
   locate(p, 1, 33);
   printText(p, " MANAGE FILES ", join);
-  setColour(p, 14, 0);
+  setColour(p, kYellow, kBlack);
   locate(p, 4, 37);
   printText(p, "MODES", newline);
   setColour(p, p.colours.text);
@@ -111,7 +111,7 @@ SourceResult showSourceHeader(Program& p, Choice& c) {
     return SourceResult::notADataFile;
   }
   int sourceLast = std::max(datafile::getLastRecord(file.buffer), 1);
-  setColour(p, 14);
+  setColour(p, kYellow);
   printNumber(p, sourceLast - 1, join);
   printText(p, "RECORDS -- ", join);
   printText(p, datafile::getField(file.buffer, datafile::header::description), newline);
@@ -139,7 +139,7 @@ SourceResult askSource(Program& p, Choice& c) {
     setColour(p, p.colours.text);
     locate(p, 13, 1);
     printText(p, "FILE " + inQuotes(c.sourceName) + " IS ON DISK IN WHICH DRIVE?      ", newline);
-    setColour(p, 14);
+    setColour(p, kYellow);
     locate(p, 13, 47);
     printText(p, "A", join);
     std::optional<char> drive = datafile::askDrive(p, 13, 47);
@@ -205,11 +205,11 @@ Ending deleteSource(Program& p, Choice& c) {
   locate(p, 17, 1);
   printText(p, "DELETE " + inQuotes(c.sourceFull) + "? (Y/N)", newline);
   int column = static_cast<int>(c.sourceFull.size()) + 19;
-  setColour(p, 14);
+  setColour(p, kYellow);
   locate(p, 17, column);
   printText(p, "N", join);
   char answer = askDeleteAnswer(p, 17, column);
-  setColour(p, 7);
+  setColour(p, kLightGrey);
   setCursor(p, hidden);
   locate(p, 17, column);
   printText(p, std::string(1, answer), join);
@@ -243,7 +243,7 @@ bool askGoOn(Program& p, int column) {
     if (key.empty()) continue;
     if (key == "Y") {
       setCursor(p, hidden);
-      setColour(p, 7);
+      setColour(p, kLightGrey);
       locate(p, 20, column);
       printText(p, "Y", join);
       return true;
@@ -254,7 +254,7 @@ bool askGoOn(Program& p, int column) {
       printText(p, std::string(240, ' '), newline);
       return false;
     }
-    setColour(p, 14);
+    setColour(p, kYellow);
     locate(p, 20, column);
     printText(p, "N", join);
   }
@@ -336,7 +336,7 @@ Ending chooseTargetAndRun(Program& p, Choice& c) {
                     c.word + " " + c.into + "TO " + inQuotes(c.targetName) +
                         " ON DISK IN WHICH DRIVE?      ",
                     newline);
-          setColour(p, 14);
+          setColour(p, kYellow);
           locate(p, 18, 47);
           printText(p, "A", join);
           std::optional<char> drive = datafile::askDrive(p, 18, 47);
@@ -404,7 +404,7 @@ Ending chooseTargetAndRun(Program& p, Choice& c) {
               step = Step::prompt;
               break;
             }
-            setColour(p, 14);
+            setColour(p, kYellow);
             locate(p, 20, 1);
             bool copy = c.op == FileOperation::copy;
             printText(p, exists + (copy ? "Replace? (Y/N)" : "Continue? (Y/N)"), newline);
@@ -492,7 +492,7 @@ Ending runOperation(Program& p, FileOperation op) {
   c.word = operationWord(op);
   c.into = intoWord(op);
   if (op == FileOperation::exportFiles || op == FileOperation::importFiles) {
-    setColour(p, 14);
+    setColour(p, kYellow);
     locate(p, 12, 21);
     printText(p, c.word + " FILES option not yet available", newline);
     return Ending::notDone;

@@ -55,7 +55,7 @@ Condition fromErrno(const fs::path& path) {
 // The blinking notice on row 20 while records move: "COPYING" or "MERGING".
 void showProgress(shell::Program& p, FileOperation op) {
   using namespace shell;
-  setColour(p, p.colours.accent + 16);
+  setColour(p, p.colours.accent + kBlink);
   locate(p, 20, 37);
   printText(p, std::string(operationWord(op).substr(0, 4)) + "ING" + std::string(10, ' '), newline);
 }

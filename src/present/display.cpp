@@ -29,7 +29,7 @@ long listRecords(Program& p, datafile::ListFile& file, const RecordRange& range)
     if (++onPage < kRecordsPerPage) continue;
     onPage = 0;
     printText(p, "", newline);
-    setColour(p, 14);
+    setColour(p, kYellow);
     tabTo(p, 15);
     printText(p, "TO CONTINUE, PRESS ANY KEY; TO STOP, PRESS <ESC>", newline);
     std::string key = waitKey(p);

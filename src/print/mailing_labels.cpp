@@ -81,7 +81,7 @@ int askLabelsAcross(Program& p) {
   setColour(p, p.colours.text);
   locate(p, 8, 33);
   printText(p, "LABELS ACROSS PAGE? (1-5) ", join);
-  setColour(p, 14);
+  setColour(p, kYellow);
   printText(p, "1", newline);
   std::optional<char> answer = answerOneKey(p, 8, 59, '1', "12345", " 0");
   return answer ? *answer - '0' : 0;
@@ -94,7 +94,7 @@ std::optional<char> askLabelLength(Program& p, PrinterType type) {
   setColour(p, p.colours.text);
   locate(p, 12, 1);
   printText(p, "LENGTH OF LABELS? (" + offered + ") ", join);
-  setColour(p, 14);
+  setColour(p, kYellow);
   printText(p, "L", newline);
   int column = 22 + static_cast<int>(offered.size());
   return answerOneKey(p, 12, column, 'L', laser ? "SL" : "VSMLX", "\x1b ");
@@ -151,7 +151,7 @@ void printMailingLabels(Program& p) {
     drawFrame(p);
     locate(p, 1, 29);
     printText(p, " PRINT MAILING LABELS ", newline);
-    setColour(p, p.colours.text, 0);
+    setColour(p, p.colours.text, kBlack);
     long entries = file.lastRecord - 1;
 
     present::RecordRange range = present::askRecordRange(p, present::RangeCommand::print);

@@ -28,7 +28,7 @@ std::optional<char> answerOneKey(Program& p, int row, int column, char byDefault
       continue;
     }
     locate(p, row, column, hidden);
-    setColour(p, 7);
+    setColour(p, kLightGrey);
     printText(p, std::string(1, answer), join);
     return answer;
   }
@@ -38,7 +38,7 @@ std::optional<char> askIdCodes(Program& p) {
   setColour(p, p.colours.text);
   locate(p, 8, 1);
   printText(p, "PRINT ID CODES? (Y/N) ", join);
-  setColour(p, 14);
+  setColour(p, kYellow);
   printText(p, "Y", newline);
   return answerOneKey(p, 8, 23, 'Y', "YN", "\x1b ");
 }
@@ -47,7 +47,7 @@ std::optional<PrinterType> askPrinterType(Program& p) {
   setColour(p, p.colours.text);
   locate(p, 10, 1);
   printText(p, "PRINTER TYPE? (D=Dot Matrix, L=Laser) ", join);
-  setColour(p, 14);
+  setColour(p, kYellow);
   printText(p, "D", newline);
   std::optional<char> answer = answerOneKey(p, 10, 39, 'D', "DL", "\x1b ");
   if (!answer) return std::nullopt;
@@ -56,7 +56,7 @@ std::optional<PrinterType> askPrinterType(Program& p) {
 
 bool checkPrinter(Program& p) {
   for (;;) {
-    setColour(p, 14);
+    setColour(p, kYellow);
     locate(p, 14, 1);
     printText(p,
               "CHECK PRINTER AND PAPER.  TO PRINT, " + p.enterKeyLabel + "; TO STOP, PRESS <ESC>.",

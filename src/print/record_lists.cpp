@@ -262,7 +262,7 @@ void printRecordLists(Program& p) {
     drawFrame(p);
     locate(p, 1, 30);
     printText(p, " PRINT RECORD LISTS ", newline);
-    setColour(p, p.colours.text, 0);
+    setColour(p, p.colours.text, kBlack);
     long entries = file.lastRecord - 1;
 
     present::RecordRange range = present::askRecordRange(p, present::RangeCommand::print);
@@ -282,7 +282,7 @@ void printRecordLists(Program& p) {
     setColour(p, p.colours.text);
     locate(p, 12, 1);
     printText(p, "PAPER SIZE: ", join);
-    setColour(p, 14);
+    setColour(p, kYellow);
     printText(p, "8.5\"x11\"", newline);
     if (!checkPrinter(p)) continue;
 

@@ -175,7 +175,7 @@ void showMatch(Program& p, SearchMode mode, const datafile::Record& record, int 
     present::showRecordLines(p, n, record);
     page.nextRow += 2;
   } else {
-    setColour(p, 14);
+    setColour(p, kYellow);
     printNumber(p, n - 1, join);
     setColour(p, p.colours.text);
     tabTo(p, page.nextColumn + 7);
@@ -247,7 +247,7 @@ SearchChoice scanForMatches(Program& p, SearchMode mode, const std::string& key,
     }
     if (!searchingShown) {
       locate(p, 20, 35);
-      setColour(p, p.colours.accent + 16);
+      setColour(p, p.colours.accent + kBlink);
       printText(p, "SEARCHING", join);
       setColour(p, p.colours.text);
       searchingShown = true;
@@ -264,7 +264,7 @@ SearchChoice scanForMatches(Program& p, SearchMode mode, const std::string& key,
     if (page.matches == kPageMatches) {
       if (options.listAll) {
         locate(p, 20, 15);
-        setColour(p, 14);
+        setColour(p, kYellow);
         printText(p, "TO CONTINUE, PRESS ANY KEY; TO STOP, PRESS <ESC>", join);
         searchingShown = false;
         if (waitKey(p) == platform::keys::kEsc) {

@@ -89,7 +89,7 @@ void drawFrame(Program& p) {
   printText(p, p.selectedFile, join);
   tabTo(p, 69);
   printText(p, p.clockText, newline);
-  setColour(p, 0, p.colours.accent);
+  setColour(p, kBlack, p.colours.accent);
 }
 
 std::string upcase(std::string_view text) {

@@ -389,7 +389,7 @@ SortOutcome sortFile(shell::Program& p, SortOrder order, char capitalsOption, So
   s = SortStats{};
 
   locate(p, 16, 29);
-  setColour(p, 14);
+  setColour(p, kYellow);
   printText(p, "TO ABORT, PRESS <ESC>.", join);
   locate(p, 18, 30);
   setColour(p, p.colours.accent);

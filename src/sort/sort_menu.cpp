@@ -37,7 +37,7 @@ void drawSortMenu(Program& p) {
   locate(p, 1, 33);
   printText(p, " SORT RECORDS ", join);
   locate(p, 4, 35);
-  setColour(p, 14, 0);
+  setColour(p, kYellow, kBlack);
   printText(p, "SORT MENU", newline);
   setColour(p, p.colours.text);
   for (const MenuLine& line : menuLines()) {
@@ -65,7 +65,7 @@ char askCapitals(Program& p) {
   setColour(p, p.colours.text);
   printText(p, "TREAT ALL LETTERS AS UPPERCASE? (Y/N) ", join);
   locate(p, 14, 58);
-  setColour(p, 14);
+  setColour(p, kYellow);
   printText(p, "N", join);
   char answer = 0;
   while (answer == 0) {
@@ -83,7 +83,7 @@ char askCapitals(Program& p) {
     }
   }
   locate(p, 14, 58);
-  setColour(p, 7);
+  setColour(p, kLightGrey);
   printText(p, std::string(1, answer), join);
   setCursor(p, hidden);
   return answer;
