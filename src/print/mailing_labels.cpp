@@ -43,8 +43,7 @@ int labelColumn(PrinterType type, char length, int j) {
 
 // The last address line: city, state and postal code.
 std::string cityLine(const datafile::Record& r) {
-  std::string city = getField(r, fields::city);
-  while (!city.empty() && city.back() == ' ') city.pop_back();
+  std::string city = trimRight(getField(r, fields::city));
   std::string state = getField(r, fields::state);
   std::string line = city.empty() ? state + "  " : city + ", " + state + "  ";
   std::string code = getField(r, fields::postalCode);

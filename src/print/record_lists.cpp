@@ -68,11 +68,6 @@ std::string shortTime(const std::string& time) {
   return std::to_string(hour) + time.substr(2, 3) + suffix;
 }
 
-std::string trimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 std::string sortText(const datafile::ListFile& file) {
   if (!file.sortState.empty() && file.sortState[0] == '\0') return "UNSORTED";
   return "SORTED BY " + file.sortState;

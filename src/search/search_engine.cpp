@@ -283,8 +283,7 @@ SearchChoice scanForMatches(Program& p, SearchMode mode, const std::string& key,
     std::string_view compareText = text;
     if (options.ignoreCase) {
       for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        capitals[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        capitals[i] = upcase(text[i]);
       }
       compareText = {capitals, text.size()};
     }

@@ -92,14 +92,6 @@ void drawFrame(Program& p) {
   setColour(p, kBlack, p.colours.accent);
 }
 
-std::string upcase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 std::string pollKey(Program& p) {
   std::string key = upcase(readKeyIdle(p));
   if (key.empty()) showClock(p);

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "shell/program.h"
+#include "shell/text.h"
 
 namespace pelidor::shell {
 
@@ -77,7 +78,6 @@ std::string pollKey(Program& p);
 // there while the program waits.
 std::string waitForKey(Program& p);
 std::string waitForKeyAt(Program& p, int row, int column);
-std::string upcase(std::string_view text);
 void returnFooter(Program& p);
 // The standard footer: rule, action line, return line, then waits. Returns true when the
 // letter of `keyText` was pressed (run again), false for Enter (back to the main menu).
