@@ -297,191 +297,193 @@ RenameResult renameSource(Program& p, Choice& c) {
   }
 }
 
-Ending chooseTargetAndRun(Program& p, Choice& c) {
+// The steps of choosing the target and running the operation on it. Each step returns the one
+// that follows; notDone and shown end the operation with that ending.
+enum class Step { prompt, name, drive, check, run, notDone, shown };
+
+Step showTargetPrompt(Program& p, const Choice& c) {
+  setColour(p, p.colours.text);
+  locate(p, 17, 1);
+  printText(p, c.word + " " + inQuotes(c.sourceName) + " FILE " + c.into + "TO PELIDOR DATA FILE:",
+            newline);
+  return Step::name;
+}
+
+Step askTargetName(Program& p, Choice& c) {
+  c.targetLock.release();
+  std::string typed = editField(p, 17, 47, 8);
+  blankFourRows(p, 19);
+  if (blankAnswer(typed)) return Step::notDone;
+  datafile::CheckedName name = datafile::checkFileName(p, typed);
+  if (!name.valid) return Step::prompt;
+  c.targetName = name.name;
+  return Step::drive;
+}
+
+// A rename stays on the source's drive; the others ask for the target's drive.
+Step askTargetDrive(Program& p, Choice& c) {
+  if (c.op == FileOperation::rename) {
+    c.targetDrive = c.sourceDrive;
+  } else {
+    setColour(p, p.colours.text);
+    locate(p, 18, 1);
+    printText(
+        p,
+        c.word + " " + c.into + "TO " + inQuotes(c.targetName) + " ON DISK IN WHICH DRIVE?      ",
+        newline);
+    setColour(p, kYellow);
+    locate(p, 18, 47);
+    printText(p, "A", join);
+    std::optional<char> drive = datafile::askDrive(p, 18, 47);
+    if (!drive) return Step::name;
+    c.targetDrive = *drive;
+  }
+  c.targetFull = fullDataFileName(c.targetDrive, c.targetName);
+  return Step::check;
+}
+
+// Looks at the target: refused when it is the source, in use or (for a rename) existing;
+// asked about when it exists; run on when it is new.
+Step checkTarget(Program& p, Choice& c) {
   const bool rename = c.op == FileOperation::rename;
-  enum class Step { prompt, name, drive, check, run } step = Step::prompt;
+  if (c.targetFull == c.sourceFull) {
+    refuseSameFile(p, c);
+    return Step::prompt;
+  }
+  installRule(p, Rule::local);
+  Condition cond = platform::testForReading(p.platform.drives, c.targetFull);
+  // A target that exists, or that a copy or rename will make, is locked before it is
+  // looked at.
+  bool goesOn =
+      !cond ||
+      (cond.number != condition::driveNotReady && cond.number != condition::directoryFull &&
+       !(cond.number == condition::fileNotFound && c.op == FileOperation::merge));
+  if (goesOn) {
+    // Two drives that are one folder: the same list under another drive letter.
+    if (c.sourceLock.holds(p.platform.drives, c.targetFull)) {
+      refuseSameFile(p, c);
+      return Step::prompt;
+    }
+    Condition locked = datafile::lockList(p.platform.drives, c.targetFull, c.targetLock);
+    if (locked.number == condition::driveNotReady) {
+      cond = locked;
+    } else if (locked) {
+      failure(p, locked, location::targetTest);
+    } else if (c.targetLock.inUse()) {
+      setColour(p, p.colours.alert);
+      locate(p, rename ? 19 : 20, 1);
+      printText(p, inUseByAnother(c.targetName), newline);
+      return rename ? Step::prompt : Step::drive;
+    }
+  }
+  if (!cond) {
+    datafile::ListFile file;
+    cond = openExistingDataFile(p.platform.drives, c.targetFull, file);
+    if (!cond) cond = datafile::tryReadRecord(file, 1);
+    if (!cond) {
+      if (!datafile::isDataFile(p, file, true)) {
+        locate(p, 20, 1);
+        printText(p, c.targetName + std::string(datafile::kNotADataFile), newline);
+        return Step::shown;
+      }
+      file.file.close();
+      std::string exists = inQuotes(c.targetFull) + " file exists.  ";
+      if (rename) {
+        setColour(p, p.colours.alert);
+        locate(p, 19, 1);
+        printText(p, exists + "Select another name.", newline);
+        return Step::prompt;
+      }
+      setColour(p, kYellow);
+      locate(p, 20, 1);
+      bool copy = c.op == FileOperation::copy;
+      printText(p, exists + (copy ? "Replace? (Y/N)" : "Continue? (Y/N)"), newline);
+      int column = static_cast<int>(c.targetName.size()) + 41;
+      locate(p, 20, column);
+      printText(p, "N", join);
+      return askGoOn(p, column) ? Step::run : Step::prompt;
+    }
+  }
+  if (cond.number == condition::fileNotFound) {
+    if (c.op == FileOperation::merge) {
+      setColour(p, p.colours.alert);
+      clearRow(p, 18, zone);
+      printText(p,
+                inQuotes(c.targetName) + " not found on disk in Drive " + c.targetDrive +
+                    ".  Re-enter file name, then drive name.",
+                newline);
+      return Step::prompt;
+    }
+  } else if (cond.number == condition::driveNotReady) {
+    setColour(p, p.colours.alert);
+    if (rename) {
+      locate(p, 19, 1);
+      printText(p,
+                "Insert disk with " + inQuotes(c.sourceName) +
+                    " file and close drive door.  Press any key when ready.",
+                newline);
+      waitForKey(p);
+      clearRow(p, 19);
+      return Step::check;  // the check again
+    }
+    locate(p, 20, 1);
+    printText(p, std::string("Drive ") + c.targetDrive + " is not available or disk is not ready.",
+              newline);
+    return Step::drive;
+  } else if (cond.number == condition::directoryFull) {
+    locate(p, 20, 1);
+    printText(p, kNoDirectorySpace, newline);
+    // A rename asks for the name again rather than trying the same one once more.
+    return rename ? Step::prompt : Step::drive;
+  }
+  // Not found (copy, rename) or any other failure: the target is taken to be new.
+  return Step::run;
+}
+
+Step runOnTarget(Program& p, Choice& c) {
+  if (c.op == FileOperation::rename) {
+    RenameResult result = renameSource(p, c);
+    if (result == RenameResult::notDone) return Step::notDone;
+    if (result == RenameResult::askAgain) return Step::prompt;
+  } else {
+    TransferResult result = transferRecords(p, c.op, c.sourceFull, c.targetFull);
+    if (result == TransferResult::notDone) return Step::notDone;
+    if (result == TransferResult::aborted) return Step::shown;
+    if (result == TransferResult::directoryFull) return Step::drive;
+  }
+  clearRow(p, 20);
+  setColour(p, p.colours.accent);
+  locate(p, 20, 14);
+  printText(p,
+            c.word + " OF " + inQuotes(c.sourceFull) + " " + c.into + "TO " +
+                inQuotes(c.targetFull) + " DONE",
+            newline);
+  return Step::shown;
+}
+
+Ending chooseTargetAndRun(Program& p, Choice& c) {
+  Step step = Step::prompt;
   for (;;) {
     switch (step) {
       case Step::prompt:
-        setColour(p, p.colours.text);
-        locate(p, 17, 1);
-        printText(
-            p, c.word + " " + inQuotes(c.sourceName) + " FILE " + c.into + "TO PELIDOR DATA FILE:",
-            newline);
-        step = Step::name;
+        step = showTargetPrompt(p, c);
         break;
-
-      case Step::name: {
-        c.targetLock.release();
-        std::string typed = editField(p, 17, 47, 8);
-        blankFourRows(p, 19);
-        if (blankAnswer(typed)) return Ending::notDone;
-        datafile::CheckedName name = datafile::checkFileName(p, typed);
-        if (!name.valid) {
-          step = Step::prompt;
-          break;
-        }
-        c.targetName = name.name;
-        step = Step::drive;
+      case Step::name:
+        step = askTargetName(p, c);
         break;
-      }
-
-      case Step::drive: {
-        if (rename) {
-          c.targetDrive = c.sourceDrive;
-        } else {
-          setColour(p, p.colours.text);
-          locate(p, 18, 1);
-          printText(p,
-                    c.word + " " + c.into + "TO " + inQuotes(c.targetName) +
-                        " ON DISK IN WHICH DRIVE?      ",
-                    newline);
-          setColour(p, kYellow);
-          locate(p, 18, 47);
-          printText(p, "A", join);
-          std::optional<char> drive = datafile::askDrive(p, 18, 47);
-          if (!drive) {
-            step = Step::name;
-            break;
-          }
-          c.targetDrive = *drive;
-        }
-        c.targetFull = fullDataFileName(c.targetDrive, c.targetName);
-        step = Step::check;
+      case Step::drive:
+        step = askTargetDrive(p, c);
         break;
-      }
-
-      case Step::check: {
-        if (c.targetFull == c.sourceFull) {
-          refuseSameFile(p, c);
-          step = Step::prompt;
-          break;
-        }
-        installRule(p, Rule::local);
-        Condition cond = platform::testForReading(p.platform.drives, c.targetFull);
-        // A target that exists, or that a copy or rename will make, is locked before it is
-        // looked at.
-        bool goesOn =
-            !cond ||
-            (cond.number != condition::driveNotReady && cond.number != condition::directoryFull &&
-             !(cond.number == condition::fileNotFound && c.op == FileOperation::merge));
-        if (goesOn) {
-          // Two drives that are one folder: the same list under another drive letter.
-          if (c.sourceLock.holds(p.platform.drives, c.targetFull)) {
-            refuseSameFile(p, c);
-            step = Step::prompt;
-            break;
-          }
-          Condition locked = datafile::lockList(p.platform.drives, c.targetFull, c.targetLock);
-          if (locked.number == condition::driveNotReady) {
-            cond = locked;
-          } else if (locked) {
-            failure(p, locked, location::targetTest);
-          } else if (c.targetLock.inUse()) {
-            setColour(p, p.colours.alert);
-            locate(p, rename ? 19 : 20, 1);
-            printText(p, inUseByAnother(c.targetName), newline);
-            step = rename ? Step::prompt : Step::drive;
-            break;
-          }
-        }
-        if (!cond) {
-          datafile::ListFile file;
-          cond = openExistingDataFile(p.platform.drives, c.targetFull, file);
-          if (!cond) cond = datafile::tryReadRecord(file, 1);
-          if (!cond) {
-            if (!datafile::isDataFile(p, file, true)) {
-              locate(p, 20, 1);
-              printText(p, c.targetName + std::string(datafile::kNotADataFile), newline);
-              return Ending::shown;
-            }
-            file.file.close();
-            std::string exists = inQuotes(c.targetFull) + " file exists.  ";
-            if (rename) {
-              setColour(p, p.colours.alert);
-              locate(p, 19, 1);
-              printText(p, exists + "Select another name.", newline);
-              step = Step::prompt;
-              break;
-            }
-            setColour(p, kYellow);
-            locate(p, 20, 1);
-            bool copy = c.op == FileOperation::copy;
-            printText(p, exists + (copy ? "Replace? (Y/N)" : "Continue? (Y/N)"), newline);
-            int column = static_cast<int>(c.targetName.size()) + 41;
-            locate(p, 20, column);
-            printText(p, "N", join);
-            step = askGoOn(p, column) ? Step::run : Step::prompt;
-            break;
-          }
-        }
-        if (cond.number == condition::fileNotFound) {
-          if (c.op == FileOperation::merge) {
-            setColour(p, p.colours.alert);
-            clearRow(p, 18, zone);
-            printText(p,
-                      inQuotes(c.targetName) + " not found on disk in Drive " + c.targetDrive +
-                          ".  Re-enter file name, then drive name.",
-                      newline);
-            step = Step::prompt;
-            break;
-          }
-        } else if (cond.number == condition::driveNotReady) {
-          setColour(p, p.colours.alert);
-          if (rename) {
-            locate(p, 19, 1);
-            printText(p,
-                      "Insert disk with " + inQuotes(c.sourceName) +
-                          " file and close drive door.  Press any key when ready.",
-                      newline);
-            waitForKey(p);
-            clearRow(p, 19);
-            break;  // the check again
-          }
-          locate(p, 20, 1);
-          printText(
-              p, std::string("Drive ") + c.targetDrive + " is not available or disk is not ready.",
-              newline);
-          step = Step::drive;
-          break;
-        } else if (cond.number == condition::directoryFull) {
-          locate(p, 20, 1);
-          printText(p, kNoDirectorySpace, newline);
-          // A rename asks for the name again rather than trying the same one once more.
-          step = rename ? Step::prompt : Step::drive;
-          break;
-        }
-        // Not found (copy, rename) or any other failure: the target is taken to be new.
-        step = Step::run;
+      case Step::check:
+        step = checkTarget(p, c);
         break;
-      }
-
-      case Step::run: {
-        if (rename) {
-          RenameResult result = renameSource(p, c);
-          if (result == RenameResult::notDone) return Ending::notDone;
-          if (result == RenameResult::askAgain) {
-            step = Step::prompt;
-            break;
-          }
-        } else {
-          TransferResult result = transferRecords(p, c.op, c.sourceFull, c.targetFull);
-          if (result == TransferResult::notDone) return Ending::notDone;
-          if (result == TransferResult::aborted) return Ending::shown;
-          if (result == TransferResult::directoryFull) {
-            step = Step::drive;
-            break;
-          }
-        }
-        clearRow(p, 20);
-        setColour(p, p.colours.accent);
-        locate(p, 20, 14);
-        printText(p,
-                  c.word + " OF " + inQuotes(c.sourceFull) + " " + c.into + "TO " +
-                      inQuotes(c.targetFull) + " DONE",
-                  newline);
+      case Step::run:
+        step = runOnTarget(p, c);
+        break;
+      case Step::notDone:
+        return Ending::notDone;
+      case Step::shown:
         return Ending::shown;
-      }
     }
   }
 }
