@@ -51,7 +51,7 @@ void showInvalidFileName(shell::Program& p, std::string_view name) {
 std::optional<char> askDrive(shell::Program& p, int row, int column) {
   using namespace shell;
   for (;;) {
-    std::string key = waitForKeyAt(p, row, column);
+    std::string key = waitKeyClockRunningAt(p, row, column);
     char letter = 0;
     if (key == platform::keys::kEnter) {
       letter = 'A';
@@ -66,7 +66,7 @@ std::optional<char> askDrive(shell::Program& p, int row, int column) {
       beep(p);
       continue;
     }
-    setColour(p, 7);
+    setColour(p, kLightGrey);
     setCursor(p, hidden);
     locate(p, row, column);
     printText(p, std::string(1, letter), join);

@@ -11,6 +11,7 @@
 
 #include "platform/cp437.h"
 #include "platform/file_ops.h"
+#include "shell/text.h"
 
 namespace pelidor::datafile {
 namespace {
@@ -27,10 +28,7 @@ Condition lockPath(const platform::Drives& drives, std::string_view fullName, fs
   if (!platform::parseDataFileName(fullName, name)) return {condition::badFileName, EINVAL};
   fs::path folder;
   if (Condition c = platform::driveFolder(drives, name.drive, folder)) return c;
-  std::string file = name.file;
-  for (char& ch : file) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
+  std::string file = shell::upcase(name.file);
   path = folder / ("." + platform::cp437ToUtf8(file) + ".lock");
   return {};
 }

@@ -34,8 +34,7 @@ inline constexpr int description = 212;
 }  // namespace where
 
 void blankRows6To23(Program& p) {
-  locate(p, 6, 1);
-  for (int i = 0; i < 18; ++i) printText(p, blankLine, join);
+  for (int row = 6; row <= 23; ++row) clearRow(p, row);
 }
 
 // The two-row write-protect message on rows 8 and 9 and its key; then rows 8 and 9 are blank
@@ -46,12 +45,9 @@ bool writeProtectWait(Program& p) {
   printText(p, "Disk is write-protected.  Remove the write-protect tape.  Press any key when",
             zone);
   printText(p, "ready, or press <ESC> to abort.", newline);
-  std::string key = waitForKey(p);
-  // Both rows in full: a zone step after the first would start the second blank line on
-  // row 10 and leave the end of the message on row 9.
-  locate(p, 8, 1);
-  printText(p, blankLine, join);
-  printText(p, blankLine, newline);
+  std::string key = waitKeyClockRunning(p);
+  clearRow(p, 8);
+  clearRow(p, 9, newline);
   return key != kEsc;
 }
 
@@ -62,12 +58,12 @@ bool listDataFiles(Program& p) {
     setColour(p, p.colours.text);
     locate(p, 6, 1);
     printText(p, "LIST DATA FILES ON DISK IN WHICH DRIVE?", join);
-    setColour(p, 14);
+    setColour(p, kYellow);
     tabTo(p, 47);
     printText(p, "A", newline);
     char drive = 0;
     while (drive == 0) {
-      std::string key = waitForKeyAt(p, 6, 47);
+      std::string key = waitKeyClockRunningAt(p, 6, 47);
       if (key == kEnter) {
         drive = 'A';
       } else if (key == kEsc || key == " ") {
@@ -90,7 +86,7 @@ bool listDataFiles(Program& p) {
     printText(p, std::string(240, ' '), join);
     printText(p, std::string(240, ' '), join);
     locate(p, 8, 1);
-    setColour(p, 14);
+    setColour(p, kYellow);
     installRule(p, Rule::local);
     platform::Condition c = platform::listFiles(p.console(), p.platform.drives, letter + ":*.PLD");
     installRule(p, Rule::errorTrap);
@@ -110,7 +106,7 @@ bool listDataFiles(Program& p) {
 // nothing when the answer was empty.
 std::optional<std::string> askFileName(Program& p) {
   for (;;) {
-    setColour(p, p.colours.text, 0);
+    setColour(p, p.colours.text, kBlack);
     locate(p, 4, 1);
     printText(p, "ENTER NAME OF PELIDOR DATA FILE TO OPEN: ", zone);
     printText(p, blankLine, join);
@@ -145,7 +141,7 @@ bool openOnDrive(Program& p, const std::string& name, ListFile& file, ListLock& 
     locate(p, 6, 1);
     printText(p, std::string("FILE ") + kGrave + name + "' IS ON DISK IN WHICH DRIVE?    ", join);
     locate(p, 6, 47);
-    setColour(p, 14);
+    setColour(p, kYellow);
     printText(p, "A", newline);
     std::optional<char> drive = askDrive(p, 6, 47);
     if (!drive) return false;
@@ -253,16 +249,16 @@ void askDescription(Program& p, ListFile& file, const ListLock& lock, bool ask, 
     locate(p, 16, 1);
     setColour(p, p.colours.text);
     printText(p, "CHANGE DESCRIPTION? (Y/N) ", join);
-    setColour(p, 14);
+    setColour(p, kYellow);
     printText(p, "N", newline);
     std::string key;
     for (;;) {
       locate(p, 16, 27, shown);
-      key = pollKey(p);
+      key = pollKeyClockRunning(p);
       if (key == kEsc || key == kEnter) key = "N";
       if (key == "Y" || key == "N") break;
     }
-    setColour(p, 7);
+    setColour(p, kLightGrey);
     setCursor(p, hidden);
     locate(p, 16, 27);
     printText(p, key, newline);
@@ -279,10 +275,10 @@ void askDescription(Program& p, ListFile& file, const ListLock& lock, bool ask, 
   }
   locate(p, 18, 23);
   if (p.description[0] != '\0') {
-    setColour(p, 7);
+    setColour(p, kLightGrey);
     printText(p, p.description, newline);
   } else {
-    setColour(p, 14);
+    setColour(p, kYellow);
     printText(p, "(NONE ENTERED)", newline);
   }
 }
@@ -347,7 +343,7 @@ void reportFile(Program& p, const std::string& name, ListFile& file, ListLock& l
   }
 
   std::string letter(1, p.selectedFile[0]);
-  setColour(p, 14);
+  setColour(p, kYellow);
   printText(
       p, "File not found on disk in Drive " + letter + ".  A new file will be created if a record",
       join);

@@ -38,11 +38,6 @@ bool isEsc(const std::string& answer) {
   return answer == platform::keys::kEsc;
 }
 
-void clearRow(Program& p, int row) {
-  locate(p, row, 1);
-  printText(p, blankLine, join);
-}
-
 // Rows 21 to 24 but the last column of row 24, which printing there would scroll.
 void clearChoiceRows(Program& p) {
   locate(p, 21, 1);
@@ -53,7 +48,7 @@ void drawTitle(Program& p) {
   drawFrame(p);
   locate(p, 1, 33);
   printText(p, " ADD RECORDS ", join);
-  setColour(p, p.colours.text, 0);
+  setColour(p, p.colours.text, kBlack);
 }
 
 EntryDefaults askDefaults(Program& p) {
@@ -193,7 +188,7 @@ Choice askWhatToDo(Program& p) {
     printText(p, keyText, join);
   }
   for (;;) {
-    std::string key = pollKey(p);
+    std::string key = pollKeyClockRunning(p);
     if (key == platform::keys::kEnter) return Choice::store;
     if (key == "C") return Choice::correct;
     if (key == "S") return Choice::drop;
@@ -229,7 +224,7 @@ void addRecordLoop(Program& p, ListFile& file, AddRun& run, EntryForm& form) {
       }
       p.editor.changeMode = true;
       locate(p, 3, 1);
-      setColour(p, 14);
+      setColour(p, kYellow);
       printText(p,
                 "ENTER CHANGES.  TO SKIP A FIELD, " + p.enterKeyLabel + ".  TO ABORT, PRESS <ESC>.",
                 join);

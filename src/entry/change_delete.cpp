@@ -16,13 +16,6 @@ using datafile::Record;
 namespace fields = datafile::fields;
 namespace header = datafile::header;
 
-constexpr int kYellow = 14;
-
-void clearRow(Program& p, int row) {
-  locate(p, row, 1);
-  printText(p, blankLine, join);
-}
-
 int digitsOf(int value) {
   return static_cast<int>(std::to_string(value).size());
 }
@@ -32,7 +25,7 @@ int digitsOf(int value) {
 int askRecordNumber(Program& p, const ListFile& file) {
   for (;;) {
     locate(p, 3, 1);
-    setColour(p, p.colours.text, 0);
+    setColour(p, p.colours.text, kBlack);
     printText(p, "ENTER RECORD NUMBER:", join);
     std::string answer = editField(p, 3, 22, digitsOf(file.lastRecord), CharClass::digits);
     clearRow(p, 6);
@@ -112,7 +105,7 @@ bool confirm(Program& p, int column, std::string_view question, int answerColumn
   printText(p, "N", join);
   for (;;) {
     locate(p, 21, answerColumn, shown);
-    std::string key = pollKey(p);
+    std::string key = pollKeyClockRunning(p);
     if (key == "Y") return true;
     if (key == "N" || key == platform::keys::kEnter || key == platform::keys::kEsc) return false;
   }

@@ -23,7 +23,6 @@ using record::cleanInput;
 using record::Verdict;
 
 constexpr int kAnswerColumn = 40;
-constexpr int kYellow = 14;
 
 // How a field's question ended: go on with the next field, start the form again from the
 // labels, or stop the form.
@@ -35,11 +34,6 @@ bool isEsc(const std::string& answer) {
 
 bool isBlank(std::string_view answer) {
   return std::all_of(answer.begin(), answer.end(), [](char c) { return c == ' '; });
-}
-
-void clearRow(Program& p, int row) {
-  locate(p, row, 1);
-  printText(p, blankLine, join);
 }
 
 // A default taken for an empty answer is shown in its place in yellow.
@@ -197,7 +191,7 @@ Step askTelephone(Program& p, EntryForm& form, Record& record) {
         locate(p, 17, kAnswerColumn);
         setColour(p, kYellow);
         printText(p, form.defaults.areaCode, join);
-        setColour(p, 7);
+        setColour(p, kLightGrey);
         printText(p, answer, join);
         setColour(p, p.colours.text);
         answer = form.defaults.areaCode + answer;

@@ -53,8 +53,7 @@ void showInvalidData(Program& p) {
 
 void warnStatePostalConflict(Program& p, std::string_view postalCode, std::string_view state) {
   if (!record::statePostalConflict(postalCode, state)) {
-    locate(p, 21, 1);
-    printText(p, blankLine, newline);
+    clearRow(p, 21, newline);
     return;
   }
   beep(p);

@@ -60,9 +60,7 @@ bool blankAnswer(const std::string& answer) {
 
 // Rows `row` to `row` + 3 blank, the print position back at the start of `row`.
 void blankFourRows(Program& p, int row) {
-  locate(p, row, 1);
-  printText(p, std::string(240, ' '), join);
-  printText(p, blankLine, join);
+  for (int r = row; r < row + 4; ++r) clearRow(p, r);
   locate(p, row, 1);
 }
 
@@ -70,7 +68,7 @@ void drawMenu(Program& p) {
   drawFrame(p);
   locate(p, 1, 33);
   printText(p, " MANAGE FILES ", join);
-  setColour(p, 14, 0);
+  setColour(p, kYellow, kBlack);
   locate(p, 4, 37);
   printText(p, "MODES", newline);
   setColour(p, p.colours.text);
@@ -113,7 +111,7 @@ SourceResult showSourceHeader(Program& p, Choice& c) {
     return SourceResult::notADataFile;
   }
   int sourceLast = std::max(datafile::getLastRecord(file.buffer), 1);
-  setColour(p, 14);
+  setColour(p, kYellow);
   printNumber(p, sourceLast - 1, join);
   printText(p, "RECORDS -- ", join);
   printText(p, datafile::getField(file.buffer, datafile::header::description), newline);
@@ -141,7 +139,7 @@ SourceResult askSource(Program& p, Choice& c) {
     setColour(p, p.colours.text);
     locate(p, 13, 1);
     printText(p, "FILE " + inQuotes(c.sourceName) + " IS ON DISK IN WHICH DRIVE?      ", newline);
-    setColour(p, 14);
+    setColour(p, kYellow);
     locate(p, 13, 47);
     printText(p, "A", join);
     std::optional<char> drive = datafile::askDrive(p, 13, 47);
@@ -173,8 +171,7 @@ SourceResult askSource(Program& p, Choice& c) {
     }
     if (found.number == condition::fileNotFound || found.number == condition::directoryFull) {
       setColour(p, p.colours.alert);
-      locate(p, 13, 1);
-      printText(p, blankLine, join);
+      clearRow(p, 13);
       printText(p,
                 inQuotes(c.sourceName) + " not found on disk in Drive " + c.sourceDrive +
                     ".  Re-enter file name, then drive name.",
@@ -197,7 +194,7 @@ SourceResult askSource(Program& p, Choice& c) {
 char askDeleteAnswer(Program& p, int row, int column) {
   for (;;) {
     locate(p, row, column, shown);
-    std::string key = pollKey(p);
+    std::string key = pollKeyClockRunning(p);
     if (key == keys::kEnter || key == keys::kEsc || key == " ") return 'N';
     if (key == "Y" || key == "N") return key[0];
   }
@@ -208,11 +205,11 @@ Ending deleteSource(Program& p, Choice& c) {
   locate(p, 17, 1);
   printText(p, "DELETE " + inQuotes(c.sourceFull) + "? (Y/N)", newline);
   int column = static_cast<int>(c.sourceFull.size()) + 19;
-  setColour(p, 14);
+  setColour(p, kYellow);
   locate(p, 17, column);
   printText(p, "N", join);
   char answer = askDeleteAnswer(p, 17, column);
-  setColour(p, 7);
+  setColour(p, kLightGrey);
   setCursor(p, hidden);
   locate(p, 17, column);
   printText(p, std::string(1, answer), join);
@@ -227,9 +224,8 @@ Ending deleteSource(Program& p, Choice& c) {
     setColour(p, p.colours.alert);
     locate(p, 19, 1);
     printText(p, kWriteProtected, newline);
-    std::string key = waitForKey(p);
-    locate(p, 19, 1);
-    printText(p, blankLine, join);
+    std::string key = waitKeyClockRunning(p);
+    clearRow(p, 19);
     if (key == keys::kEsc) return Ending::notDone;
   }
   setColour(p, p.colours.accent);
@@ -243,11 +239,11 @@ Ending deleteSource(Program& p, Choice& c) {
 bool askGoOn(Program& p, int column) {
   for (;;) {
     locate(p, 20, column, shown);
-    std::string key = pollKey(p);
+    std::string key = pollKeyClockRunning(p);
     if (key.empty()) continue;
     if (key == "Y") {
       setCursor(p, hidden);
-      setColour(p, 7);
+      setColour(p, kLightGrey);
       locate(p, 20, column);
       printText(p, "Y", join);
       return true;
@@ -258,7 +254,7 @@ bool askGoOn(Program& p, int column) {
       printText(p, std::string(240, ' '), newline);
       return false;
     }
-    setColour(p, 14);
+    setColour(p, kYellow);
     locate(p, 20, column);
     printText(p, "N", join);
   }
@@ -268,8 +264,7 @@ bool askGoOn(Program& p, int column) {
 void refuseSameFile(Program& p, const Choice& c) {
   beep(p);
   setColour(p, p.colours.alert);
-  locate(p, 18, 1);
-  printText(p, blankLine, zone);
+  clearRow(p, 18, zone);
   printText(p, "YOU CANNOT " + c.word + " A FILE " + c.into + "TO ITSELF!  Re-enter file name.",
             newline);
 }
@@ -286,7 +281,7 @@ RenameResult renameSource(Program& p, Choice& c) {
       setColour(p, p.colours.alert);
       locate(p, 19, 1);
       printText(p, kWriteProtected, newline);
-      std::string key = waitForKey(p);
+      std::string key = waitKeyClockRunning(p);
       locate(p, 19, 1);
       printText(p, std::string(240, ' '), newline);
       if (key == keys::kEsc) return RenameResult::notDone;
@@ -302,194 +297,193 @@ RenameResult renameSource(Program& p, Choice& c) {
   }
 }
 
-Ending chooseTargetAndRun(Program& p, Choice& c) {
+// The steps of choosing the target and running the operation on it. Each step returns the one
+// that follows; notDone and shown end the operation with that ending.
+enum class Step { prompt, name, drive, check, run, notDone, shown };
+
+Step showTargetPrompt(Program& p, const Choice& c) {
+  setColour(p, p.colours.text);
+  locate(p, 17, 1);
+  printText(p, c.word + " " + inQuotes(c.sourceName) + " FILE " + c.into + "TO PELIDOR DATA FILE:",
+            newline);
+  return Step::name;
+}
+
+Step askTargetName(Program& p, Choice& c) {
+  c.targetLock.release();
+  std::string typed = editField(p, 17, 47, 8);
+  blankFourRows(p, 19);
+  if (blankAnswer(typed)) return Step::notDone;
+  datafile::CheckedName name = datafile::checkFileName(p, typed);
+  if (!name.valid) return Step::prompt;
+  c.targetName = name.name;
+  return Step::drive;
+}
+
+// A rename stays on the source's drive; the others ask for the target's drive.
+Step askTargetDrive(Program& p, Choice& c) {
+  if (c.op == FileOperation::rename) {
+    c.targetDrive = c.sourceDrive;
+  } else {
+    setColour(p, p.colours.text);
+    locate(p, 18, 1);
+    printText(
+        p,
+        c.word + " " + c.into + "TO " + inQuotes(c.targetName) + " ON DISK IN WHICH DRIVE?      ",
+        newline);
+    setColour(p, kYellow);
+    locate(p, 18, 47);
+    printText(p, "A", join);
+    std::optional<char> drive = datafile::askDrive(p, 18, 47);
+    if (!drive) return Step::name;
+    c.targetDrive = *drive;
+  }
+  c.targetFull = fullDataFileName(c.targetDrive, c.targetName);
+  return Step::check;
+}
+
+// Looks at the target: refused when it is the source, in use or (for a rename) existing;
+// asked about when it exists; run on when it is new.
+Step checkTarget(Program& p, Choice& c) {
   const bool rename = c.op == FileOperation::rename;
-  enum class Step { prompt, name, drive, check, run } step = Step::prompt;
+  if (c.targetFull == c.sourceFull) {
+    refuseSameFile(p, c);
+    return Step::prompt;
+  }
+  installRule(p, Rule::local);
+  Condition cond = platform::testForReading(p.platform.drives, c.targetFull);
+  // A target that exists, or that a copy or rename will make, is locked before it is
+  // looked at.
+  bool goesOn =
+      !cond ||
+      (cond.number != condition::driveNotReady && cond.number != condition::directoryFull &&
+       !(cond.number == condition::fileNotFound && c.op == FileOperation::merge));
+  if (goesOn) {
+    // Two drives that are one folder: the same list under another drive letter.
+    if (c.sourceLock.holds(p.platform.drives, c.targetFull)) {
+      refuseSameFile(p, c);
+      return Step::prompt;
+    }
+    Condition locked = datafile::lockList(p.platform.drives, c.targetFull, c.targetLock);
+    if (locked.number == condition::driveNotReady) {
+      cond = locked;
+    } else if (locked) {
+      failure(p, locked, location::targetTest);
+    } else if (c.targetLock.inUse()) {
+      setColour(p, p.colours.alert);
+      locate(p, rename ? 19 : 20, 1);
+      printText(p, inUseByAnother(c.targetName), newline);
+      return rename ? Step::prompt : Step::drive;
+    }
+  }
+  if (!cond) {
+    datafile::ListFile file;
+    cond = openExistingDataFile(p.platform.drives, c.targetFull, file);
+    if (!cond) cond = datafile::tryReadRecord(file, 1);
+    if (!cond) {
+      if (!datafile::isDataFile(p, file, true)) {
+        locate(p, 20, 1);
+        printText(p, c.targetName + std::string(datafile::kNotADataFile), newline);
+        return Step::shown;
+      }
+      file.file.close();
+      std::string exists = inQuotes(c.targetFull) + " file exists.  ";
+      if (rename) {
+        setColour(p, p.colours.alert);
+        locate(p, 19, 1);
+        printText(p, exists + "Select another name.", newline);
+        return Step::prompt;
+      }
+      setColour(p, kYellow);
+      locate(p, 20, 1);
+      bool copy = c.op == FileOperation::copy;
+      printText(p, exists + (copy ? "Replace? (Y/N)" : "Continue? (Y/N)"), newline);
+      int column = static_cast<int>(c.targetName.size()) + 41;
+      locate(p, 20, column);
+      printText(p, "N", join);
+      return askGoOn(p, column) ? Step::run : Step::prompt;
+    }
+  }
+  if (cond.number == condition::fileNotFound) {
+    if (c.op == FileOperation::merge) {
+      setColour(p, p.colours.alert);
+      clearRow(p, 18, zone);
+      printText(p,
+                inQuotes(c.targetName) + " not found on disk in Drive " + c.targetDrive +
+                    ".  Re-enter file name, then drive name.",
+                newline);
+      return Step::prompt;
+    }
+  } else if (cond.number == condition::driveNotReady) {
+    setColour(p, p.colours.alert);
+    if (rename) {
+      locate(p, 19, 1);
+      printText(p,
+                "Insert disk with " + inQuotes(c.sourceName) +
+                    " file and close drive door.  Press any key when ready.",
+                newline);
+      waitKeyClockRunning(p);
+      clearRow(p, 19);
+      return Step::check;  // the check again
+    }
+    locate(p, 20, 1);
+    printText(p, std::string("Drive ") + c.targetDrive + " is not available or disk is not ready.",
+              newline);
+    return Step::drive;
+  } else if (cond.number == condition::directoryFull) {
+    locate(p, 20, 1);
+    printText(p, kNoDirectorySpace, newline);
+    // A rename asks for the name again rather than trying the same one once more.
+    return rename ? Step::prompt : Step::drive;
+  }
+  // Not found (copy, rename) or any other failure: the target is taken to be new.
+  return Step::run;
+}
+
+Step runOnTarget(Program& p, Choice& c) {
+  if (c.op == FileOperation::rename) {
+    RenameResult result = renameSource(p, c);
+    if (result == RenameResult::notDone) return Step::notDone;
+    if (result == RenameResult::askAgain) return Step::prompt;
+  } else {
+    TransferResult result = transferRecords(p, c.op, c.sourceFull, c.targetFull);
+    if (result == TransferResult::notDone) return Step::notDone;
+    if (result == TransferResult::aborted) return Step::shown;
+    if (result == TransferResult::directoryFull) return Step::drive;
+  }
+  clearRow(p, 20);
+  setColour(p, p.colours.accent);
+  locate(p, 20, 14);
+  printText(p,
+            c.word + " OF " + inQuotes(c.sourceFull) + " " + c.into + "TO " +
+                inQuotes(c.targetFull) + " DONE",
+            newline);
+  return Step::shown;
+}
+
+Ending chooseTargetAndRun(Program& p, Choice& c) {
+  Step step = Step::prompt;
   for (;;) {
     switch (step) {
       case Step::prompt:
-        setColour(p, p.colours.text);
-        locate(p, 17, 1);
-        printText(
-            p, c.word + " " + inQuotes(c.sourceName) + " FILE " + c.into + "TO PELIDOR DATA FILE:",
-            newline);
-        step = Step::name;
+        step = showTargetPrompt(p, c);
         break;
-
-      case Step::name: {
-        c.targetLock.release();
-        std::string typed = editField(p, 17, 47, 8);
-        blankFourRows(p, 19);
-        if (blankAnswer(typed)) return Ending::notDone;
-        datafile::CheckedName name = datafile::checkFileName(p, typed);
-        if (!name.valid) {
-          step = Step::prompt;
-          break;
-        }
-        c.targetName = name.name;
-        step = Step::drive;
+      case Step::name:
+        step = askTargetName(p, c);
         break;
-      }
-
-      case Step::drive: {
-        if (rename) {
-          c.targetDrive = c.sourceDrive;
-        } else {
-          setColour(p, p.colours.text);
-          locate(p, 18, 1);
-          printText(p,
-                    c.word + " " + c.into + "TO " + inQuotes(c.targetName) +
-                        " ON DISK IN WHICH DRIVE?      ",
-                    newline);
-          setColour(p, 14);
-          locate(p, 18, 47);
-          printText(p, "A", join);
-          std::optional<char> drive = datafile::askDrive(p, 18, 47);
-          if (!drive) {
-            step = Step::name;
-            break;
-          }
-          c.targetDrive = *drive;
-        }
-        c.targetFull = fullDataFileName(c.targetDrive, c.targetName);
-        step = Step::check;
+      case Step::drive:
+        step = askTargetDrive(p, c);
         break;
-      }
-
-      case Step::check: {
-        if (c.targetFull == c.sourceFull) {
-          refuseSameFile(p, c);
-          step = Step::prompt;
-          break;
-        }
-        installRule(p, Rule::local);
-        Condition cond = platform::testForReading(p.platform.drives, c.targetFull);
-        // A target that exists, or that a copy or rename will make, is locked before it is
-        // looked at.
-        bool goesOn =
-            !cond ||
-            (cond.number != condition::driveNotReady && cond.number != condition::directoryFull &&
-             !(cond.number == condition::fileNotFound && c.op == FileOperation::merge));
-        if (goesOn) {
-          // Two drives that are one folder: the same list under another drive letter.
-          if (c.sourceLock.holds(p.platform.drives, c.targetFull)) {
-            refuseSameFile(p, c);
-            step = Step::prompt;
-            break;
-          }
-          Condition locked = datafile::lockList(p.platform.drives, c.targetFull, c.targetLock);
-          if (locked.number == condition::driveNotReady) {
-            cond = locked;
-          } else if (locked) {
-            failure(p, locked, location::targetTest);
-          } else if (c.targetLock.inUse()) {
-            setColour(p, p.colours.alert);
-            locate(p, rename ? 19 : 20, 1);
-            printText(p, inUseByAnother(c.targetName), newline);
-            step = rename ? Step::prompt : Step::drive;
-            break;
-          }
-        }
-        if (!cond) {
-          datafile::ListFile file;
-          cond = openExistingDataFile(p.platform.drives, c.targetFull, file);
-          if (!cond) cond = datafile::tryReadRecord(file, 1);
-          if (!cond) {
-            if (!datafile::isDataFile(p, file, true)) {
-              locate(p, 20, 1);
-              printText(p, c.targetName + std::string(datafile::kNotADataFile), newline);
-              return Ending::shown;
-            }
-            file.file.close();
-            std::string exists = inQuotes(c.targetFull) + " file exists.  ";
-            if (rename) {
-              setColour(p, p.colours.alert);
-              locate(p, 19, 1);
-              printText(p, exists + "Select another name.", newline);
-              step = Step::prompt;
-              break;
-            }
-            setColour(p, 14);
-            locate(p, 20, 1);
-            bool copy = c.op == FileOperation::copy;
-            printText(p, exists + (copy ? "Replace? (Y/N)" : "Continue? (Y/N)"), newline);
-            int column = static_cast<int>(c.targetName.size()) + 41;
-            locate(p, 20, column);
-            printText(p, "N", join);
-            step = askGoOn(p, column) ? Step::run : Step::prompt;
-            break;
-          }
-        }
-        if (cond.number == condition::fileNotFound) {
-          if (c.op == FileOperation::merge) {
-            setColour(p, p.colours.alert);
-            locate(p, 18, 1);
-            printText(p, blankLine, zone);
-            printText(p,
-                      inQuotes(c.targetName) + " not found on disk in Drive " + c.targetDrive +
-                          ".  Re-enter file name, then drive name.",
-                      newline);
-            step = Step::prompt;
-            break;
-          }
-        } else if (cond.number == condition::driveNotReady) {
-          setColour(p, p.colours.alert);
-          if (rename) {
-            locate(p, 19, 1);
-            printText(p,
-                      "Insert disk with " + inQuotes(c.sourceName) +
-                          " file and close drive door.  Press any key when ready.",
-                      newline);
-            waitForKey(p);
-            locate(p, 19, 1);
-            printText(p, blankLine, join);
-            break;  // the check again
-          }
-          locate(p, 20, 1);
-          printText(
-              p, std::string("Drive ") + c.targetDrive + " is not available or disk is not ready.",
-              newline);
-          step = Step::drive;
-          break;
-        } else if (cond.number == condition::directoryFull) {
-          locate(p, 20, 1);
-          printText(p, kNoDirectorySpace, newline);
-          // A rename asks for the name again rather than trying the same one once more.
-          step = rename ? Step::prompt : Step::drive;
-          break;
-        }
-        // Not found (copy, rename) or any other failure: the target is taken to be new.
-        step = Step::run;
+      case Step::check:
+        step = checkTarget(p, c);
         break;
-      }
-
-      case Step::run: {
-        if (rename) {
-          RenameResult result = renameSource(p, c);
-          if (result == RenameResult::notDone) return Ending::notDone;
-          if (result == RenameResult::askAgain) {
-            step = Step::prompt;
-            break;
-          }
-        } else {
-          TransferResult result = transferRecords(p, c.op, c.sourceFull, c.targetFull);
-          if (result == TransferResult::notDone) return Ending::notDone;
-          if (result == TransferResult::aborted) return Ending::shown;
-          if (result == TransferResult::directoryFull) {
-            step = Step::drive;
-            break;
-          }
-        }
-        locate(p, 20, 1);
-        printText(p, blankLine, join);
-        setColour(p, p.colours.accent);
-        locate(p, 20, 14);
-        printText(p,
-                  c.word + " OF " + inQuotes(c.sourceFull) + " " + c.into + "TO " +
-                      inQuotes(c.targetFull) + " DONE",
-                  newline);
+      case Step::run:
+        step = runOnTarget(p, c);
+        break;
+      case Step::notDone:
+        return Ending::notDone;
+      case Step::shown:
         return Ending::shown;
-      }
     }
   }
 }
@@ -500,7 +494,7 @@ Ending runOperation(Program& p, FileOperation op) {
   c.word = operationWord(op);
   c.into = intoWord(op);
   if (op == FileOperation::exportFiles || op == FileOperation::importFiles) {
-    setColour(p, 14);
+    setColour(p, kYellow);
     locate(p, 12, 21);
     printText(p, c.word + " FILES option not yet available", newline);
     return Ending::notDone;
@@ -520,7 +514,7 @@ void manageFiles(Program& p) {
     std::string answer = askOption(p);
     if (answer == keys::kEsc) {
       std::string key;
-      while ((key = pollKey(p)) != "C" && key != keys::kEnter) {
+      while ((key = pollKeyClockRunning(p)) != "C" && key != keys::kEnter) {
       }
       if (key == "C") continue;
       return;

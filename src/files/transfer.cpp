@@ -52,7 +52,7 @@ struct Attempt {
 // The blinking notice on row 20 while records move: "COPYING" or "MERGING".
 void showProgress(shell::Program& p, FileOperation op) {
   using namespace shell;
-  setColour(p, p.colours.accent + 16);
+  setColour(p, p.colours.accent + kBlink);
   locate(p, 20, 37);
   printText(p, std::string(operationWord(op).substr(0, 4)) + "ING" + std::string(10, ' '), newline);
 }
@@ -236,7 +236,7 @@ TransferResult transferRecords(shell::Program& p, FileOperation op, const std::s
     locate(p, 20, 1);
     if (c.number == condition::writeProtected) {
       printText(p, kWriteProtected, newline);
-      std::string key = waitForKey(p);
+      std::string key = waitKeyClockRunning(p);
       locate(p, 19, 1);
       printText(p, std::string(240, ' '), newline);
       undo(a);

@@ -29,13 +29,12 @@ long listRecords(Program& p, datafile::ListFile& file, const RecordRange& range)
     if (++onPage < kRecordsPerPage) continue;
     onPage = 0;
     printText(p, "", newline);
-    setColour(p, 14);
+    setColour(p, kYellow);
     tabTo(p, 15);
     printText(p, "TO CONTINUE, PRESS ANY KEY; TO STOP, PRESS <ESC>", newline);
-    std::string key = waitKey(p);
+    std::string key = waitKeyClockStopped(p);
     setColour(p, p.colours.text);
-    locate(p, 23, 1);
-    printText(p, blankLine, join);
+    clearRow(p, 23);
     locate(p, 22, 1);
     if (key == platform::keys::kEsc) break;
   }
@@ -56,8 +55,7 @@ void displayRecords(Program& p) {
     if (range.accepted) {
       // The listing has scrolled row 1 away: the file name comes back now, the clock at the
       // next key poll.
-      locate(p, 1, 1);
-      printText(p, blankLine, join);
+      clearRow(p, 1);
       locate(p, 1, 1);
       setColour(p, p.colours.accent);
       printText(p, p.selectedFile, join);

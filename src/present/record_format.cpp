@@ -122,7 +122,7 @@ void showRecordLines(shell::Program& p, int n, const datafile::Record& record) {
   using namespace shell;
   using datafile::getField;
   using datafile::fields::city;
-  setColour(p, 14);
+  setColour(p, kYellow);
   printNumber(p, n - 1, join);
   tabTo(p, 8);
   setColour(p, p.colours.accent);

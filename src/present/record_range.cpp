@@ -21,18 +21,18 @@ RecordRange askRecordRange(shell::Program& p, RangeCommand command) {
   const ColourRoles& c = p.colours;
 
   locate(p, 4, 1);
-  setColour(p, c.text, 0);
+  setColour(p, c.text, kBlack);
   printText(p, "FILE CONTAINS", join);
-  setColour(p, 14);
+  setColour(p, kYellow);
   printNumber(p, count, join);
   setColour(p, c.text);
   printText(p, "RECORDS ", join);
   if (!file.sortState.empty() && file.sortState[0] == '\0') {
-    setColour(p, 14);
+    setColour(p, kYellow);
     printText(p, "UNSORTED", newline);
   } else {
     printText(p, "SORTED BY ", join);
-    setColour(p, 14);
+    setColour(p, kYellow);
     printText(p, file.sortState, newline);
   }
   setColour(p, c.text);

@@ -43,8 +43,7 @@ int labelColumn(PrinterType type, char length, int j) {
 
 // The last address line: city, state and postal code.
 std::string cityLine(const datafile::Record& r) {
-  std::string city = getField(r, fields::city);
-  while (!city.empty() && city.back() == ' ') city.pop_back();
+  std::string city = trimRight(getField(r, fields::city));
   std::string state = getField(r, fields::state);
   std::string line = city.empty() ? state + "  " : city + ", " + state + "  ";
   std::string code = getField(r, fields::postalCode);
@@ -81,7 +80,7 @@ int askLabelsAcross(Program& p) {
   setColour(p, p.colours.text);
   locate(p, 8, 33);
   printText(p, "LABELS ACROSS PAGE? (1-5) ", join);
-  setColour(p, 14);
+  setColour(p, kYellow);
   printText(p, "1", newline);
   std::optional<char> answer = answerOneKey(p, 8, 59, '1', "12345", " 0");
   return answer ? *answer - '0' : 0;
@@ -94,7 +93,7 @@ std::optional<char> askLabelLength(Program& p, PrinterType type) {
   setColour(p, p.colours.text);
   locate(p, 12, 1);
   printText(p, "LENGTH OF LABELS? (" + offered + ") ", join);
-  setColour(p, 14);
+  setColour(p, kYellow);
   printText(p, "L", newline);
   int column = 22 + static_cast<int>(offered.size());
   return answerOneKey(p, 12, column, 'L', laser ? "SL" : "VSMLX", "\x1b ");
@@ -151,7 +150,7 @@ void printMailingLabels(Program& p) {
     drawFrame(p);
     locate(p, 1, 29);
     printText(p, " PRINT MAILING LABELS ", newline);
-    setColour(p, p.colours.text, 0);
+    setColour(p, p.colours.text, kBlack);
     long entries = file.lastRecord - 1;
 
     present::RecordRange range = present::askRecordRange(p, present::RangeCommand::print);
@@ -180,7 +179,7 @@ void printMailingLabels(Program& p) {
       int labelsInRow = 0;
       for (int k = 0; k < across; ++k) {
         long entry = first + k;
-        std::string key = readKey(p);
+        std::string key = keyIfWaiting(p);
         showAbortIfEsc(p, key);
         if (key == platform::keys::kEsc) {
           aborted = true;

@@ -13,7 +13,7 @@ std::optional<char> answerOneKey(Program& p, int row, int column, char byDefault
                                  std::string_view accepted, std::string_view cancelKeys) {
   for (;;) {
     locate(p, row, column, shown);
-    std::string key = pollKey(p);
+    std::string key = pollKeyClockRunning(p);
     if (key.empty()) continue;
     char answer = 0;
     if (key == platform::keys::kEnter) {
@@ -28,7 +28,7 @@ std::optional<char> answerOneKey(Program& p, int row, int column, char byDefault
       continue;
     }
     locate(p, row, column, hidden);
-    setColour(p, 7);
+    setColour(p, kLightGrey);
     printText(p, std::string(1, answer), join);
     return answer;
   }
@@ -38,7 +38,7 @@ std::optional<char> askIdCodes(Program& p) {
   setColour(p, p.colours.text);
   locate(p, 8, 1);
   printText(p, "PRINT ID CODES? (Y/N) ", join);
-  setColour(p, 14);
+  setColour(p, kYellow);
   printText(p, "Y", newline);
   return answerOneKey(p, 8, 23, 'Y', "YN", "\x1b ");
 }
@@ -47,7 +47,7 @@ std::optional<PrinterType> askPrinterType(Program& p) {
   setColour(p, p.colours.text);
   locate(p, 10, 1);
   printText(p, "PRINTER TYPE? (D=Dot Matrix, L=Laser) ", join);
-  setColour(p, 14);
+  setColour(p, kYellow);
   printText(p, "D", newline);
   std::optional<char> answer = answerOneKey(p, 10, 39, 'D', "DL", "\x1b ");
   if (!answer) return std::nullopt;
@@ -56,16 +56,16 @@ std::optional<PrinterType> askPrinterType(Program& p) {
 
 bool checkPrinter(Program& p) {
   for (;;) {
-    setColour(p, 14);
+    setColour(p, kYellow);
     locate(p, 14, 1);
     printText(p,
               "CHECK PRINTER AND PAPER.  TO PRINT, " + p.enterKeyLabel + "; TO STOP, PRESS <ESC>.",
               newline);
     std::string key;
-    while (key != platform::keys::kEsc && key != platform::keys::kEnter) key = pollKey(p);
+    while (key != platform::keys::kEsc && key != platform::keys::kEnter)
+      key = pollKeyClockRunning(p);
     if (key == platform::keys::kEsc) {
-      locate(p, 16, 1);
-      printText(p, blankLine, newline);
+      clearRow(p, 16, newline);
       showAbortIfEsc(p, key);
       return false;
     }
@@ -77,8 +77,7 @@ bool checkPrinter(Program& p) {
                 newline);
       continue;
     }
-    locate(p, 16, 1);
-    printText(p, blankLine, newline);
+    clearRow(p, 16, newline);
     return true;
   }
 }
@@ -92,8 +91,7 @@ void showProgress(Program& p, long recordNumber) {
 
 void showAbortIfEsc(Program& p, const std::string& key) {
   if (key != platform::keys::kEsc) return;
-  locate(p, 16, 1);
-  printText(p, blankLine, newline);
+  clearRow(p, 16, newline);
   locate(p, 16, 32);
   setColour(p, p.colours.frame);
   printText(p, "PRINTING ABORTED", newline);
@@ -113,12 +111,11 @@ void showPrinterFailure(Program& p, const std::string& reason) {
   locate(p, 19, 1);
   printText(p, "Printing stopped; the printout is incomplete.  Press any key for the main menu.",
             newline);
-  waitForKey(p);
+  waitKeyClockRunning(p);
 }
 
 bool showPrintSummary(Program& p, const PrintCounters& counters, long entryCount) {
-  locate(p, 18, 1);
-  printText(p, blankLine, newline);
+  clearRow(p, 18, newline);
   locate(p, 18, 25);
   setColour(p, p.colours.accent);
   printText(p, "VALID RECORDS PRINTED: ", join);

@@ -69,11 +69,6 @@ std::string shortTime(const std::string& time) {
   return std::to_string(hour) + time.substr(2, 3) + suffix;
 }
 
-std::string trimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 std::string sortText(const datafile::ListFile& file) {
   if (!file.sortState.empty() && file.sortState[0] == '\0') return "UNSORTED";
   return "SORTED BY " + file.sortState;
@@ -251,7 +246,7 @@ void afterFailure(ListRun& run, platform::Condition failure, bool& offLineShown,
 
 // Esc between attempts: true when the user stopped the run.
 bool escPressed(Program& p) {
-  std::string key = readKey(p);
+  std::string key = keyIfWaiting(p);
   showAbortIfEsc(p, key);
   return key == platform::keys::kEsc;
 }
@@ -264,7 +259,7 @@ void printRecordLists(Program& p) {
     drawFrame(p);
     locate(p, 1, 30);
     printText(p, " PRINT RECORD LISTS ", newline);
-    setColour(p, p.colours.text, 0);
+    setColour(p, p.colours.text, kBlack);
     long entries = file.lastRecord - 1;
 
     present::RecordRange range = present::askRecordRange(p, present::RangeCommand::print);
@@ -284,7 +279,7 @@ void printRecordLists(Program& p) {
     setColour(p, p.colours.text);
     locate(p, 12, 1);
     printText(p, "PAPER SIZE: ", join);
-    setColour(p, 14);
+    setColour(p, kYellow);
     printText(p, "8.5\"x11\"", newline);
     if (!checkPrinter(p)) continue;
 
@@ -313,8 +308,7 @@ void printRecordLists(Program& p) {
     bool offLineShown = false;
     for (long entry = range.first; entry <= range.last && !aborted; ++entry) {
       if (offLineShown) {
-        locate(p, 18, 1);
-        printText(p, blankLine, newline);
+        clearRow(p, 18, newline);
         offLineShown = false;
       }
       while (!out.stopped) {

@@ -88,11 +88,6 @@ bool isDeleted(const datafile::Record& record) {
          datafile::isDeletedRecord(record);
 }
 
-void clearRow(Program& p, int row) {
-  locate(p, row, 1);
-  printText(p, blankLine, join);
-}
-
 void showMatch(Program& p, SearchMode mode, const datafile::Record& record, int n,
                const std::string& text, const SearchOptions& options, SearchPage& page) {
   locate(p, page.nextRow, page.nextColumn);
@@ -100,7 +95,7 @@ void showMatch(Program& p, SearchMode mode, const datafile::Record& record, int 
     present::showRecordLines(p, n, record);
     page.nextRow += 2;
   } else {
-    setColour(p, 14);
+    setColour(p, kYellow);
     printNumber(p, n - 1, join);
     setColour(p, p.colours.text);
     tabTo(p, page.nextColumn + 7);
@@ -160,7 +155,7 @@ SearchChoice scanForMatches(Program& p, SearchMode mode, const std::string& key,
   for (int r = scan.next; r <= scan.end; ++r) {
     if (untilKeyCheck-- == 0) {
       untilKeyCheck = kKeyCheckEvery - 1;
-      if (readKey(p) == platform::keys::kEsc) {
+      if (keyIfWaiting(p) == platform::keys::kEsc) {
         showAborted(p, 32);
         scan.next = r + 1;
         return searchContinuePrompt(p, PromptForm::end, mode);
@@ -168,7 +163,7 @@ SearchChoice scanForMatches(Program& p, SearchMode mode, const std::string& key,
     }
     if (!searchingShown) {
       locate(p, 20, 35);
-      setColour(p, p.colours.accent + 16);
+      setColour(p, p.colours.accent + kBlink);
       printText(p, "SEARCHING", join);
       setColour(p, p.colours.text);
       searchingShown = true;
@@ -185,10 +180,10 @@ SearchChoice scanForMatches(Program& p, SearchMode mode, const std::string& key,
     if (page.matches == kPageMatches) {
       if (options.listAll) {
         locate(p, 20, 15);
-        setColour(p, 14);
+        setColour(p, kYellow);
         printText(p, "TO CONTINUE, PRESS ANY KEY; TO STOP, PRESS <ESC>", join);
         searchingShown = false;
-        if (waitKey(p) == platform::keys::kEsc) {
+        if (waitKeyClockStopped(p) == platform::keys::kEsc) {
           clearRow(p, 20);
           showAborted(p, 33);
           scan.next = r + 1;
@@ -204,8 +199,7 @@ SearchChoice scanForMatches(Program& p, SearchMode mode, const std::string& key,
     std::string_view compareText = text;
     if (options.ignoreCase) {
       for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        capitals[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        capitals[i] = upcase(text[i]);
       }
       compareText = {capitals, text.size()};
     }
@@ -254,7 +248,7 @@ SearchChoice searchContinuePrompt(Program& p, PromptForm form, SearchMode mode, 
   printText(p, "PRESS <N>", newline);
   returnFooter(p);
   for (;;) {
-    std::string key = pollKey(p);
+    std::string key = pollKeyClockRunning(p);
     if (key == "S") return SearchChoice::sameMode;
     if (key == "N") return SearchChoice::newMode;
     if (key == platform::keys::kEnter) return SearchChoice::mainMenu;

@@ -20,7 +20,7 @@ void drawSearchMenu(Program& p) {
   locate(p, 1, 32);
   printText(p, " SEARCH RECORDS ", join);
   locate(p, 6, 34);
-  setColour(p, 14, 0);
+  setColour(p, kYellow, kBlack);
   printText(p, "SEARCH MENU", newline);
   setColour(p, p.colours.text);
   for (int mode = 1; mode <= 8; ++mode) {
@@ -48,17 +48,17 @@ bool askYesNo(Program& p, int column, std::string_view question, char defaultAns
   locate(p, 5, column);
   setColour(p, p.colours.text);
   printText(p, question, join);
-  setColour(p, 14);
+  setColour(p, kYellow);
   printText(p, std::string(1, defaultAnswer), join);
   char answer = 0;
   while (answer == 0) {
     locate(p, 5, answerColumn, shown);
-    std::string key = pollKey(p);
+    std::string key = pollKeyClockRunning(p);
     if (key == kEnter) answer = defaultAnswer;
     if (key == "Y" || key == "N") answer = key[0];
   }
   locate(p, 5, answerColumn);
-  setColour(p, 7);
+  setColour(p, kLightGrey);
   printText(p, std::string(1, answer), join);
   setCursor(p, hidden);
   setColour(p, p.colours.text);
@@ -83,7 +83,7 @@ SearchChoice searchInMode(Program& p, SearchMode mode) {
   locate(p, 1, titleColumn(mode));
   printText(p, " SEARCH RECORDS BY " + std::string(modeLabel(mode)) + " ", join);
   locate(p, 3, 1);
-  setColour(p, p.colours.text, 0);
+  setColour(p, p.colours.text, kBlack);
   printText(p, "ENTER STRING TO BE USED AS SEARCH KEY:", join);
   std::string key = editField(p, 3, 41, longestKey(mode), keyClass(mode));
   if (key.empty() || key == kEsc || key == " ") {
@@ -92,8 +92,7 @@ SearchChoice searchInMode(Program& p, SearchMode mode) {
   if (mode == SearchMode::state || mode == SearchMode::postalCode) key = upcase(key);
   SearchOptions options = askOptions(p, mode);
   if (options.ignoreCase) key = upcase(key);
-  locate(p, 5, 1);
-  printText(p, blankLine, join);
+  clearRow(p, 5);
 
   SearchScan scan;
   scan.end = datafile::openFile(p).lastRecord;

@@ -38,7 +38,7 @@ void errorTrap(Program& p, platform::Condition cond, int location) {
   printText(p, std::string(29, '-'), newline);
   beep(p);
   locate(p, 11, 1);
-  setColour(p, 7);
+  setColour(p, kLightGrey);
   // Files are closed as the program ends (each open file closes itself).
   removeRules(p);
   systemEnd(p, cond, location);

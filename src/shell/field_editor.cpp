@@ -31,7 +31,7 @@ std::string editField(Program& p, int row, int column, int maxLength, CharClass 
   int count = 0;
   const bool changeMode = p.editor.changeMode;
   locate(p, row, column);
-  setColour(p, 7);
+  setColour(p, kLightGrey);
   if (!changeMode) {
     printText(p, std::string(static_cast<std::size_t>(maxLength), '_'), newline);
     locate(p, row, column);
@@ -43,11 +43,11 @@ std::string editField(Program& p, int row, int column, int maxLength, CharClass 
   // after every clock refresh.
   auto nextKey = [&](bool cursor) {
     for (;;) {
-      std::string key = readKeyIdle(p);
+      std::string key = pollKeyClockStopped(p);
       if (!key.empty()) return key;
       showClock(p);
       locate(p, row, column + count);
-      setColour(p, 7);
+      setColour(p, kLightGrey);
       if (cursor) setCursor(p, true);
     }
   };

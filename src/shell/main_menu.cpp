@@ -34,7 +34,7 @@ constexpr std::array<const char*, 12> kOptionTexts = {
 
 [[noreturn]] void exitProgram(Program& p) {
   clearScreen(p);
-  setColour(p, 7);
+  setColour(p, kLightGrey);
   removeRules(p);
   throw ProgramEnd{0, {}};
 }
@@ -62,7 +62,7 @@ void drawMainMenu(Program& p) {
   const ColourRoles& c = p.colours;
   drawFrame(p);
   locate(p, 1, 24);
-  setColour(p, c.frame, 0);
+  setColour(p, c.frame, kBlack);
   for (std::size_t i = 0; i < kMenuLetters.size(); ++i) {
     std::string row = cp437(kMenuLetters[i]);
     row.resize(i == 0 ? 32 : 31, ' ');
@@ -70,7 +70,7 @@ void drawMainMenu(Program& p) {
     printText(p, row, newline);
   }
   locate(p, 6, 36);
-  setColour(p, 14);
+  setColour(p, kYellow);
   printText(p, "MAIN MENU", newline);
   locate(p, 8, 1);
   setColour(p, c.text);
@@ -78,7 +78,7 @@ void drawMainMenu(Program& p) {
     locate(p, 7 + option, 28);
     printText(p, kOptionTexts[static_cast<std::size_t>(option)], newline);
   }
-  setColour(p, p.selectedFile.empty() ? 14 : c.text);
+  setColour(p, p.selectedFile.empty() ? kYellow : c.text);
   locate(p, 16, 28);
   printText(p, kOptionTexts[9], newline);
   setColour(p, c.text);

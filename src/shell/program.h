@@ -23,6 +23,14 @@ struct ColourRoles {
   int accent = 3;
 };
 
+// The fixed colours beside the roles: black (the background everywhere), light grey (typed
+// answers and some plain notices) and yellow (headings, defaults and shown values). Adding
+// kBlink to a colour makes its text blink.
+inline constexpr int kBlack = 0;
+inline constexpr int kLightGrey = 7;
+inline constexpr int kYellow = 14;
+inline constexpr int kBlink = 16;
+
 // Which characters a field accepts.
 enum class CharClass { text, digits };
 

@@ -32,23 +32,28 @@ void beep(Program& p) {
   p.platform.terminal->beep();
 }
 
-std::string readKey(Program& p) {
+std::string keyIfWaiting(Program& p) {
   if (p.platform.clock->steadyMs() - p.lastShownMs >= kRefreshMs) show(p);
   return take(p, p.platform.terminal->readKey(0));
 }
 
-std::string readKeyIdle(Program& p) {
+std::string pollKeyClockStopped(Program& p) {
   show(p);
   // Sleeps on the keyboard until a key comes or the clock's next second, whichever is first.
   return take(p, p.platform.terminal->readKey(std::max(1, p.platform.clock->msToNextSecond())));
 }
 
-std::string waitKey(Program& p) {
+std::string waitKeyClockStopped(Program& p) {
   show(p);
   for (;;) {
     std::string key = take(p, p.platform.terminal->readKey(1000));
     if (!key.empty()) return key.substr(0, 1);
   }
+}
+
+void clearRow(Program& p, int row, End end) {
+  locate(p, row, 1);
+  printText(p, blankLine, end);
 }
 
 void pause(Program& p, int ms) {
@@ -83,35 +88,27 @@ void drawFrame(Program& p) {
   printText(p, p.selectedFile, join);
   tabTo(p, 69);
   printText(p, p.clockText, newline);
-  setColour(p, 0, p.colours.accent);
+  setColour(p, kBlack, p.colours.accent);
 }
 
-std::string upcase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-std::string pollKey(Program& p) {
-  std::string key = upcase(readKeyIdle(p));
+std::string pollKeyClockRunning(Program& p) {
+  std::string key = upcase(pollKeyClockStopped(p));
   if (key.empty()) showClock(p);
   return key;
 }
 
-std::string waitForKey(Program& p) {
+std::string waitKeyClockRunning(Program& p) {
   std::string key;
-  while ((key = pollKey(p)).empty()) {
+  while ((key = pollKeyClockRunning(p)).empty()) {
   }
   return key;
 }
 
-std::string waitForKeyAt(Program& p, int row, int column) {
+std::string waitKeyClockRunningAt(Program& p, int row, int column) {
   std::string key;
   do {
     locate(p, row, column, shown);
-  } while ((key = pollKey(p)).empty());
+  } while ((key = pollKeyClockRunning(p)).empty());
   return key;
 }
 
@@ -137,7 +134,7 @@ bool choiceFooter(Program& p, int row, std::string_view actionText, std::string_
     letter = keyText[open + 1];
   }
   for (;;) {
-    std::string key = pollKey(p);
+    std::string key = pollKeyClockRunning(p);
     if (key == platform::keys::kEnter) return false;
     if (key.size() == 1 && key[0] == letter) return true;
   }

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "shell/program.h"
+#include "shell/text.h"
 
 namespace pelidor::shell {
 
@@ -48,32 +49,40 @@ inline void printNumber(Program& p, long value, End end) {
 }
 using platform::numberText;
 
+// Blanks `row` from column 1 in the current colour. The print position is then pending at the
+// end of the row (join), on column 1 of the next row (newline) or at the next row's second
+// print zone (zone).
+void clearRow(Program& p, int row, End end = join);
+
 inline constexpr bool shown = true;
 inline constexpr bool hidden = false;
 
 void beep(Program& p);
 
-// One key read that does not wait: empty when no key is waiting. Used by the loops that must
-// not pause (sort, search, print); the terminal is brought up to date at most every 16 ms.
-std::string readKey(Program& p);
-// One key read for a loop that waits: the terminal is brought up to date, then the read waits
-// until a key comes or the clock's next second begins, so that waiting costs no processor time
-// and the clock is shown anew at each second.
-std::string readKeyIdle(Program& p);
-// Waits until a key is pressed and returns it, not upper-cased; the clock stands still.
-std::string waitKey(Program& p);
+// The key readers. "Poll" reads once, "wait" loops until a key comes; "clock running" readers
+// keep the clock on row 1 up to date and upper-case the key, "clock stopped" ones do neither.
+// A poll waits until a key comes or the clock's next second begins, so that waiting costs no
+// processor time; every reader but keyIfWaiting first brings the terminal up to date.
+
+// The key already waiting, or empty, without any wait (sort, search, print loops that must not
+// pause); the terminal is brought up to date at most every 16 ms.
+std::string keyIfWaiting(Program& p);
+// The key pressed before the next clock second, as typed, or empty.
+std::string pollKeyClockStopped(Program& p);
+// The key pressed before the next clock second, upper-cased, or empty after updating the clock.
+std::string pollKeyClockRunning(Program& p);
+// Waits for a key with the clock standing still; returns its first byte, as typed.
+std::string waitKeyClockStopped(Program& p);
+// Waits for a key with the clock running; returns it upper-cased.
+std::string waitKeyClockRunning(Program& p);
+// As waitKeyClockRunning, with the cursor shown at (row, column) while it waits.
+std::string waitKeyClockRunningAt(Program& p, int row, int column);
 
 // Shows the screen and lets `ms` milliseconds pass; keys pressed meanwhile stay waiting.
 void pause(Program& p, int ms);
 
 void drawFrame(Program& p);
 void showClock(Program& p);
-std::string pollKey(Program& p);
-// Polls until a key arrives (the clock keeps running); with a position, the cursor is shown
-// there while the program waits.
-std::string waitForKey(Program& p);
-std::string waitForKeyAt(Program& p, int row, int column);
-std::string upcase(std::string_view text);
 void returnFooter(Program& p);
 // The standard footer: rule, action line, return line, then waits. Returns true when the
 // letter of `keyText` was pressed (run again), false for Enter (back to the main menu).

@@ -7,15 +7,12 @@
 #include <sstream>
 #include <vector>
 
+#include "shell/text.h"
+
 namespace pelidor::shell {
 namespace {
 
-std::string trim(std::string_view s) {
-  auto first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  auto last = s.find_last_not_of(" \t");
-  return std::string(s.substr(first, last - first + 1));
-}
+constexpr std::string_view kSpaceOrTab = " \t";
 
 // The key in lower case with single spaces between its words.
 std::string normalKey(std::string_view key) {
@@ -44,9 +41,9 @@ std::string expandHome(const std::string& value, const std::string& home) {
 std::string lineOptions(const std::string& key, const std::string& value, const std::string& home,
                         std::vector<std::string>& args) {
   if (key.rfind("drive", 0) == 0) {
-    std::string letter = trim(key.substr(5));
+    std::string letter = trim(key.substr(5), kSpaceOrTab);
     if (letter.size() != 1) return "a drive is set as drive X = FOLDER, X from A to J";
-    if (letter[0] >= 'a' && letter[0] <= 'z') letter[0] = static_cast<char>(letter[0] - 32);
+    letter = upcase(letter);
     args = {"--drive", letter + "=" + expandHome(value, home)};
     return {};
   }
@@ -90,8 +87,9 @@ std::string applySettingsText(std::string_view text, std::string_view fileName,
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
-    std::string line = trim(text.substr(at, end - at));
-    if (!line.empty() && line.back() == '\r') line = trim(line.substr(0, line.size() - 1));
+    std::string line = trim(text.substr(at, end - at), kSpaceOrTab);
+    if (!line.empty() && line.back() == '\r')
+      line = trim(line.substr(0, line.size() - 1), kSpaceOrTab);
     at = end + 1;
     ++number;
     if (line.empty() || line[0] == '#') continue;
@@ -102,7 +100,7 @@ std::string applySettingsText(std::string_view text, std::string_view fileName,
     auto eq = line.find('=');
     if (eq == std::string::npos) return bad("expected a setting as key = value");
     std::string key = normalKey(line.substr(0, eq));
-    std::string value = trim(line.substr(eq + 1));
+    std::string value = trim(line.substr(eq + 1), kSpaceOrTab);
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
       value = value.substr(1, value.size() - 2);
     }

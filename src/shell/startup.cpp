@@ -59,7 +59,7 @@ ColourRoles chooseColours(unsigned profile, bool monochrome) {
 
 void showTitle(Program& p) {
   const ColourRoles& c = p.colours;
-  setColour(p, c.text, 0);
+  setColour(p, c.text, kBlack);
   clearScreen(p);
   locate(p, 1, 1);
   printText(p, cp437("╔") + std::string(77, '\xCD') + cp437("╗"), newline);
@@ -79,7 +79,7 @@ void showTitle(Program& p) {
     locate(p, 5 + i, 17);
     printText(p, row, newline);
   }
-  setColour(p, 7);
+  setColour(p, kLightGrey);
   locate(p, 10, 22);
   printText(p, "A MAIL/PHONE LIST MANAGEMENT PROGRAM", newline);
   setColour(p, c.text);
@@ -90,7 +90,7 @@ void showTitle(Program& p) {
   setColour(p, c.text);
   locate(p, 18, 32);
   printText(p, "Autoinstalled for", newline);
-  setColour(p, 14);
+  setColour(p, kYellow);
   if (p.profile == 1) {
     locate(p, 20, 21);
     printText(p, "TEXAS INSTRUMENTS PROFESSIONAL COMPUTERS", newline);
@@ -104,7 +104,7 @@ void showTitle(Program& p) {
   // The title stays for about three seconds; a key ends it at once and is discarded.
   std::int64_t end = p.platform.clock->steadyMs() + kTitleWaitMs;
   while (p.platform.clock->steadyMs() < end) {
-    if (!readKeyIdle(p).empty()) break;
+    if (!pollKeyClockStopped(p).empty()) break;
   }
 }
 
@@ -113,7 +113,7 @@ void startUp(Program& p) {
   setCursor(p, false);
   p.enterKeyLabel = "PRESS <ENTER>";
   p.editor = EditorFlags{};
-  setColour(p, 7, 0);
+  setColour(p, kLightGrey, kBlack);
   clearScreen(p);
   MachineIdentity id = identifyMachine(p.platform.firmware);
   p.profile = id.profile;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "shell/text.h"
 #include "shell/texts.h"
 
 namespace pelidor::sort {
@@ -33,7 +34,7 @@ int capitalPosition(SortOrder order) {
 }
 
 unsigned char capital(unsigned char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+  return shell::upcase(c);
 }
 
 // Letters a to z become A to Z in eight characters at once; every other character, accented

@@ -36,7 +36,7 @@ void drawSortMenu(Program& p) {
   locate(p, 1, 33);
   printText(p, " SORT RECORDS ", join);
   locate(p, 4, 35);
-  setColour(p, 14, 0);
+  setColour(p, kYellow, kBlack);
   printText(p, "SORT MENU", newline);
   setColour(p, p.colours.text);
   for (const MenuLine& line : menuLines()) {
@@ -64,12 +64,12 @@ char askCapitals(Program& p) {
   setColour(p, p.colours.text);
   printText(p, "TREAT ALL LETTERS AS UPPERCASE? (Y/N) ", join);
   locate(p, 14, 58);
-  setColour(p, 14);
+  setColour(p, kYellow);
   printText(p, "N", join);
   char answer = 0;
   while (answer == 0) {
     locate(p, 14, 58, shown);
-    std::string key = pollKey(p);
+    std::string key = pollKeyClockRunning(p);
     if (key == platform::keys::kEnter) {
       answer = 'N';
     } else if (key == "Y" || key == "N") {
@@ -82,22 +82,19 @@ char askCapitals(Program& p) {
     }
   }
   locate(p, 14, 58);
-  setColour(p, 7);
+  setColour(p, kLightGrey);
   printText(p, std::string(1, answer), join);
   setCursor(p, hidden);
   return answer;
 }
 
 void clearRows(Program& p, int first, int last) {
-  for (int row = first; row <= last; ++row) {
-    locate(p, row, 1);
-    printText(p, blankLine, join);
-  }
+  for (int row = first; row <= last; ++row) clearRow(p, row);
 }
 
 void showStarting(Program& p, int entries) {
   locate(p, 16, 29);
-  setColour(p, 14);
+  setColour(p, kYellow);
   printText(p, "TO ABORT, PRESS <ESC>.", join);
   locate(p, 18, 30);
   setColour(p, p.colours.accent);
@@ -115,7 +112,7 @@ bool comparingAndEsc(Program& p, int j, int k) {
   printText(p, "AND", join);
   printNumber(p, k, join);
   printText(p, "        ", join);
-  return readKey(p) == platform::keys::kEsc;
+  return keyIfWaiting(p) == platform::keys::kEsc;
 }
 
 void showAborted(Program& p) {

@@ -265,7 +265,7 @@ TEST(ListFileIo, AFileCreatedForACommandGoesWhenTheProgramEndsDuringIt) {
     if (existed) testing::writeFileBytes(path, fixture("CLIENTS.PLD"));
     t.program().selectedFile = "A:LIST.PLD";
     int status = t.run([](shell::Program& p) {
-      withSelectedFile(p, [](shell::Program& q) { shell::waitKey(q); });
+      withSelectedFile(p, [](shell::Program& q) { shell::waitKeyClockStopped(q); });
     });
     EXPECT_EQ(status, 129);
     EXPECT_EQ(fs::exists(path), existed);

@@ -80,8 +80,8 @@ TEST(PollKey, UpperCasesLettersOnlyAndKeepsSpecialKeys) {
   TestProgram t;
   t.type("y").key(platform::keys::kHome);
   int status = t.run([](Program& p) {
-    EXPECT_EQ(pollKey(p), "Y");
-    EXPECT_EQ(pollKey(p), platform::keys::kHome);
+    EXPECT_EQ(pollKeyClockRunning(p), "Y");
+    EXPECT_EQ(pollKeyClockRunning(p), platform::keys::kHome);
   });
   EXPECT_EQ(status, -1);
 }
@@ -92,7 +92,7 @@ TEST(PollKey, RefreshesTheClockWhileWaiting) {
   t.run([](Program& p) {
     drawFrame(p);
     std::string key;
-    while ((key = pollKey(p)).empty()) {
+    while ((key = pollKeyClockRunning(p)).empty()) {
     }
     EXPECT_EQ(key, "X");
   });
