@@ -499,6 +499,7 @@ void readTableRows(std::string_view text, const ImportOptions& options, ImportRo
       continue;
     }
     result.records.push_back(*record);
+    result.recordLines.push_back(row.line);
   }
 }
 
@@ -520,6 +521,7 @@ void readCardRows(std::string_view text, const ImportOptions& options, ImportRow
       continue;
     }
     result.records.push_back(*record);
+    result.recordLines.push_back(card.line);
   }
 }
 
@@ -713,6 +715,13 @@ int importCommand(const std::vector<std::string>& args) {
   }
   auto entries = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " entry" : " entries"); };
   if (dryRun) {
+    for (std::size_t i = 0; i < rows.records.size(); ++i) {
+      const Record& r = rows.records[i];
+      std::string name = datafile::getField(r, fields::name);
+      if (r[0] != 'B') name = entry::naturalOrderName(entry::splitPersonalName(name));
+      std::printf("%s:%d: would add %s\n", csvName.c_str(), rows.recordLines[i],
+                  platform::cp437ToUtf8(trim(name)).c_str());
+    }
     std::printf("Would add %s (%s) to %s%s; it would hold %s. Nothing written (--dry-run).\n",
                 entries(rows.records.size()).c_str(), rows.source.c_str(), listPath.c_str(),
                 exists ? "" : ", a new list",

@@ -26,6 +26,7 @@ struct ImportRows {
   // A fault of the whole text (its header row, its quoting): nothing can be imported.
   std::string error;
   std::vector<datafile::Record> records;  // the accepted rows as ADD RECORDS stores them
+  std::vector<int> recordLines;           // the line each of them begins on
   std::vector<RefusedRow> refused;
   std::vector<RefusedRow> warnings;  // what was skipped or changed, by line
   int rows = 0;                      // data rows (or vCards) read

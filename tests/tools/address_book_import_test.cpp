@@ -374,6 +374,8 @@ TEST(ImportCommand, NothingToImportAndADryRunWriteNothing) {
   testing::writeFileBytes(csvPath, "Name,E-mail\r\nAnn Żak,a@example.org\r\n");
   EXPECT_EQ(importCommand({"--dry-run", csvPath, listPath}), 0);
   EXPECT_FALSE(std::filesystem::exists(listPath));
+  ImportRows rows = readImportRows(testing::readFileBytes(csvPath));
+  EXPECT_EQ(rows.recordLines, std::vector<int>{2});  // what the dry run names
   EXPECT_EQ(importCommand({"--strict", "--dry-run", csvPath, listPath}), 1);
   EXPECT_EQ(importCommand({csvPath, listPath}), 0);
   EXPECT_EQ(testing::readFileBytes(listPath).substr(128, 10), "PZak!Ann!!");
