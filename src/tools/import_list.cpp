@@ -18,108 +18,27 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
+#include "platform/transliterate.h"
 #include "record/names.h"
 #include "record/places.h"
 #include "record/telephone.h"
 #include "record/typed_text.h"
 #include "shell/field_editor.h"
 #include "shell/texts.h"
+#include "tools/address_book_columns.h"
 #include "tools/csv.h"
+#include "tools/csv_reader.h"
 #include "tools/list_path.h"
 #include "tools/list_tools.h"
+#include "tools/name_forms.h"
+#include "tools/text_decoding.h"
+#include "tools/vcard_import.h"
 
 namespace pelidor::tools {
 namespace {
 
 using datafile::Record;
 namespace fields = datafile::fields;
-
-enum Column {
-  kRecordColumn,
-  kKind,
-  kName,
-  kTitle,
-  kFirst,
-  kMiddle,
-  kLast,
-  kSuffix,
-  kOrganization,
-  kStreet,
-  kCity,
-  kState,
-  kPostalCode,
-  kTelephone,
-  kIdCode,
-  kColumnCount
-};
-
-// Header names, compared in lower case with everything but letters and digits left out.
-const std::map<std::string, Column>& columnNames() {
-  static const std::map<std::string, Column> names = {
-      {"record", kRecordColumn},
-      {"recordnumber", kRecordColumn},
-      {"number", kRecordColumn},
-      {"kind", kKind},
-      {"namemode", kKind},
-      {"type", kKind},
-      {"name", kName},
-      {"fullname", kName},
-      {"title", kTitle},
-      {"prefix", kTitle},
-      {"first", kFirst},
-      {"firstname", kFirst},
-      {"givenname", kFirst},
-      {"middle", kMiddle},
-      {"middlename", kMiddle},
-      {"last", kLast},
-      {"lastname", kLast},
-      {"surname", kLast},
-      {"familyname", kLast},
-      {"suffix", kSuffix},
-      {"organization", kOrganization},
-      {"organisation", kOrganization},
-      {"company", kOrganization},
-      {"street", kStreet},
-      {"streetboxaddress", kStreet},
-      {"streetaddress", kStreet},
-      {"address", kStreet},
-      {"city", kCity},
-      {"state", kState},
-      {"province", kState},
-      {"stateprovince", kState},
-      {"postalcode", kPostalCode},
-      {"postcode", kPostalCode},
-      {"zip", kPostalCode},
-      {"zipcode", kPostalCode},
-      {"telephone", kTelephone},
-      {"telephonenumber", kTelephone},
-      {"phone", kTelephone},
-      {"phonenumber", kTelephone},
-      {"idcode", kIdCode},
-      {"id", kIdCode},
-  };
-  return names;
-}
-
-std::string normalName(std::string_view header) {
-  std::string out;
-  for (char c : header) {
-    if (c >= 'A' && c <= 'Z') out += static_cast<char>(c - 'A' + 'a');
-    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out += c;
-  }
-  return out;
-}
-
-// How the messages name a field.
-constexpr std::array<std::string_view, kColumnCount> kFieldNames = {
-    "record number", "kind",
-    "name",          "title",
-    "first name",    "middle name",
-    "last name",     "suffix",
-    "organization",  "street/box address",
-    "city",          "state/province",
-    "postal code",   "telephone number",
-    "ID code"};
 
 bool blank(std::string_view s) {
   return s.find_first_not_of(' ') == std::string_view::npos;
@@ -132,6 +51,10 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(first, last - first + 1));
 }
 
+std::string inQuotes(std::string_view cp437) {
+  return "\"" + platform::cp437ToUtf8(cp437) + "\"";
+}
+
 // How a character the entry form does not take is named in a message.
 std::string characterName(char32_t ch) {
   if (ch == U'\n' || ch == U'\r') return "a line break";
@@ -142,47 +65,34 @@ std::string characterName(char32_t ch) {
   return out + "\"";
 }
 
-// The value of a field in code page 437, or why it cannot be stored: a character that code
-// page 437 lacks, or one that the entry form's keyboard does not take.
-std::optional<std::string> listText(std::string_view utf8, bool typed, std::string& why) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    auto b = static_cast<unsigned char>(utf8[i]);
-    std::size_t len = b < 0x80             ? 1
-                      : (b & 0xE0) == 0xC0 ? 2
-                      : (b & 0xF0) == 0xE0 ? 3
-                      : (b & 0xF8) == 0xF0 ? 4
-                                           : 0;
-    char32_t ch = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    bool valid = len > 0 && i + len <= utf8.size();
-    for (std::size_t k = 1; valid && k < len; ++k) {
-      auto c = static_cast<unsigned char>(utf8[i + k]);
-      valid = (c & 0xC0) == 0x80;
-      ch = (ch << 6) | (c & 0x3F);
-    }
-    if (!valid) {
-      why = "is not valid UTF-8 text";
+// The value of a field in code page 437, or why it cannot be stored: a control character, or
+// one that the entry form's keyboard does not take. Characters code page 437 lacks are
+// transliterated (`changed` tells).
+std::optional<std::string> listText(std::string_view utf8, bool typed, std::string& why,
+                                    bool& changed) {
+  for (char c : utf8) {
+    auto b = static_cast<unsigned char>(c);
+    if (b < 32 || b == 127) {
+      why = "holds " + characterName(b) + ", which the entry form does not take";
       return std::nullopt;
     }
-    i += len;
-    int code = platform::unicodeToCp437(ch);
-    if (ch < 32 || ch == 127) {
-      why = "holds " + characterName(ch) + ", which the entry form does not take";
-      return std::nullopt;
-    }
-    if (code < 0) {
-      why = "holds " + characterName(ch) + ", which a list cannot hold";
-      return std::nullopt;
-    }
-    if (typed &&
-        !shell::inCharClass(std::string(1, static_cast<char>(code)), shell::CharClass::text)) {
-      why = "holds " + characterName(ch) + ", which the entry form does not take";
-      return std::nullopt;
-    }
-    out += static_cast<char>(code);
   }
-  return out;
+  platform::Cp437Text converted = platform::transliterateToCp437(utf8);
+  if (!converted.valid) {
+    why = "is not valid UTF-8 text";
+    return std::nullopt;
+  }
+  changed = converted.changed;
+  if (typed) {
+    for (char c : converted.text) {
+      if (!shell::inCharClass(std::string(1, c), shell::CharClass::text)) {
+        why = "holds " + characterName(platform::cp437ToUnicode(static_cast<unsigned char>(c))) +
+              ", which the entry form does not take";
+        return std::nullopt;
+      }
+    }
+  }
+  return converted.text;
 }
 
 // A value a spreadsheet would read as a formula was exported with an apostrophe in front.
@@ -266,10 +176,11 @@ std::string describeParts(const record::PersonalName& n) {
 // One row as the entry form would store it, or the reasons it cannot be.
 class RowReader {
  public:
-  RowReader(const std::array<int, kColumnCount>& at, const std::vector<std::string>& fields)
-      : at_(at), fields_(fields) {}
+  RowReader(const RowValues& values, const ImportOptions& options, bool checkAgreement)
+      : values_(values), options_(options), checkAgreement_(checkAgreement) {}
 
-  std::optional<Record> read(std::vector<std::string>& problems) {
+  std::optional<Record> read(std::vector<std::string>& problems,
+                             std::vector<std::string>& warnings) {
     Record record;
     record.fill(' ');  // the filler of a new entry is spaces
     readName(record);
@@ -288,15 +199,19 @@ class RowReader {
       return v;
     });
     problems = std::move(problems_);
+    warnings = std::move(warnings_);
     if (!problems.empty()) return std::nullopt;
     return record;
   }
 
  private:
   std::string raw(Column c) const {
-    int index = at_[static_cast<std::size_t>(c)];
-    if (index < 0) return {};
-    return withoutSpreadsheetGuard(fields_[static_cast<std::size_t>(index)]);
+    if (!values_.present[static_cast<std::size_t>(c)]) return {};
+    return withoutSpreadsheetGuard(values_.value[static_cast<std::size_t>(c)]);
+  }
+
+  std::string fieldName(Column c) const {
+    return std::string(kFieldNames[static_cast<std::size_t>(c)]);
   }
 
   void problem(Column c, const std::string& what) {
@@ -304,11 +219,28 @@ class RowReader {
                         what);
   }
 
-  // The field in code page 437, checked against the keyboard of the entry form.
+  // The field in code page 437, checked against the keyboard of the entry form. A field that
+  // had to be transliterated is a warning, or with --strict a refusal.
   std::optional<std::string> text(Column c, bool typed = true) {
     std::string why;
-    std::optional<std::string> value = listText(raw(c), typed, why);
-    if (!value) problem(c, why);
+    bool changed = false;
+    std::string original = raw(c);
+    std::optional<std::string> value = listText(original, typed, why, changed);
+    if (!value) {
+      problem(c, why);
+      return value;
+    }
+    if (changed) {
+      if (options_.strict) {
+        problem(c, "\"" + original +
+                       "\" holds characters that code page 437 lacks (it would be "
+                       "stored as " +
+                       inQuotes(*value) + ")");
+        return std::nullopt;
+      }
+      warnings_.push_back("the " + fieldName(c) + " \"" + original + "\" is stored as " +
+                          inQuotes(*value));
+    }
     return value;
   }
 
@@ -331,7 +263,6 @@ class RowReader {
       problem(kKind, inQuotes(raw(kKind)) + " is neither business nor personal");
       return;
     }
-    std::optional<std::string> name = text(kName);
     record::PersonalName given;
     bool partsOk = true;
     bool fromParts = false;
@@ -349,19 +280,25 @@ class RowReader {
       *part = trim(*value);
       fromParts = fromParts || !part->empty();
     }
+    // Beside its parts, a full name is read only where it must agree with them.
+    std::optional<std::string> name =
+        fromParts && !checkAgreement_ ? std::optional<std::string>("") : text(kName);
     if (!name || !partsOk) return;
     record[0] = business ? 'B' : 'P';
     if (business && fromParts) {
       problems_.push_back("a business name has no name parts (title, first, middle, last, suffix)");
       return;
     }
+    if (fromParts && !readTitleAndSuffix(given)) return;
     std::string typed = fromParts ? typedFromParts(given) : *name;
+    if (!business && !fromParts) typed = naturalOrderFromComma(typed);  // "Smith, John"
     std::string cleaned = record::cleanInput(typed, true);
     if (cleaned.empty()) {
       problem(kName, "is empty");
       return;
     }
-    if (cleaned.size() > 25) {
+    // A name from its parts need not fit the 25 typed characters, only the stored field.
+    if (cleaned.size() > 25 && (business || !fromParts)) {
       problem(kName, inQuotes(cleaned) + " is longer than 25 characters");
       return;
     }
@@ -382,17 +319,46 @@ class RowReader {
                           inQuotes(cleaned) + " as " + describeParts(*parsed));
       return;
     }
-    // A name changed in a spreadsheet without its parts, or the other way round.
+    // A name changed in a spreadsheet without its parts, or the other way round. Only the
+    // program's own export keeps both; elsewhere a full name beside its parts is left aside.
     std::string reading = record::naturalOrderName(*parsed);
     while (!reading.empty() && reading.back() == ' ') reading.pop_back();
-    if (fromParts && !blank(*name) &&
+    if (checkAgreement_ && fromParts && !blank(*name) &&
         record::cleanInput(*name, true) != record::cleanInput(reading, true)) {
       problems_.push_back("the name " + inQuotes(record::cleanInput(*name, true)) +
                           " and its parts (" + inQuotes(reading) +
                           ") do not agree; change both, or leave one empty");
       return;
     }
-    datafile::putLeft(record, fields::name, record::storedForm(*parsed));
+    std::string stored = record::storedForm(*parsed);
+    if (stored.size() > static_cast<std::size_t>(fields::name.width)) {
+      problem(kName, inQuotes(cleaned) + " does not fit: its parts take " +
+                         std::to_string(stored.size()) + " of the " +
+                         std::to_string(fields::name.width) + " characters of the name field");
+      return;
+    }
+    datafile::putLeft(record, fields::name, stored);
+  }
+
+  // A title and a suffix from their columns in the form's spelling. A title the form has not
+  // is left out with a warning (with --strict, refused).
+  bool readTitleAndSuffix(record::PersonalName& given) {
+    given.suffix = formSuffix(given.suffix);
+    std::optional<std::string> title = formTitle(given.title);
+    if (title) {
+      given.title = *title;
+      return true;
+    }
+    std::string why = inQuotes(given.title) +
+                      " is not one the entry form takes (DR., MR., MS., "
+                      "MRS., REV., MISS)";
+    if (options_.strict) {
+      problem(kTitle, why);
+      return false;
+    }
+    warnings_.push_back("the title " + why + "; it is left out");
+    given.title.clear();
+    return true;
   }
 
   void readState(Record& record) {
@@ -458,9 +424,11 @@ class RowReader {
     datafile::putRight(record, fields::telephone, typed);
   }
 
-  const std::array<int, kColumnCount>& at_;
-  const std::vector<std::string>& fields_;
+  const RowValues& values_;
+  const ImportOptions& options_;
+  bool checkAgreement_;
   std::vector<std::string> problems_;
+  std::vector<std::string> warnings_;
   bool stateRefused_ = false;
 };
 
@@ -472,43 +440,44 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-ImportRows readImportRows(std::string_view csvText) {
-  ImportRows result;
-  if (csvText.rfind("\xEF\xBB\xBF", 0) == 0) csvText.remove_prefix(3);  // a spreadsheet's mark
+namespace {
+
+// The rows of a table (CSV with comma, semicolon or tab) in valid UTF-8 with LF line ends.
+void readTableRows(std::string_view text, const ImportOptions& options, ImportRows& result) {
+  char separator = detectSeparator(text);
+  result.source = separator == ','   ? "comma-separated values"
+                  : separator == ';' ? "semicolon-separated values"
+                                     : "tab-separated values";
   std::vector<CsvRow> rows;
-  if (std::string error = parseCsv(csvText, rows); !error.empty()) {
+  if (std::string error = readSeparated(text, separator, rows); !error.empty()) {
     result.error = error;
-    return result;
+    return;
   }
   if (rows.empty()) {
     result.error = "the file is empty: it needs a header row naming its columns";
-    return result;
+    return;
   }
-  // The header row.
-  std::array<int, kColumnCount> at;
-  at.fill(-1);
   const CsvRow& header = rows[0];
-  for (std::size_t i = 0; i < header.fields.size(); ++i) {
-    auto found = columnNames().find(normalName(header.fields[i]));
-    if (found == columnNames().end()) {
-      result.error = "line " + std::to_string(header.line) + ": the header names a column \"" +
-                     header.fields[i] + "\" that a list does not have";
-      return result;
-    }
-    auto& slot = at[static_cast<std::size_t>(found->second)];
-    if (slot >= 0) {
-      result.error = "line " + std::to_string(header.line) + ": the header names the column \"" +
-                     header.fields[i] + "\" twice";
-      return result;
-    }
-    slot = static_cast<int>(i);
+  std::string line = "line " + std::to_string(header.line) + ": ";
+  HeaderColumns columns = readHeader(header.fields);
+  if (!columns.error.empty()) {
+    result.error = line + columns.error;
+    return;
   }
-  if (at[kName] < 0 && (at[kFirst] < 0 || at[kLast] < 0)) {
-    result.error = "line " + std::to_string(header.line) +
-                   ": the header names no name column (Name, or First name and Last name)";
-    return result;
+  if (!columns.unknown.empty()) {
+    std::string names;
+    for (const std::string& n : columns.unknown)
+      names += (names.empty() ? "\"" : ", \"") + n + "\"";
+    bool one = columns.unknown.size() == 1;
+    if (options.strict) {
+      result.error = line + (one ? "the header names a column " : "the header names columns ") +
+                     names + " that a list does not have";
+      return;
+    }
+    result.warnings.push_back({header.line, (one ? "the column " : "the columns ") + names +
+                                                (one ? " is" : " are") +
+                                                " skipped: a list has no such field"});
   }
-
   for (std::size_t r = 1; r < rows.size(); ++r) {
     const CsvRow& row = rows[r];
     bool empty = true;
@@ -521,13 +490,57 @@ ImportRows readImportRows(std::string_view csvText) {
                                               std::to_string(header.fields.size())});
       continue;
     }
-    std::vector<std::string> problems;
-    std::optional<Record> record = RowReader(at, row.fields).read(problems);
+    std::vector<std::string> problems, warnings;
+    RowValues values = resolveRow(columns, row.fields);
+    std::optional<Record> record =
+        RowReader(values, options, columns.ownExport).read(problems, warnings);
+    for (std::string& w : warnings) result.warnings.push_back({row.line, std::move(w)});
     if (!record) {
       result.refused.push_back({row.line, joined(problems)});
       continue;
     }
     result.records.push_back(*record);
+    result.recordLines.push_back(row.line);
+  }
+}
+
+void readCardRows(std::string_view text, const ImportOptions& options, ImportRows& result) {
+  result.source = "vCards";
+  VcardRows cards = readVcards(text);
+  if (!cards.error.empty()) {
+    result.error = cards.error;
+    return;
+  }
+  for (auto& [line, reason] : cards.refused) result.refused.push_back({line, reason});
+  for (const VcardRow& card : cards.rows) {
+    ++result.rows;
+    std::vector<std::string> problems, warnings;
+    std::optional<Record> record = RowReader(card.values, options, false).read(problems, warnings);
+    for (std::string& w : warnings) result.warnings.push_back({card.line, std::move(w)});
+    if (!record) {
+      result.refused.push_back({card.line, joined(problems)});
+      continue;
+    }
+    result.records.push_back(*record);
+    result.recordLines.push_back(card.line);
+  }
+}
+
+}  // namespace
+
+ImportRows readImportRows(std::string_view bytes, const ImportOptions& options) {
+  ImportRows result;
+  DecodedText decoded = decodeText(bytes);
+  if (!decoded.error.empty()) {
+    result.error = decoded.error;
+    return result;
+  }
+  if (looksLikeVcard(decoded.text)) {
+    readCardRows(decoded.text, options, result);  // each value checked in its own character set
+  } else if (std::string bad = utf8Error(decoded.text); !bad.empty()) {
+    result.error = bad;
+  } else {
+    readTableRows(decoded.text, options, result);
   }
   return result;
 }
@@ -569,14 +582,24 @@ std::string appendEntries(std::string_view existing, const std::vector<Record>& 
 namespace {
 
 constexpr std::string_view kImportHelp =
-    "Usage: pelidor import FILE.CSV FILE.PLD\n"
-    "Appends the rows of FILE.CSV (UTF-8, with a header row naming its columns, as\n"
-    "pelidor export writes it) to the list FILE.PLD, creating the list when it does not\n"
-    "exist. Every field is cleaned and checked as the entry form of ADD RECORDS does;\n"
-    "nothing is written unless every row passes, and each refused row is reported with\n"
-    "its line number and the reason. FILE.CSV may be - for the standard input.\n"
+    "Usage: pelidor import [--strict] [--dry-run] FILE FILE.PLD\n"
+    "Appends the entries of FILE to the list FILE.PLD, creating the list when it does not\n"
+    "exist. FILE holds vCards (2.1, 3.0 or 4.0) or a table with a header row naming its\n"
+    "columns, separated by commas, semicolons or tabs: pelidor export's CSV, or an export\n"
+    "of Google Contacts, Outlook or Thunderbird. UTF-8 (with or without a byte-order\n"
+    "mark) or UTF-16 with one. Every field is cleaned and checked as the entry form of\n"
+    "ADD RECORDS does; nothing is written unless every row passes, and each refused row\n"
+    "is reported with its line number and the reason. FILE may be - for the standard\n"
+    "input.\n"
     "\n"
-    "Exit status: 0 imported, 1 rows refused or the list not written, 2 bad usage.\n";
+    "  --strict   refuse columns a list does not have, characters that code page 437\n"
+    "             lacks and titles the entry form does not take, instead of skipping or\n"
+    "             transliterating them with a warning\n"
+    "  --dry-run  check every row and report what would be added, with every warning;\n"
+    "             write nothing\n"
+    "\n"
+    "Exit status: 0 imported (or would be), 1 rows refused, nothing to import or the list\n"
+    "not written, 2 bad usage.\n";
 
 // The whole of a file, or of the standard input for "-".
 std::string readWhole(const std::string& path, std::string& out) {
@@ -611,13 +634,16 @@ bool holdList(const std::string& path, datafile::ListLock& lock) {
 
 int importCommand(const std::vector<std::string>& args) {
   constexpr std::string_view tool = "import";
-  ToolArgs a = parseToolArgs(args, {});
+  ToolArgs a = parseToolArgs(args, {}, {}, {"--strict", "--dry-run"});
   if (!a.error.empty()) return usageError(tool, a.error);
   if (a.help) {
     std::fputs(std::string(kImportHelp).c_str(), stdout);
     return 0;
   }
-  if (a.files.size() != 2) return usageError(tool, "give the CSV file and the list file");
+  if (a.files.size() != 2) return usageError(tool, "give the file to import and the list file");
+  ImportOptions options;
+  options.strict = a.flags.count("--strict") != 0;
+  bool dryRun = a.flags.count("--dry-run") != 0;
   const std::string& csvPath = a.files[0];
   const std::string& listPath = a.files[1];
   std::string csvName = csvPath == "-" ? "standard input" : csvPath;
@@ -627,10 +653,13 @@ int importCommand(const std::vector<std::string>& args) {
     toolMessage(tool, "cannot read " + csvName + ": " + error);
     return 1;
   }
-  ImportRows rows = readImportRows(csvText);
+  ImportRows rows = readImportRows(csvText, options);
   if (!rows.error.empty()) {
     toolMessage(tool, csvName + ": " + rows.error + "; nothing imported");
     return 1;
+  }
+  for (const RefusedRow& w : rows.warnings) {
+    std::fprintf(stderr, "%s:%d: warning: %s\n", csvName.c_str(), w.line, w.reason.c_str());
   }
   for (const RefusedRow& r : rows.refused) {
     std::fprintf(stderr, "%s:%d: %s\n", csvName.c_str(), r.line, r.reason.c_str());
@@ -640,18 +669,23 @@ int importCommand(const std::vector<std::string>& args) {
                           " rows refused; nothing imported");
     return 1;
   }
+  std::error_code ec;
+  bool exists = std::filesystem::exists(listPath, ec);
+  if (rows.records.empty()) {
+    toolMessage(tool, csvName + " holds no entries to import (" + rows.source + " without data " +
+                          "rows); " + listPath + (exists ? " is unchanged" : " is not created"));
+    return 1;
+  }
 
   // No running program may have the list open while it is read and replaced: hold it the way
   // the program's own commands do.
   datafile::ListLock lock;
-  if (holdList(listPath, lock)) {
+  if (!dryRun && holdList(listPath, lock)) {
     toolMessage(tool, listPath + " is in use by another PELIDOR; nothing imported");
     return 1;
   }
 
   // The list: a new one, or an existing data file that takes the new entries at its end.
-  std::error_code ec;
-  bool exists = std::filesystem::exists(listPath, ec);
   std::string existing;
   int before = 1;  // the list's lastRecord before the import
   if (exists) {
@@ -671,7 +705,7 @@ int importCommand(const std::vector<std::string>& args) {
                             "; nothing imported");
       return 1;
     }
-    if (std::string error = readWhole(listPath, existing); !error.empty()) {
+    if (std::string error = dryRun ? "" : readWhole(listPath, existing); !error.empty()) {
       toolMessage(tool, "cannot read " + listPath + ": " + error + "; nothing imported");
       return 1;
     }
@@ -680,8 +714,19 @@ int importCommand(const std::vector<std::string>& args) {
                           " entries; nothing imported");
     return 1;
   }
-  if (exists && rows.records.empty()) {
-    std::printf("No rows to import; %s is unchanged.\n", listPath.c_str());
+  auto entries = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " entry" : " entries"); };
+  if (dryRun) {
+    for (std::size_t i = 0; i < rows.records.size(); ++i) {
+      const Record& r = rows.records[i];
+      std::string name = datafile::getField(r, fields::name);
+      if (r[0] != 'B') name = record::naturalOrderName(record::splitPersonalName(name));
+      std::printf("%s:%d: would add %s\n", csvName.c_str(), rows.recordLines[i],
+                  platform::cp437ToUtf8(trim(name)).c_str());
+    }
+    std::printf("Would add %s (%s) to %s%s; it would hold %s. Nothing written (--dry-run).\n",
+                entries(rows.records.size()).c_str(), rows.source.c_str(), listPath.c_str(),
+                exists ? "" : ", a new list",
+                entries(static_cast<std::size_t>(before - 1) + rows.records.size()).c_str());
     return 0;
   }
 
@@ -691,7 +736,6 @@ int importCommand(const std::vector<std::string>& args) {
     toolMessage(tool, error + "; nothing imported");
     return 1;
   }
-  auto entries = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " entry" : " entries"); };
   std::printf("Added %s to %s; it holds %s.\n", entries(rows.records.size()).c_str(),
               listPath.c_str(),
               entries(static_cast<std::size_t>(before - 1) + rows.records.size()).c_str());

@@ -1,6 +1,6 @@
-// Import: entries from comma-separated values appended to a data file, each field cleaned and
-// checked exactly as the entry form of ADD RECORDS cleans and checks a typed answer. Nothing
-// is written unless every row passes.
+// Import: entries from comma-separated values or vCards appended to a data file, each field cleaned
+// and checked exactly as the entry form of ADD RECORDS cleans and checks a typed answer. Nothing is
+// written unless every row passes.
 #pragma once
 
 #include <string>
@@ -16,17 +16,28 @@ struct RefusedRow {
   std::string reason;
 };
 
+struct ImportOptions {
+  // Refuse instead of warning: columns a list does not have, characters that had to be
+  // transliterated, titles the entry form does not take.
+  bool strict = false;
+};
+
 struct ImportRows {
   // A fault of the whole text (its header row, its quoting): nothing can be imported.
   std::string error;
   std::vector<datafile::Record> records;  // the accepted rows as ADD RECORDS stores them
+  std::vector<int> recordLines;           // the line each of them begins on
   std::vector<RefusedRow> refused;
-  int rows = 0;  // data rows read
+  std::vector<RefusedRow> warnings;  // what was skipped or changed, by line
+  int rows = 0;                      // data rows (or vCards) read
+  std::string source;                // what the file was read as: "vCards", ...
 };
 
-// Reads CSV text in UTF-8 with a header row naming its columns (the export's, or any of the
-// names the man page lists, in any case and spacing).
-ImportRows readImportRows(std::string_view csvText);
+// Reads a file brought to import, its kind told by its content: vCards (2.1, 3.0, 4.0), or a
+// table separated by commas, semicolons or tabs with a header row naming its columns (the
+// export's, or those of the common address-book exports, in any case and spacing). UTF-8 with
+// or without a byte-order mark, or UTF-16 with one; any line ends.
+ImportRows readImportRows(std::string_view bytes, const ImportOptions& options = {});
 
 // The new contents of a data file: `existing` (the old bytes, empty for a new file) with
 // `records` appended after its last record, and the header written as ADD RECORDS leaves it

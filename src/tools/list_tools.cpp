@@ -1,6 +1,8 @@
 // Dispatch and argument reading of the command-line list tools.
 #include "tools/list_tools.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "platform/cp437.h"
@@ -34,7 +36,8 @@ std::string listToolsHelp() {
 
 ToolArgs parseToolArgs(const std::vector<std::string>& args,
                        const std::vector<std::string>& valueOptions,
-                       const std::map<std::string, std::string>& shortNames) {
+                       const std::map<std::string, std::string>& shortNames,
+                       const std::vector<std::string>& flagOptions) {
   ToolArgs out;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -52,6 +55,10 @@ ToolArgs parseToolArgs(const std::vector<std::string>& args,
       continue;
     }
     if (auto s = shortNames.find(arg); s != shortNames.end()) arg = s->second;
+    if (std::find(flagOptions.begin(), flagOptions.end(), arg) != flagOptions.end()) {
+      out.flags.insert(arg);
+      continue;
+    }
     std::string value;
     bool hasValue = false;
     if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,12 +23,14 @@ std::string listToolsHelp();
 struct ToolArgs {
   std::vector<std::string> files;
   std::map<std::string, std::string> options;  // "--format" -> "csv"
+  std::set<std::string> flags;                 // options without a value: "--strict"
   bool help = false;
   std::string error;  // a bad option, for the usage message
 };
 ToolArgs parseToolArgs(const std::vector<std::string>& args,
                        const std::vector<std::string>& valueOptions,
-                       const std::map<std::string, std::string>& shortNames = {});
+                       const std::map<std::string, std::string>& shortNames = {},
+                       const std::vector<std::string>& flagOptions = {});
 
 // A text of a list, from code page 437, in UTF-8 between quotation marks, for a message.
 std::string inQuotes(std::string_view cp437);

@@ -123,13 +123,13 @@ TEST(ImportCsv, EveryRefusedRowIsReportedWithItsLineAndReason) {
                     "business,,,,,,,,\r\n"                                            // 11
                     "business," +
                     longName +
-                    ",,,,,,,\r\n"                      // 12
-                    "business,ACME,,,<CITY>,,,,\r\n"   // 13
-                    "business,ACME \u20ac,,,,,,,\r\n"  // 14
-                    "robot,ACME,,,,,,,\r\n"            // 15
-                    "business,ACME,,\r\n"              // 16
-                    "business,ACME,,,,XX,,ABC,\r\n"    // 17
-                    "business,ACME,,,,,,,\r\n";        // 18: fine
+                    ",,,,,,,\r\n"                     // 12
+                    "business,ACME,,,<CITY>,,,,\r\n"  // 13
+                    "business,ACME\x01,,,,,,,\r\n"    // 14
+                    "robot,ACME,,,,,,,\r\n"           // 15
+                    "business,ACME,,\r\n"             // 16
+                    "business,ACME,,,,XX,,ABC,\r\n"   // 17
+                    "business,ACME,,,,,,,\r\n";       // 18: fine
   ImportRows rows = readImportRows(csv);
   ASSERT_EQ(rows.error, "");
   const std::pair<int, std::string> expected[] = {
@@ -144,7 +144,7 @@ TEST(ImportCsv, EveryRefusedRowIsReportedWithItsLineAndReason) {
       {11, "the name is empty"},
       {12, "the name \"" + longName + "\" is longer than 25 characters"},
       {13, "the city holds \"<\", which the entry form does not take"},
-      {14, "the name holds \"\u20ac\", which a list cannot hold"},
+      {14, "the name holds the control character 1, which the entry form does not take"},
       {15, "the kind \"robot\" is neither business nor personal"},
       {16, "4 fields where the header names 9"},
       {17, "state/province \"XX\" is not a state or province code; the telephone number \"ABC\""},
@@ -169,17 +169,22 @@ TEST(ImportCsv, NamePartsAreTakenOnlyWhenTheEntryFormWouldStoreThemSo) {
                                    "personal,,,,,SMITH,\r\n"
                                    "personal,JOHN VAN BURREN,,JOHN,,VAN BUREN,\r\n");
   ASSERT_EQ(rows.error, "");
-  ASSERT_EQ(rows.records.size(), 1u);
+  ASSERT_EQ(rows.records.size(), 2u);
   EXPECT_EQ(datafile::getField(rows.records[0], name), "VAN BUREN!JOHN!!!" + std::string(11, ' '));
-  ASSERT_EQ(rows.refused.size(), 5u);
+  // A title the form has not is left out with a warning (refused with --strict, below).
+  EXPECT_EQ(datafile::getField(rows.records[1], name), "SMITH!JOHN!!!" + std::string(15, ' '));
+  ASSERT_EQ(rows.warnings.size(), 1u);
+  EXPECT_EQ(rows.warnings[0].line, 4);
+  EXPECT_NE(rows.warnings[0].reason.find("the title \"PROF.\" is not one the entry form takes"),
+            std::string::npos);
+  ASSERT_EQ(rows.refused.size(), 4u);
   EXPECT_NE(rows.refused[0].reason.find("the entry form reads \"MARY ANN SMITH\" as title \"\", "
                                         "first \"MARY\", middle \"ANN\", last \"SMITH\""),
             std::string::npos)
       << rows.refused[0].reason;
-  EXPECT_NE(rows.refused[1].reason.find("first \"PROF.\", middle \"JOHN\""), std::string::npos);
-  EXPECT_NE(rows.refused[2].reason.find("a business name has no name parts"), std::string::npos);
-  EXPECT_NE(rows.refused[3].reason.find("is a single word"), std::string::npos);
-  EXPECT_EQ(rows.refused[4].reason,
+  EXPECT_NE(rows.refused[1].reason.find("a business name has no name parts"), std::string::npos);
+  EXPECT_NE(rows.refused[2].reason.find("is a single word"), std::string::npos);
+  EXPECT_EQ(rows.refused[3].reason,
             "the name \"JOHN VAN BURREN\" and its parts (\"JOHN VAN BUREN\") do not agree; change "
             "both, or leave one empty");
 }
@@ -187,7 +192,6 @@ TEST(ImportCsv, NamePartsAreTakenOnlyWhenTheEntryFormWouldStoreThemSo) {
 TEST(ImportCsv, FaultsOfTheWholeFileStopTheImport) {
   const std::pair<std::string, std::string> cases[] = {
       {"", "the file is empty"},
-      {"Name,Colour\r\nACME,RED\r\n", "line 1: the header names a column \"Colour\""},
       {"Name,City,city\r\n", "line 1: the header names the column \"city\" twice"},
       {"City,State\r\nBOSTON,MA\r\n", "line 1: the header names no name column"},
       {"Name\r\nACME\r\n\"OPEN\r\nSTILL OPEN\r\n", "line 3: a quoted field is not closed"},

@@ -1,0 +1,218 @@
+// Header names of the list's own CSV and of the common address-book exports.
+#include "tools/address_book_columns.h"
+
+#include <optional>
+
+namespace pelidor::tools {
+namespace {
+
+struct Role {
+  Column column;
+  int rank;
+};
+
+// Ranks of the places an address or a telephone comes from, best first. The list's own
+// columns are rank 0.
+constexpr int kBusiness = 1, kHome = 2, kOther = 3;
+constexpr int kGoogleFirst = 10;  // Address 1, Phone 1 and so on: 10 + the number
+
+std::map<std::string, Role> buildNames() {
+  std::map<std::string, Role> names = {
+      // The list's own columns and their common spellings.
+      {"record", {kRecordColumn, 0}},
+      {"recordnumber", {kRecordColumn, 0}},
+      {"number", {kRecordColumn, 0}},
+      {"kind", {kKind, 0}},
+      {"namemode", {kKind, 0}},
+      {"type", {kKind, 0}},
+      {"name", {kName, 0}},
+      {"fullname", {kName, 0}},
+      {"displayname", {kName, 0}},
+      {"title", {kTitle, 0}},
+      {"prefix", {kTitle, 0}},
+      {"nameprefix", {kTitle, 0}},
+      {"first", {kFirst, 0}},
+      {"firstname", {kFirst, 0}},
+      {"givenname", {kFirst, 0}},
+      {"middle", {kMiddle, 0}},
+      {"middlename", {kMiddle, 0}},
+      {"additionalname", {kMiddle, 0}},
+      {"last", {kLast, 0}},
+      {"lastname", {kLast, 0}},
+      {"surname", {kLast, 0}},
+      {"familyname", {kLast, 0}},
+      {"suffix", {kSuffix, 0}},
+      {"namesuffix", {kSuffix, 0}},
+      {"organization", {kOrganization, 0}},
+      {"organisation", {kOrganization, 0}},
+      {"organizationname", {kOrganization, 0}},
+      {"company", {kOrganization, 0}},
+      {"street", {kStreet, 0}},
+      {"streetboxaddress", {kStreet, 0}},
+      {"streetaddress", {kStreet, 0}},
+      {"address", {kStreet, 0}},
+      {"pobox", {kPoBox, 0}},
+      {"city", {kCity, 0}},
+      {"state", {kState, 0}},
+      {"province", {kState, 0}},
+      {"stateprovince", {kState, 0}},
+      {"region", {kState, 0}},
+      {"postalcode", {kPostalCode, 0}},
+      {"postcode", {kPostalCode, 0}},
+      {"zip", {kPostalCode, 0}},
+      {"zipcode", {kPostalCode, 0}},
+      {"telephone", {kTelephone, 0}},
+      {"telephonenumber", {kTelephone, 0}},
+      {"phone", {kTelephone, 0}},
+      {"phonenumber", {kTelephone, 0}},
+      {"idcode", {kIdCode, 0}},
+      {"id", {kIdCode, 0}},
+      // Telephones of Outlook and Thunderbird, best first.
+      {"primaryphone", {kTelephone, 1}},
+      {"businessphone", {kTelephone, 2}},
+      {"workphone", {kTelephone, 2}},
+      {"companymainphone", {kTelephone, 3}},
+      {"businessphone2", {kTelephone, 4}},
+      {"homephone", {kTelephone, 5}},
+      {"homephone2", {kTelephone, 6}},
+      {"mobilephone", {kTelephone, 7}},
+      {"mobilenumber", {kTelephone, 7}},
+      {"cellphone", {kTelephone, 7}},
+      {"otherphone", {kTelephone, 8}},
+      {"carphone", {kTelephone, 9}},
+  };
+  // Addresses of Outlook (Business Street ...) and Thunderbird (Work Address, Work ZipCode ...).
+  const std::pair<std::string_view, int> places[] = {
+      {"business", kBusiness}, {"work", kBusiness}, {"home", kHome}, {"other", kOther}};
+  for (auto [place, rank] : places) {
+    std::string p(place);
+    names[p + "street"] = {kStreet, rank};
+    names[p + "address"] = {kStreet, rank};
+    names[p + "pobox"] = {kPoBox, rank};
+    names[p + "city"] = {kCity, rank};
+    names[p + "state"] = {kState, rank};
+    names[p + "postalcode"] = {kPostalCode, rank};
+    names[p + "zipcode"] = {kPostalCode, rank};
+    names[p + "zip"] = {kPostalCode, rank};
+  }
+  // Google Contacts: Address 1 - Street, Phone 1 - Value, Organization 1 - Name ...
+  for (int n = 1; n <= 9; ++n) {
+    std::string a = "address" + std::to_string(n);
+    int rank = kGoogleFirst + n;
+    names[a + "street"] = {kStreet, rank};
+    names[a + "pobox"] = {kPoBox, rank};
+    names[a + "city"] = {kCity, rank};
+    names[a + "region"] = {kState, rank};
+    names[a + "postalcode"] = {kPostalCode, rank};
+    names["phone" + std::to_string(n) + "value"] = {kTelephone, rank};
+    names["organization" + std::to_string(n) + "name"] = {kOrganization, rank};
+  }
+  return names;
+}
+
+const std::map<std::string, Role>& columnNames() {
+  static const std::map<std::string, Role> names = buildNames();
+  return names;
+}
+
+bool isAddressColumn(int c) {
+  return c == kStreet || c == kPoBox || c == kCity || c == kState || c == kPostalCode;
+}
+
+bool blank(std::string_view s) {
+  return s.find_first_not_of(' ') == std::string_view::npos;
+}
+
+}  // namespace
+
+const std::array<std::string_view, kColumnCount> kFieldNames = {
+    "record number", "kind",
+    "name",          "title",
+    "first name",    "middle name",
+    "last name",     "suffix",
+    "organization",  "street/box address",
+    "city",          "state/province",
+    "postal code",   "telephone number",
+    "ID code",       "PO box"};
+
+std::string normalName(std::string_view header) {
+  std::string out;
+  for (char c : header) {
+    if (c >= 'A' && c <= 'Z') out += static_cast<char>(c - 'A' + 'a');
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out += c;
+  }
+  return out;
+}
+
+HeaderColumns readHeader(const std::vector<std::string>& header) {
+  HeaderColumns result;
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    auto found = columnNames().find(normalName(header[i]));
+    if (found == columnNames().end()) {
+      result.unknown.push_back(header[i]);
+      continue;
+    }
+    auto [column, rank] = found->second;
+    auto [slots, added] = result.byRank.try_emplace(rank);
+    if (added) slots->second.fill(-1);
+    int& slot = slots->second[static_cast<std::size_t>(column)];
+    if (slot >= 0) {
+      result.error = "the header names the column \"" + header[i] + "\" twice";
+      return result;
+    }
+    slot = static_cast<int>(i);
+    result.ownExport = result.ownExport || column == kKind;
+  }
+  auto has = [&](Column c) {
+    auto own = result.byRank.find(0);
+    return own != result.byRank.end() && own->second[static_cast<std::size_t>(c)] >= 0;
+  };
+  if (!has(kName) && (!has(kFirst) || !has(kLast))) {
+    result.error = "the header names no name column (Name, or First name and Last name)";
+  }
+  return result;
+}
+
+RowValues resolveRow(const HeaderColumns& columns, const std::vector<std::string>& fields) {
+  RowValues row;
+  auto at = [&](int index) -> const std::string& {
+    static const std::string none;
+    return index >= 0 && static_cast<std::size_t>(index) < fields.size()
+               ? fields[static_cast<std::size_t>(index)]
+               : none;
+  };
+  std::optional<int> addressRank;  // the place the address comes from
+  for (const auto& [rank, slots] : columns.byRank) {
+    bool any = false;
+    for (int c = 0; c < kColumnCount; ++c) {
+      if (isAddressColumn(c) && !blank(at(slots[static_cast<std::size_t>(c)]))) any = true;
+    }
+    if (any) {
+      addressRank = rank;
+      break;
+    }
+  }
+  for (const auto& [rank, slots] : columns.byRank) {
+    for (int c = 0; c < kColumnCount; ++c) {
+      int index = slots[static_cast<std::size_t>(c)];
+      if (index < 0) continue;
+      auto column = static_cast<std::size_t>(c);
+      row.present[column] = true;
+      if (isAddressColumn(c)) {
+        if (addressRank == rank) row.value[column] = at(index);
+      } else if (blank(row.value[column])) {
+        row.value[column] = at(index);  // the best rank that is not empty
+      }
+    }
+  }
+  // A PO box stands in for an empty street.
+  if (blank(row.value[kStreet]) && !blank(row.value[kPoBox])) {
+    std::string box = row.value[kPoBox];
+    bool digits = box.find_first_not_of("0123456789 ") == std::string::npos;
+    row.value[kStreet] = digits ? "PO BOX " + box : box;
+    row.present[kStreet] = true;
+  }
+  return row;
+}
+
+}  // namespace pelidor::tools

@@ -1,0 +1,63 @@
+// The columns import reads: the list's own (as export writes them) and those of the common
+// address-book exports (Google Contacts, Outlook, Thunderbird), matched by their header names
+// without regard to case, spaces or punctuation. A row with several addresses or telephones
+// gives the one of the best rank that is not empty.
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelidor::tools {
+
+// What a column of a row holds, in the order of a list's fields.
+enum Column {
+  kRecordColumn,
+  kKind,
+  kName,
+  kTitle,
+  kFirst,
+  kMiddle,
+  kLast,
+  kSuffix,
+  kOrganization,
+  kStreet,
+  kCity,
+  kState,
+  kPostalCode,
+  kTelephone,
+  kIdCode,
+  kPoBox,  // a street/box address that stands in for an empty street
+  kColumnCount
+};
+
+// How the messages name a field.
+extern const std::array<std::string_view, kColumnCount> kFieldNames;
+
+// A header name compared in lower case with everything but letters and digits left out.
+std::string normalName(std::string_view header);
+
+struct HeaderColumns {
+  // rank -> the index in the row of each column of that rank (-1: none). Rank 0 holds the
+  // list's own columns; higher ranks are the further addresses, telephones and organizations.
+  std::map<int, std::array<int, kColumnCount>> byRank;
+  std::vector<std::string> unknown;  // header names no list field matches, as written
+  bool ownExport = false;            // the header has the Kind column of the program's export
+  std::string error;                 // a column named twice, or no name column
+};
+
+HeaderColumns readHeader(const std::vector<std::string>& header);
+
+// The value of each column of one row, the best-ranked one not empty where there are several:
+// the telephone and the organization each on their own, the address (street or PO box, city,
+// state, postal code) as one group from the same place.
+struct RowValues {
+  std::array<std::string, kColumnCount> value;
+  std::array<bool, kColumnCount> present{};  // the header has such a column
+};
+
+RowValues resolveRow(const HeaderColumns& columns, const std::vector<std::string>& fields);
+
+}  // namespace pelidor::tools

@@ -1,0 +1,84 @@
+// Names from address books in the entry form's reading.
+#include "tools/name_forms.h"
+
+#include <array>
+#include <vector>
+
+namespace pelidor::tools {
+namespace {
+
+std::string trim(std::string_view s) {
+  auto first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
+}
+
+// Upper case, full stops left out.
+std::string bare(std::string_view word) {
+  std::string out;
+  for (char c : word) {
+    if (c == '.') continue;
+    out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool isNameSuffix(std::string_view word) {
+  static constexpr std::array<std::string_view, 24> kSuffixes = {
+      "JR", "SR",  "II", "III", "IV",  "V",   "PHD", "MD",  "DDS", "DVM",  "ESQ", "CPA",
+      "RN", "MBA", "JD", "DO",  "LLD", "INC", "LTD", "LLC", "CO",  "CORP", "PLC", "GMBH"};
+  std::string b = bare(trim(word));
+  for (std::string_view s : kSuffixes) {
+    if (b == s) return true;
+  }
+  return false;
+}
+
+std::string naturalOrderFromComma(std::string_view name) {
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  for (;;) {
+    std::size_t comma = name.find(',', at);
+    parts.push_back(trim(name.substr(at, comma == std::string_view::npos ? comma : comma - at)));
+    if (comma == std::string_view::npos) break;
+    at = comma + 1;
+  }
+  if (parts.size() < 2 || parts[0].empty() || parts[1].empty() || isNameSuffix(parts[1])) {
+    return std::string(name);
+  }
+  std::string last = parts[0];
+  for (char& c : last) {
+    if (c == ' ') c = '*';
+  }
+  std::string out = parts[1] + " " + last;
+  for (std::size_t i = 2; i < parts.size(); ++i) out += ", " + parts[i];
+  return out;
+}
+
+std::string formSuffix(std::string_view suffix) {
+  std::string s = trim(suffix);
+  if (s.empty() || s[0] == ',') return s;
+  for (std::string_view word : {"JR.", "Jr.", "SR.", "Sr.", "II"}) {
+    if (s.find(word) != std::string::npos) return s;
+  }
+  return ", " + s;
+}
+
+std::optional<std::string> formTitle(std::string_view title) {
+  static constexpr std::array<std::string_view, 12> kTitles = {
+      "DR.", "Dr.", "MR.", "Mr.", "MS.", "Ms.", "MRS.", "Mrs.", "REV.", "Rev.", "MISS", "Miss"};
+  std::string t = trim(title);
+  if (t.empty()) return t;
+  for (std::string_view known : kTitles) {
+    if (t == known) return t;
+  }
+  std::string b = bare(t);
+  for (std::size_t i = 0; i < kTitles.size(); i += 2) {
+    if (bare(kTitles[i]) == b) return std::string(kTitles[i]);  // the capitals' spelling
+  }
+  return std::nullopt;
+}
+
+}  // namespace pelidor::tools

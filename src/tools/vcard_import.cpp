@@ -1,0 +1,319 @@
+// vCard content lines into import rows.
+#include "tools/vcard_import.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "tools/text_decoding.h"
+
+namespace pelidor::tools {
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+struct Property {
+  int line = 0;
+  std::string name;                 // lower case, without its group ("item1.")
+  std::vector<std::string> params;  // lower case: "type=work", "pref", "encoding=b"
+  std::string value;                // raw
+};
+
+bool hasParam(const Property& p, std::string_view param) {
+  for (const std::string& q : p.params) {
+    if (q == param) return true;
+    // TYPE=WORK,VOICE or TYPE="work,voice"
+    if (q.starts_with("type=")) {
+      std::string types = q.substr(5);
+      types.erase(std::remove(types.begin(), types.end(), '"'), types.end());
+      std::size_t at = 0;
+      while (at <= types.size()) {
+        std::size_t comma = types.find(',', at);
+        if (comma == std::string::npos) comma = types.size();
+        if (types.substr(at, comma - at) == param) return true;
+        at = comma + 1;
+      }
+    }
+  }
+  return false;
+}
+
+std::string paramValue(const Property& p, std::string_view key) {
+  std::string prefix = std::string(key) + "=";
+  for (const std::string& q : p.params) {
+    if (q.starts_with(prefix)) return q.substr(prefix.size());
+  }
+  return {};
+}
+
+bool preferred(const Property& p) {
+  return hasParam(p, "pref") || paramValue(p, "pref") == "1";
+}
+
+bool quotedPrintable(const Property& p) {
+  return paramValue(p, "encoding") == "quoted-printable" || hasParam(p, "quoted-printable");
+}
+
+// Splits a content line "group.NAME;PARAM=X;PARAM:value" (the colon outside quotes).
+std::optional<Property> splitLine(const std::string& line, int number) {
+  bool quoted = false;
+  std::size_t colon = std::string::npos;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (!quoted && line[i] == ':') {
+      colon = i;
+      break;
+    }
+  }
+  if (colon == std::string::npos) return std::nullopt;
+  Property p;
+  p.line = number;
+  p.value = line.substr(colon + 1);
+  std::string head = line.substr(0, colon);
+  std::size_t at = 0;
+  bool first = true;
+  while (at <= head.size()) {
+    std::size_t semi = head.find(';', at);
+    if (semi == std::string::npos) semi = head.size();
+    std::string part = lower(head.substr(at, semi - at));
+    if (first) {
+      if (auto dot = part.rfind('.'); dot != std::string::npos) part.erase(0, dot + 1);
+      p.name = part;
+      first = false;
+    } else if (!part.empty()) {
+      p.params.push_back(part);
+    }
+    at = semi + 1;
+  }
+  return p;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string decodeQuotedPrintable(std::string_view value) {
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '=' && i + 2 < value.size() + 0 && hexDigit(value[i + 1]) >= 0 &&
+        hexDigit(value[i + 2]) >= 0) {
+      out += static_cast<char>(hexDigit(value[i + 1]) * 16 + hexDigit(value[i + 2]));
+      i += 2;
+    } else if (value[i] == '=' && i + 1 == value.size()) {
+      break;  // a soft line break left at the end
+    } else {
+      out += value[i];
+    }
+  }
+  return out;
+}
+
+// The value in UTF-8 from the character set the property names, through iconv.
+std::optional<std::string> toUtf8(const std::string& value, const std::string& charset) {
+  if (charset.empty() || charset == "utf-8" || charset == "us-ascii") return value;
+  iconv_t converter = iconv_open("UTF-8", charset.c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string in = value;
+  std::string out(in.size() * 4 + 8, '\0');
+  char* inPtr = in.data();
+  std::size_t inLeft = in.size();
+  char* outPtr = out.data();
+  std::size_t outLeft = out.size();
+  std::size_t done = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
+  iconv_close(converter);
+  if (done == static_cast<std::size_t>(-1)) return std::nullopt;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// Splits a structured value at the semicolons that are not escaped, and unescapes each part.
+std::vector<std::string> components(std::string_view value) {
+  std::vector<std::string> parts(1);
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    char c = value[i];
+    if (c == '\\' && i + 1 < value.size()) {
+      char next = value[++i];
+      parts.back() += next == 'n' || next == 'N' ? '\n' : next;
+    } else if (c == ';') {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+std::string part(const std::vector<std::string>& parts, std::size_t i) {
+  return i < parts.size() ? parts[i] : std::string();
+}
+
+// One card's properties into the column values of an import row.
+RowValues cardValues(const std::vector<Property>& card) {
+  RowValues row;
+  auto set = [&](Column c, std::string v) {
+    // Several values in one component (a, b) are joined by the vCard with commas.
+    row.value[static_cast<std::size_t>(c)] = std::move(v);
+    row.present[static_cast<std::size_t>(c)] = true;
+  };
+  const Property* n = nullptr;
+  const Property* fn = nullptr;
+  const Property* org = nullptr;
+  const Property* adr = nullptr;
+  const Property* tel = nullptr;
+  const Property* categories = nullptr;
+  bool organization = false;
+  for (const Property& p : card) {
+    if (p.name == "n" && !n) n = &p;
+    if (p.name == "fn" && !fn) fn = &p;
+    if (p.name == "org" && !org) org = &p;
+    if (p.name == "categories" && !categories) categories = &p;
+    if (p.name == "kind" && lower(p.value) == "org") organization = true;
+    if (p.name == "x-abshowas" && lower(p.value) == "company") organization = true;
+    if (p.name == "adr" && (!adr || (preferred(p) && !preferred(*adr)))) adr = &p;
+    if (p.name == "tel" && !hasParam(p, "fax") && !hasParam(p, "pager") &&
+        (!tel || (preferred(p) && !preferred(*tel)))) {
+      tel = &p;
+    }
+  }
+  std::vector<std::string> names = n ? components(n->value) : std::vector<std::string>{};
+  bool nameless = true;
+  for (const std::string& s : names) nameless = nameless && s.find_first_not_of(' ') == s.npos;
+  std::string fullName = fn ? part(components(fn->value), 0) : std::string();
+  std::string orgName = org ? part(components(org->value), 0) : std::string();
+  if (organization || (n && nameless)) {
+    set(kKind, "business");
+    set(kName, fullName.empty() ? orgName : fullName);
+    if (!fullName.empty()) set(kOrganization, orgName);
+  } else {
+    set(kKind, "personal");
+    if (nameless) {
+      set(kName, fullName);  // no N: the reading form of FN
+    } else {
+      set(kLast, part(names, 0));
+      set(kFirst, part(names, 1));
+      set(kMiddle, part(names, 2));
+      set(kTitle, part(names, 3));
+      set(kSuffix, part(names, 4));
+    }
+    set(kOrganization, orgName);
+  }
+  if (adr) {
+    std::vector<std::string> a = components(adr->value);
+    // PO box; extended address; street; locality; region; postal code; country
+    std::string street = part(a, 2);
+    if (street.find_first_not_of(' ') == std::string::npos && !part(a, 0).empty()) {
+      street = part(a, 0);
+      if (street.find_first_not_of("0123456789 ") == std::string::npos) street = "PO BOX " + street;
+    }
+    if (auto nl = street.find('\n'); nl != std::string::npos) street.erase(nl);  // first line
+    set(kStreet, street);
+    set(kCity, part(a, 3));
+    set(kState, part(a, 4));
+    set(kPostalCode, part(a, 5));
+  }
+  if (tel) {
+    std::string number = part(components(tel->value), 0);
+    if (number.starts_with("tel:")) number.erase(0, 4);  // vCard 4.0's URI form
+    set(kTelephone, number);
+  }
+  if (categories) {
+    // A list of categories: the first, up to its first comma that is not escaped.
+    std::string_view list = categories->value;
+    std::size_t end = 0;
+    while (end < list.size() && list[end] != ',') end += list[end] == '\\' ? 2 : 1;
+    set(kIdCode, part(components(list.substr(0, std::min(end, list.size()))), 0));
+  }
+  return row;
+}
+
+}  // namespace
+
+bool looksLikeVcard(std::string_view text) {
+  std::size_t start = text.find_first_not_of(" \t\n");
+  if (start == std::string_view::npos) return false;
+  return lower(text.substr(start, 11)) == "begin:vcard";
+}
+
+VcardRows readVcards(std::string_view text) {
+  VcardRows result;
+  // Unfolded logical lines with the line each starts on.
+  std::vector<std::pair<int, std::string>> lines;
+  int number = 0;
+  std::size_t at = 0;
+  bool continueQp = false;  // the last line was a QUOTED-PRINTABLE value ending in "="
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(at, end - at));
+    at = end + 1;
+    ++number;
+    if (continueQp && !lines.empty()) {
+      lines.back().second.pop_back();  // the soft line break
+      lines.back().second += line;
+    } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
+      lines.back().second += line.substr(1);
+    } else if (!line.empty()) {
+      lines.emplace_back(number, line);
+    } else {
+      continue;
+    }
+    const std::string& now = lines.back().second;
+    std::string head = lower(now.substr(0, now.find(':')));
+    continueQp = head.find("quoted-printable") != std::string::npos && now.ends_with("=");
+  }
+
+  std::optional<std::vector<Property>> card;
+  int cardLine = 0;
+  for (const auto& [line, content] : lines) {
+    std::optional<Property> p = splitLine(content, line);
+    if (!p) {
+      result.error = "line " + std::to_string(line) + ": a vCard line without a colon";
+      return result;
+    }
+    if (p->name == "begin" && lower(p->value) == "vcard") {
+      if (card) {
+        result.error = "line " + std::to_string(cardLine) + ": a vCard without its END:VCARD";
+        return result;
+      }
+      card.emplace();
+      cardLine = line;
+      continue;
+    }
+    if (!card) {
+      result.error = "line " + std::to_string(line) + ": text outside BEGIN:VCARD and END:VCARD";
+      return result;
+    }
+    if (p->name == "end" && lower(p->value) == "vcard") {
+      result.rows.push_back({cardLine, cardValues(*card)});
+      card.reset();
+      continue;
+    }
+    std::string encoding = paramValue(*p, "encoding");
+    if (encoding == "b" || encoding == "base64" || hasParam(*p, "base64")) continue;  // photos
+    if (quotedPrintable(*p)) p->value = decodeQuotedPrintable(p->value);
+    std::optional<std::string> utf8 = toUtf8(p->value, paramValue(*p, "charset"));
+    std::string bad = utf8 ? utf8Error(*utf8, line) : std::string();
+    if (!utf8 || !bad.empty()) {
+      result.refused.emplace_back(
+          line, utf8 ? bad.substr(bad.find(": ") + 2)
+                     : "the character set " + paramValue(*p, "charset") + " is not known");
+      continue;
+    }
+    p->value = *utf8;
+    card->push_back(std::move(*p));
+  }
+  if (card) result.error = "line " + std::to_string(cardLine) + ": a vCard without its END:VCARD";
+  return result;
+}
+
+}  // namespace pelidor::tools

@@ -1,0 +1,38 @@
+// Reading vCards (2.1, 3.0 and 4.0) for import: each card's name (N, or FN alone), ORG, one
+// address (ADR) and one telephone (TEL) by preference, and CATEGORIES as the ID code, as the
+// column values of one import row.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/address_book_columns.h"
+
+namespace pelidor::tools {
+
+// Whether the text (UTF-8 or 8-bit, LF line ends) is a vCard file rather than a table.
+bool looksLikeVcard(std::string_view text);
+
+struct VcardRow {
+  int line = 0;  // the line of its BEGIN:VCARD
+  RowValues values;
+};
+
+struct VcardRows {
+  std::vector<VcardRow> rows;
+  std::vector<std::pair<int, std::string>> refused;  // line, reason (a value not valid text)
+  std::string error;                                 // a card left open, text outside cards
+};
+
+// Lines are unfolded (a line beginning with a space or tab continues the one before; in
+// vCard 2.1 a QUOTED-PRINTABLE value ending in "=" continues on the next line), values decoded
+// (QUOTED-PRINTABLE, BASE64 is skipped, CHARSET converted to UTF-8 by iconv) and unescaped
+// (\n \, \; \\).
+//
+// Preference: of several ADR and TEL, the first marked preferred (TYPE=pref, PREF=1 or 2.1's
+// bare PREF), else the first in the card; a TEL of type fax or pager is never taken. A card
+// whose N has no name in it (N:;;;;), or of KIND org, is a business named by FN (or ORG).
+VcardRows readVcards(std::string_view text);
+
+}  // namespace pelidor::tools
