@@ -1,0 +1,147 @@
+// UTF-8 -> code page 437 with transliteration by iconv.
+//
+// glibc's //TRANSLIT takes its rules from the LC_CTYPE of the calling thread and has none in the
+// "C" locale, so the conversion runs under a C.UTF-8 locale set for this thread only
+// (uselocale), and the program's own locale is put back before returning.
+#include "platform/transliterate.h"
+
+#include <iconv.h>
+#include <locale.h>
+
+#include <optional>
+
+#include "platform/cp437.h"
+
+namespace pelidor::platform {
+namespace {
+
+// One decoded character, or a bad byte (length 0) at the current offset.
+struct Decoded {
+  char32_t ch = 0;
+  std::size_t length = 0;
+};
+
+Decoded decodeOne(std::string_view text, std::size_t at) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  unsigned char lead = byte(0);
+  if (lead < 0x80) return {lead, 1};
+  std::size_t length = 0;
+  char32_t ch = 0;
+  char32_t least = 0;  // the smallest code point that needs this many bytes
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, ch = lead & 0x1F, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, ch = lead & 0x0F, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, ch = lead & 0x07, least = 0x10000;
+  } else {
+    return {};  // a continuation byte, C0/C1 (always overlong) or F5-FF
+  }
+  if (at + length > text.size()) return {};
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return {};
+    ch = (ch << 6) | (byte(i) & 0x3F);
+  }
+  if (ch < least || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return {};
+  return {ch, length};
+}
+
+// A C.UTF-8 LC_CTYPE made once and kept for the run (a locale object is not a global setting:
+// it takes effect only where a thread selects it).
+locale_t utf8Locale() {
+  static const locale_t locale = [] {
+    locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (made == static_cast<locale_t>(nullptr)) {
+      made = newlocale(LC_CTYPE_MASK, "C.utf8", static_cast<locale_t>(nullptr));
+    }
+    return made;
+  }();
+  return locale;
+}
+
+// iconv from UTF-8 to code page 437 with transliteration, under the thread's C.UTF-8 locale.
+class Transliterator {
+ public:
+  Transliterator() {
+    locale_t locale = utf8Locale();
+    if (locale != static_cast<locale_t>(nullptr)) previous_ = uselocale(locale);
+    converter_ = iconv_open("IBM437//TRANSLIT", "UTF-8");
+  }
+  ~Transliterator() {
+    if (converter_ != reinterpret_cast<iconv_t>(-1)) iconv_close(converter_);
+    if (previous_ != static_cast<locale_t>(nullptr)) uselocale(previous_);
+  }
+  Transliterator(const Transliterator&) = delete;
+  Transliterator& operator=(const Transliterator&) = delete;
+
+  // The letters for one character (its UTF-8 bytes), or "?" when iconv has none.
+  std::string convert(std::string_view utf8) {
+    if (converter_ == reinterpret_cast<iconv_t>(-1)) return "?";
+    std::string in(utf8);
+    char out[32];
+    char* inPtr = in.data();
+    std::size_t inLeft = in.size();
+    char* outPtr = out;
+    std::size_t outLeft = sizeof out;
+    iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(converter_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+      return "?";
+    }
+    std::string letters(out, static_cast<std::size_t>(outPtr - out));
+    // What iconv writes are code-page-437 bytes; control bytes are no letters.
+    for (char& c : letters) {
+      auto b = static_cast<unsigned char>(c);
+      if (b < 0x20 || b == 0x7F) c = '?';
+    }
+    return letters;
+  }
+
+ private:
+  locale_t previous_ = static_cast<locale_t>(nullptr);
+  iconv_t converter_ = reinterpret_cast<iconv_t>(-1);
+};
+
+}  // namespace
+
+std::size_t invalidUtf8At(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    Decoded d = decodeOne(text, at);
+    if (d.length == 0) return at;
+    at += d.length;
+  }
+  return std::string_view::npos;
+}
+
+Cp437Text transliterateToCp437(std::string_view utf8) {
+  Cp437Text result;
+  if (invalidUtf8At(utf8) != std::string_view::npos) {
+    result.valid = false;
+    return result;
+  }
+  result.text.reserve(utf8.size());
+  std::optional<Transliterator> transliterator;
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    Decoded d = decodeOne(utf8, at);
+    std::string_view bytes = utf8.substr(at, d.length);
+    at += d.length;
+    if (d.ch < 0x20 || d.ch == 0x7F) {
+      result.text.push_back('?');
+      result.changed = true;
+      continue;
+    }
+    int code = unicodeToCp437(d.ch);
+    if (code > 0) {
+      result.text.push_back(static_cast<char>(code));
+      continue;
+    }
+    // Only text with characters outside the code page pays for opening the converter.
+    if (!transliterator) transliterator.emplace();
+    result.text += transliterator->convert(bytes);
+    result.changed = true;
+  }
+  return result;
+}
+
+}  // namespace pelidor::platform
