@@ -24,7 +24,8 @@ struct ColourRoles {
 };
 
 // Which characters a field accepts.
-enum class CharClass { text, digits };
+// digits: digits and spaces; telephone: also the punctuation of a written number, ( ) - . / +
+enum class CharClass { text, digits, telephone };
 
 // Flags the field editor shares with the record commands.
 struct EditorFlags {

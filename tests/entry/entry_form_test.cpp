@@ -255,17 +255,24 @@ TEST_F(FormTest, RefusedAnswersShowTheMessageAndAskAgain) {
     int row;            // of the field
     Field field;
     std::string stored;
-    bool wrongType;  // the postal code's wrong-country message on row 22
+    bool wrongType;        // the postal code's wrong-country message on row 22
+    std::string why = "";  // otherwise the form the field takes, on row 22
   };
   const Case cases[] = {
-      {"JOHN SMITH\r" + enter(3), "X", "on", enter(3), 13, fields::state, "ON", false},
-      {"JOHN SMITH\r" + enter(3), "XX", "ca", enter(3), 13, fields::state, "CA", false},
+      {"JOHN SMITH\r" + enter(3), "X", "on", enter(3), 13, fields::state, "ON", false,
+       "STATE/PROVINCE: 2-LETTER CODE"},
+      {"JOHN SMITH\r" + enter(3), "XX", "qc", enter(3), 13, fields::state, "QC", false,
+       "STATE/PROVINCE: 2-LETTER CODE"},
       {"JOHN SMITH\r\r\r\rON\r", "12345", "k1a0b1", enter(2), 15, fields::postalCode, "K1A0B1   ",
        true},
       {"JOHN SMITH\r\r\r\rCA\r", "1234", "12345", enter(2), 15, fields::postalCode, "12345    ",
-       false},
+       false, "POSTAL CODE: 12345, 12345-6789 OR A1A 1A1"},
+      {"JOHN SMITH\r\r\r\rQC\r", "H2X 3K", "h2x 3k4", enter(2), 15, fields::postalCode, "H2X3K4   ",
+       false, "POSTAL CODE: 12345, 12345-6789 OR A1A 1A1"},
       {"JOHN SMITH\r" + enter(5), "123456789", "6135551234", enter(1), 17, fields::telephone,
-       "6135551234", false},
+       "6135551234", false, "TELEPHONE: 7 OR 10 DIGITS"},
+      {"JOHN SMITH\r" + enter(5), "(212) 555789", "(212) 555-7890", enter(1), 17, fields::telephone,
+       "2125557890", false, "TELEPHONE: 7 OR 10 DIGITS"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bad);
@@ -280,7 +287,8 @@ TEST_F(FormTest, RefusedAnswersShowTheMessageAndAskAgain) {
       if (c.wrongType) {
         EXPECT_TRUE(f.t.shows(22, 19, "WRONG POSTAL CODE TYPE FOR STATE/PROVINCE"));
       } else {
-        EXPECT_EQ(f.t.row(22), "");
+        // The form the field takes, below the message.
+        EXPECT_NE(f.t.row(22).find(c.why), std::string::npos) << f.t.row(22);
       }
     }
     FormRun f;

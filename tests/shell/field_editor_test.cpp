@@ -138,11 +138,15 @@ TEST(FieldEditor, ChangeModeDrawsNothingKeepsTheFieldAndMarksTheFile) {
   EXPECT_EQ(e.result, "");
   EXPECT_EQ(t.text(5, 10, 9), "OLD VALUE");
   EXPECT_TRUE(p.editor.fileModified);
-  // Typing writes over the shown value; Backspace shows an underscore that is typed over.
+  // The first key typed blanks the rest of the shown value, to the end of the row but its last
+  // column; Backspace shows an underscore that is typed over.
+  locate(p, 5, 80);
+  printText(p, "X", join);
   t.type("NE").key(kBackspace).type("W\r");
   e = edit(t, 9);
   EXPECT_EQ(e.result, "NW");
-  EXPECT_EQ(t.text(5, 10, 9), "NWD VALUE");
+  EXPECT_EQ(t.text(5, 10, 9), "NW       ");
+  EXPECT_EQ(t.row(5), std::string(9, ' ') + "NW" + std::string(68, ' ') + "X");
 }
 
 TEST(FieldEditor, ClockKeepsRunningAndTypingContinuesInPlace) {
