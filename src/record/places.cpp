@@ -50,6 +50,14 @@ std::string readPostalCode(std::string_view answer) {
   return code;
 }
 
+std::string postalSearchKey(std::string_view typed) {
+  std::string key;
+  for (char c : shell::upcase(typed)) {
+    if (c != ' ' && c != '-') key += c;
+  }
+  return key;
+}
+
 Verdict checkPostalCodeForm(std::string_view answer) {
   Verdict verdict{readPostalCode(answer), Refusal::malformed};
   const std::string& code = verdict.value;

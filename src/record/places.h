@@ -29,6 +29,10 @@ Verdict checkStateCode(std::string_view answer);
 // without the one space or dash between its halves (K1A 0B1, K1A-0B1, 12345-6789).
 std::string readPostalCode(std::string_view answer);
 
+// A postal search key (a whole code or a part of one) read the same way: in capitals, every
+// space and dash dropped.
+std::string postalSearchKey(std::string_view typed);
+
 // The form of a postal code alone, read through readPostalCode: a ZIP code of 5 or 9 digits,
 // or a Canadian code of six characters, letter and digit in turn; refused as malformed.
 Verdict checkPostalCodeForm(std::string_view answer);

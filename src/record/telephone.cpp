@@ -48,6 +48,15 @@ Verdict checkAreaCode(std::string_view answer) {
   return checkLength(answer, 3, 3, false);
 }
 
+std::string telephoneSearchKey(std::string_view typed) {
+  std::string digits;
+  for (char c : typed) {
+    if (isDigit(c)) digits += c;
+  }
+  if (digits.size() == 11 && digits[0] == '1') digits.erase(0, 1);
+  return digits;
+}
+
 Refusal checkStoredTelephone(std::string_view field) {
   std::size_t start = field.find_first_not_of(' ');
   if (start == std::string_view::npos) return Refusal::none;

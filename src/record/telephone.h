@@ -22,6 +22,10 @@ Verdict checkTelephone(std::string_view answer);
 // An area code of 3 digits, read through telephoneDigits.
 Verdict checkAreaCode(std::string_view answer);
 
+// A telephone search key (a whole number or a part of one) read as the form reads a number:
+// its digits alone, and 11 digits starting with 1 lose the 1.
+std::string telephoneSearchKey(std::string_view typed);
+
 // A stored telephone field: blank, or digits after leading spaces. Refused as notDigits for
 // any other character, as spacesInside for a space between digits (lists written before the
 // number was read as digits).
