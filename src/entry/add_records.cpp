@@ -34,6 +34,10 @@ struct AddRun {
   bool headerOnDisk = true;  // false while a new file's header is still unwritten (NULs)
 };
 
+bool isBlankAnswer(std::string_view answer) {
+  return std::all_of(answer.begin(), answer.end(), [](char c) { return c == ' '; });
+}
+
 bool isEsc(const std::string& answer) {
   return answer == platform::keys::kEsc;
 }
@@ -72,18 +76,19 @@ EntryDefaults askDefaults(Program& p) {
   for (;;) {
     answer = editField(p, 12, 40, 2);
     clearRow(p, 21);
+    clearRow(p, 22);
     if (answer.empty() || isEsc(answer)) break;
     record::Verdict checked = record::checkStateCode(answer);
     if (checked.accepted()) {
       d.state = checked.value;
       break;
     }
-    showRefusal(p, checked.refusal);
+    showRefusal(p, checked.refusal, record::FormField::state);
   }
 
   // A default postal code only makes sense for a default city in a default state.
   while (!d.city.empty() && !d.state.empty()) {
-    answer = editField(p, 14, 40, 9);
+    answer = editField(p, 14, 40, kPostalCodeWidth);
     clearRow(p, 21);
     clearRow(p, 22);
     if (answer.empty() || isEsc(answer)) break;
@@ -92,19 +97,21 @@ EntryDefaults askDefaults(Program& p) {
       d.postalCode = checked.value;
       break;
     }
-    showRefusal(p, checked.refusal);
+    showRefusal(p, checked.refusal, record::FormField::postalCode);
   }
 
   for (;;) {
-    answer = editField(p, 16, 40, 3, CharClass::digits);
+    answer = editField(p, 16, 40, kAreaCodeWidth, CharClass::telephone);
     clearRow(p, 21);
-    if (answer.empty() || isEsc(answer)) break;
+    clearRow(p, 22);
+    // Spaces alone are no area code: a local number would be stored with spaces in it.
+    if (isEsc(answer) || isBlankAnswer(answer)) break;
     record::Verdict checked = record::checkAreaCode(answer);
     if (checked.accepted()) {
       d.areaCode = checked.value;
       break;
     }
-    showRefusal(p, checked.refusal);
+    showRefusal(p, checked.refusal, record::FormField::areaCode);
   }
 
   answer = editField(p, 18, 40, 7);

@@ -81,7 +81,7 @@ Step askName(Program& p, EntryForm& form, Record& record) {
   if (mode == 'P') {
     Verdict checked = record::checkPersonalName(name);
     if (!checked.accepted()) {
-      showRefusal(p, checked.refusal);
+      showRefusal(p, checked.refusal, record::FormField::personalName);
       return Step::restart;
     }
     name = checked.value;
@@ -126,6 +126,7 @@ Step askState(Program& p, EntryForm& form, Record& record) {
   for (;;) {
     std::string answer = editField(p, 13, kAnswerColumn, 2);
     clearRow(p, 21);
+    clearRow(p, 22);
     if (answer.empty() && p.editor.changeMode) return Step::next;
     if (isEsc(answer)) return Step::stop;
     if (answer.empty()) {
@@ -135,7 +136,7 @@ Step askState(Program& p, EntryForm& form, Record& record) {
     if (!isBlank(answer)) {
       Verdict checked = record::checkStateCode(answer);
       if (!checked.accepted()) {
-        showRefusal(p, checked.refusal);
+        showRefusal(p, checked.refusal, record::FormField::state);
         continue;
       }
       answer = checked.value;
@@ -148,7 +149,7 @@ Step askState(Program& p, EntryForm& form, Record& record) {
 
 Step askPostalCode(Program& p, EntryForm& form, Record& record) {
   for (;;) {
-    std::string answer = editField(p, 15, kAnswerColumn, 9);
+    std::string answer = editField(p, 15, kAnswerColumn, kPostalCodeWidth);
     clearRow(p, 21);
     clearRow(p, 22);
     if (answer.empty() && p.editor.changeMode) return Step::next;
@@ -163,7 +164,7 @@ Step askPostalCode(Program& p, EntryForm& form, Record& record) {
     if (!isBlank(answer)) {
       Verdict checked = record::checkPostalCode(answer, getField(record, fields::state));
       if (!checked.accepted()) {
-        showRefusal(p, checked.refusal);
+        showRefusal(p, checked.refusal, record::FormField::postalCode);
         continue;
       }
       answer = checked.value;
@@ -176,23 +177,30 @@ Step askPostalCode(Program& p, EntryForm& form, Record& record) {
 
 Step askTelephone(Program& p, EntryForm& form, Record& record) {
   for (;;) {
-    std::string answer = editField(p, 17, kAnswerColumn, 10, CharClass::digits);
+    std::string typed = editField(p, 17, kAnswerColumn, kTelephoneWidth, CharClass::telephone);
+    std::string answer = typed;
     clearRow(p, 21);
+    clearRow(p, 22);
     if (answer.empty() && p.editor.changeMode) return Step::next;
     if (isEsc(answer)) return Step::stop;
     if (!isBlank(answer)) {
       Verdict checked = record::checkTelephone(answer);
       if (!checked.accepted()) {
-        showRefusal(p, checked.refusal);
+        showRefusal(p, checked.refusal, record::FormField::telephone);
         continue;
       }
+      // Stored as digits alone.
+      answer = checked.value;
       if (answer.size() == 7 && form.command == EntryCommand::addRecords) {
-        // A local number gets the default area code in front of it.
+        // A local number gets the default area code in front of it; the number shown covers
+        // all that was typed.
         locate(p, 17, kAnswerColumn);
         setColour(p, kYellow);
         printText(p, form.defaults.areaCode, join);
         setColour(p, kLightGrey);
-        printText(p, answer, join);
+        std::size_t shown = form.defaults.areaCode.size() + answer.size();
+        printText(p, answer + std::string(typed.size() > shown ? typed.size() - shown : 0, ' '),
+                  join);
         setColour(p, p.colours.text);
         answer = form.defaults.areaCode + answer;
       }

@@ -11,6 +11,7 @@ namespace {
 using namespace shell;
 
 constexpr int kRunTogetherPauseMs = 1200;
+constexpr std::size_t kScreenWidth = 80;
 
 void showNamesRunTogether(Program& p) {
   beep(p);
@@ -31,16 +32,28 @@ void showWrongPostalType(Program& p) {
   printText(p, fieldLabels[kState], newline);
 }
 
+// The form the field takes, centred on row 22.
+void showFieldForm(Program& p, record::FormField field) {
+  std::string_view form = record::fieldForm(field);
+  locate(p, 22, static_cast<int>(kScreenWidth - form.size()) / 2 + 1);
+  setColour(p, p.colours.alert);
+  printText(p, form, newline);
+}
+
 }  // namespace
 
-void showRefusal(Program& p, record::Refusal refusal) {
+void showRefusal(Program& p, record::Refusal refusal, record::FormField field) {
   using record::Refusal;
   if (refusal == Refusal::none) return;
   if (refusal == Refusal::namesRunTogether) {
     showNamesRunTogether(p);
     return;
   }
-  if (refusal == Refusal::wrongCountryForState) showWrongPostalType(p);
+  if (refusal == Refusal::wrongCountryForState) {
+    showWrongPostalType(p);
+  } else {
+    showFieldForm(p, field);
+  }
   showInvalidData(p);
 }
 

@@ -4,15 +4,17 @@
 
 #include <string_view>
 
+#include "record/field_forms.h"
 #include "record/verdict.h"
 #include "shell/program.h"
 
 namespace pelidor::entry {
 
 // The message of a refused answer: "NAMES RUN TOGETHER" on row 21 with a beep and a short
-// pause; for every other refusal "INVALID DATA ENTERED" with a beep, a postal code of the wrong
-// country for the state/province also naming the wrong type on row 22.
-void showRefusal(shell::Program& p, record::Refusal refusal);
+// pause; for every other refusal "INVALID DATA ENTERED" with a beep, and on row 22 below it
+// the form `field` takes, or for a postal code of the wrong country for the state/province
+// the wrong type. The form clears both rows when the field is answered again.
+void showRefusal(shell::Program& p, record::Refusal refusal, record::FormField field);
 
 void showInvalidData(shell::Program& p);
 

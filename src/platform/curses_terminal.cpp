@@ -16,6 +16,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/typed_character.h"
 
 namespace pelidor::platform {
 namespace {
@@ -236,6 +237,11 @@ void CursesTerminal::suspend() {
 
 KeyRead CursesTerminal::readKey(int waitMs) {
   if (stopRequested.load()) return KeyRead{KeyRead::Kind::hangup, {}};
+  if (!pending_.empty()) {
+    std::string key = pending_.substr(0, 1);
+    pending_.erase(0, 1);
+    return KeyRead{KeyRead::Kind::key, key};
+  }
   // Keys already buffered by curses come first; otherwise wait on the terminal itself, which
   // also tells a closed terminal apart from a quiet one.
   timeout(0);
@@ -276,9 +282,11 @@ KeyRead CursesTerminal::readKey(int waitMs) {
     return KeyRead{};
   }
   if (wch < 32) return KeyRead{KeyRead::Kind::key, std::string(1, static_cast<char>(wch))};
-  int code = unicodeToCp437(static_cast<char32_t>(wch));
-  if (code < 32) return KeyRead{KeyRead::Kind::key, keys::special(0)};  // no such character
-  return KeyRead{KeyRead::Kind::key, std::string(1, static_cast<char>(code))};
+  // A character outside the code page comes as its nearest letters, one key each.
+  std::string typed = typedCharacter(static_cast<char32_t>(wch));
+  if (typed.empty()) return KeyRead{KeyRead::Kind::key, keys::special(0)};  // no such character
+  pending_ = typed.substr(1);
+  return KeyRead{KeyRead::Kind::key, typed.substr(0, 1)};
 }
 
 void restoreTerminal() {

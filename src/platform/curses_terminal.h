@@ -37,6 +37,7 @@ class CursesTerminal final : public Terminal {
   const Console* last_ = nullptr;
   unsigned long long lastVersion_ = 0;
   int idleErrors_ = 0;
+  std::string pending_;  // the further letters of a transliterated character, one key each
 };
 
 // Puts the terminal back as it was; safe to call more than once and from any way out.

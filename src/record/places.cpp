@@ -8,21 +8,25 @@
 
 namespace pelidor::record {
 
-const std::array<std::string_view, 72> StateCodes = {
+const std::array<std::string_view, kStateCodeCount> StateCodes = {
     "AK", "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "FL", "GA", "HI", "IA", "ID", "IL", "IN",
     "KS", "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NH", "NJ",
     "NM", "NV", "NY", "OH", "OK", "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT", "VT", "VA", "WA",
     "WV", "WI", "WY", "AS", "GU", "PR", "VI", "FM", "MH", "MP", "PW",
+    // The armed forces' codes of today
+    "AA", "AE", "AP",
     // Canada
-    "AB", "BC", "LB", "MB", "NB", "NF", "NS", "NT", "ON", "PE", "PQ", "SK", "YT"};
+    "AB", "BC", "LB", "MB", "NB", "NF", "NS", "NT", "ON", "PE", "PQ", "SK", "YT",
+    // Today's codes of Quebec, Newfoundland and Labrador, and Nunavut
+    "QC", "NL", "NU"};
 
 bool isUsStateCode(std::string_view code) {
-  auto end = StateCodes.begin() + kUsStateCount;
+  auto end = StateCodes.begin() + kUsCodeCount;
   return std::find(StateCodes.begin(), end, code) != end;
 }
 
 bool isCanadianCode(std::string_view code) {
-  auto begin = StateCodes.begin() + kUsStateCount;
+  auto begin = StateCodes.begin() + kUsCodeCount;
   return std::find(begin, StateCodes.end(), code) != StateCodes.end();
 }
 
@@ -34,19 +38,37 @@ Verdict checkStateCode(std::string_view answer) {
   return verdict;
 }
 
+std::string readPostalCode(std::string_view answer) {
+  std::size_t first = answer.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  std::string code = shell::upcase(answer.substr(first, answer.find_last_not_of(' ') + 1 - first));
+  // One space or dash between the halves: after the third character of a Canadian code, after
+  // the fifth digit of a ZIP+4 code.
+  auto isSeparator = [&](std::size_t at) { return code[at] == ' ' || code[at] == '-'; };
+  if (code.size() == 7 && isSeparator(3)) code.erase(3, 1);
+  if (code.size() == 10 && isSeparator(5)) code.erase(5, 1);
+  return code;
+}
+
+std::string postalSearchKey(std::string_view typed) {
+  std::string key;
+  for (char c : shell::upcase(typed)) {
+    if (c != ' ' && c != '-') key += c;
+  }
+  return key;
+}
+
 Verdict checkPostalCodeForm(std::string_view answer) {
-  Verdict verdict{std::string(answer), Refusal::malformed};
-  std::size_t length = answer.size();
+  Verdict verdict{readPostalCode(answer), Refusal::malformed};
+  const std::string& code = verdict.value;
   auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
   auto isLetter = [](char c) { return c >= 'A' && c <= 'Z'; };
-  if (length != 5 && length != 6 && length != 9) return verdict;
-  if (length == 6) {
-    verdict.value = shell::upcase(answer);
+  if (code.size() == 6) {
     for (std::size_t i = 0; i < 6; ++i) {
-      char c = verdict.value[i];
-      if (i % 2 == 0 ? !isLetter(c) : !isDigit(c)) return verdict;
+      if (i % 2 == 0 ? !isLetter(code[i]) : !isDigit(code[i])) return verdict;
     }
-  } else if (!std::all_of(answer.begin(), answer.end(), isDigit)) {
+  } else if ((code.size() != 5 && code.size() != 9) ||
+             !std::all_of(code.begin(), code.end(), isDigit)) {
     return verdict;
   }
   verdict.refusal = Refusal::none;
@@ -56,7 +78,7 @@ Verdict checkPostalCodeForm(std::string_view answer) {
 Verdict checkPostalCode(std::string_view answer, std::string_view state) {
   Verdict verdict = checkPostalCodeForm(answer);
   if (!verdict.accepted()) return verdict;
-  bool countryFits = answer.size() == 6 ? isCanadianCode(state) : isUsStateCode(state);
+  bool countryFits = verdict.value.size() == 6 ? isCanadianCode(state) : isUsStateCode(state);
   if (!countryFits) verdict.refusal = Refusal::wrongCountryForState;
   return verdict;
 }
@@ -65,7 +87,8 @@ bool statePostalConflict(std::string_view postalCode, std::string_view state) {
   bool blank = postalCode.empty() || postalCode[0] == ' ';
   bool canadianLooking = !postalCode.empty() && static_cast<unsigned char>(postalCode[0]) > 64;
   bool canadianState =
-      state.size() == 2 && PackedCanadianCodes.find(state) != std::string_view::npos;
+      state.size() == 2 &&
+      (PackedCanadianCodes.find(state) != std::string_view::npos || isCanadianCode(state));
   return !blank && canadianState != canadianLooking;
 }
 

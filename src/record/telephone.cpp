@@ -1,16 +1,22 @@
 // The telephone number and area code checks.
 #include "record/telephone.h"
 
-#include <string>
-
 namespace pelidor::record {
 namespace {
 
-Verdict checkDigits(std::string_view answer, std::size_t shortLength, std::size_t longLength) {
-  Verdict verdict{std::string(answer)};
-  if (answer.find_first_not_of("0123456789 ") != std::string_view::npos) {
-    verdict.refusal = Refusal::notDigits;
-  } else if (answer.size() != shortLength && answer.size() != longLength) {
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+Verdict checkLength(std::string_view answer, std::size_t shortLength, std::size_t longLength,
+                    bool countryPrefix) {
+  std::optional<std::string> digits = telephoneDigits(answer);
+  if (!digits) return {std::string(answer), Refusal::notDigits};
+  if (countryPrefix && digits->size() == longLength + 1 && (*digits)[0] == '1') {
+    digits->erase(0, 1);
+  }
+  Verdict verdict{*digits};
+  if (digits->size() != shortLength && digits->size() != longLength) {
     verdict.refusal = Refusal::wrongLength;
   }
   return verdict;
@@ -18,12 +24,47 @@ Verdict checkDigits(std::string_view answer, std::size_t shortLength, std::size_
 
 }  // namespace
 
+std::optional<std::string> telephoneDigits(std::string_view answer) {
+  std::string digits;
+  bool first = true;  // nothing but spaces before
+  for (char c : answer) {
+    if (isDigit(c)) {
+      digits += c;
+    } else if (c == '+' && first) {
+      // a leading + only
+    } else if (std::string_view(" ()-./").find(c) == std::string_view::npos) {
+      return std::nullopt;
+    }
+    if (c != ' ') first = false;
+  }
+  return digits;
+}
+
 Verdict checkTelephone(std::string_view answer) {
-  return checkDigits(answer, 7, 10);
+  return checkLength(answer, 7, 10, true);
 }
 
 Verdict checkAreaCode(std::string_view answer) {
-  return checkDigits(answer, 3, 3);
+  return checkLength(answer, 3, 3, false);
+}
+
+std::string telephoneSearchKey(std::string_view typed) {
+  std::string digits;
+  for (char c : typed) {
+    if (isDigit(c)) digits += c;
+  }
+  if (digits.size() == 11 && digits[0] == '1') digits.erase(0, 1);
+  return digits;
+}
+
+Refusal checkStoredTelephone(std::string_view field) {
+  std::size_t start = field.find_first_not_of(' ');
+  if (start == std::string_view::npos) return Refusal::none;
+  std::string_view number = field.substr(start);
+  while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
+  if (number.find_first_not_of("0123456789 ") != std::string_view::npos) return Refusal::notDigits;
+  if (number.find(' ') != std::string_view::npos) return Refusal::spacesInside;
+  return Refusal::none;
 }
 
 }  // namespace pelidor::record

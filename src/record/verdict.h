@@ -12,7 +12,9 @@ enum class Refusal {
   unknownState,          // not a state or province code
   wrongCountryForState,  // a postal code of the other country than the state/province
   notDigits,             // a telephone number or area code with characters other than digits
+                         // and the punctuation of a written number
   wrongLength,           // a telephone number of neither 7 nor 10 digits, an area code not of 3
+  spacesInside,          // a stored telephone number with a space between its digits
   namesRunTogether,      // a personal name with no first and last name apart
 };
 

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "entry/entry_form.h"
 #include "present/record_format.h"
+#include "record/places.h"
+#include "record/telephone.h"
 #include "shell/error_trap.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
@@ -127,11 +130,52 @@ std::string_view modeLabel(SearchMode mode) {
 }
 
 int longestKey(SearchMode mode) {
+  // The postal code and telephone keys take the widths of the entry form's fields, for a code
+  // written with its space or dash and a number with its punctuation.
+  if (mode == SearchMode::postalCode) return entry::kPostalCodeWidth;
+  if (mode == SearchMode::telephone) return entry::kTelephoneWidth;
   return mode == SearchMode::name ? 25 : fieldOf(mode).width;
 }
 
 CharClass keyClass(SearchMode mode) {
-  return mode == SearchMode::telephone ? CharClass::digits : CharClass::text;
+  return mode == SearchMode::telephone ? CharClass::telephone : CharClass::text;
+}
+
+std::string searchKey(SearchMode mode, std::string_view typed, bool ignoreCase) {
+  if (mode == SearchMode::postalCode) return record::postalSearchKey(typed);
+  if (mode == SearchMode::telephone) return record::telephoneSearchKey(typed);
+  std::string key(typed);
+  if (mode == SearchMode::state || ignoreCase) {
+    for (char& c : key) c = foldCase(c);
+  }
+  return key;
+}
+
+char foldCase(char c) {
+  auto u = static_cast<unsigned char>(c);
+  if (u >= 'a' && u <= 'z') return static_cast<char>(u - 'a' + 'A');
+  // The letter pairs of the code page: e/E acute, n/N tilde, u/U, a/A ring, a/A, o/O
+  // diaeresis, ae/AE, c/C cedilla.
+  switch (u) {
+    case 130:
+      return static_cast<char>(144);
+    case 164:
+      return static_cast<char>(165);
+    case 129:
+      return static_cast<char>(154);
+    case 134:
+      return static_cast<char>(143);
+    case 132:
+      return static_cast<char>(142);
+    case 148:
+      return static_cast<char>(153);
+    case 145:
+      return static_cast<char>(146);
+    case 135:
+      return static_cast<char>(128);
+    default:
+      return c;
+  }
 }
 
 int titleColumn(SearchMode mode) {
@@ -198,9 +242,7 @@ SearchChoice scanForMatches(Program& p, SearchMode mode, const std::string& key,
 
     std::string_view compareText = text;
     if (options.ignoreCase) {
-      for (std::size_t i = 0; i < text.size(); ++i) {
-        capitals[i] = upcase(text[i]);
-      }
+      for (std::size_t i = 0; i < text.size(); ++i) capitals[i] = foldCase(text[i]);
       compareText = {capitals, text.size()};
     }
     if (compareText.find(key) == std::string_view::npos) continue;

@@ -26,6 +26,13 @@ enum class SearchMode {
 std::string_view modeLabel(SearchMode mode);
 int longestKey(SearchMode mode);
 shell::CharClass keyClass(SearchMode mode);
+// The key the scan looks for: a postal code key read as the entry form reads a postal code
+// (capitals, no space or dash), a telephone key as its digits; a state key in capitals, and
+// any other in capitals when letter case is ignored. Empty when nothing is left to look for.
+std::string searchKey(SearchMode mode, std::string_view typed, bool ignoreCase);
+// A letter in capitals for a search that ignores letter case: a to z and the code page's
+// accented pairs (é/É, ñ/Ñ, ü/Ü, å/Å, ä/Ä, ö/Ö, æ/Æ, ç/Ç); anything else as it is.
+char foldCase(char c);
 // Where " SEARCH RECORDS BY <label> " starts on row 1, so that it stands centred.
 int titleColumn(SearchMode mode);
 // The state/province, postal code and telephone modes compare as stored, without the question.

@@ -89,9 +89,12 @@ SearchChoice searchInMode(Program& p, SearchMode mode) {
   if (key.empty() || key == kEsc || key == " ") {
     return searchContinuePrompt(p, PromptForm::end, mode, false);
   }
-  if (mode == SearchMode::state || mode == SearchMode::postalCode) key = upcase(key);
+  // A postal code or telephone key of punctuation alone has nothing to look for.
+  if (searchKey(mode, key, false).empty()) {
+    return searchContinuePrompt(p, PromptForm::end, mode, false);
+  }
   SearchOptions options = askOptions(p, mode);
-  if (options.ignoreCase) key = upcase(key);
+  key = searchKey(mode, key, options.ignoreCase);
   clearRow(p, 5);
 
   SearchScan scan;

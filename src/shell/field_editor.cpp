@@ -6,6 +6,9 @@
 namespace pelidor::shell {
 namespace {
 
+constexpr int kRowEnd = 80;  // the blanking of an old value stops short of the last column
+constexpr auto npos = std::string_view::npos;
+
 bool isTextCharacter(unsigned char c) {
   if (c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
     return true;
@@ -23,12 +26,17 @@ bool inCharClass(const std::string& key, CharClass charClass) {
   if (key.size() != 1) return false;
   auto c = static_cast<unsigned char>(key[0]);
   if (charClass == CharClass::digits) return c == ' ' || (c >= '0' && c <= '9');
+  if (charClass == CharClass::telephone) {
+    return c == ' ' || (c >= '0' && c <= '9') ||
+           std::string_view("()-./+").find(static_cast<char>(c)) != npos;
+  }
   return isTextCharacter(c);
 }
 
 std::string editField(Program& p, int row, int column, int maxLength, CharClass charClass) {
   std::string result;
   int count = 0;
+  bool typed = false;  // a character key came
   const bool changeMode = p.editor.changeMode;
   locate(p, row, column);
   setColour(p, kLightGrey);
@@ -59,6 +67,13 @@ std::string editField(Program& p, int row, int column, int maxLength, CharClass 
     } else {
       key = nextKey(changeMode);
       if (inCharClass(key, charClass)) {
+        if (changeMode && !typed) {
+          // The first key typed replaces the old value: the rest of it is blanked, so that
+          // the field shows what Enter stores.
+          printText(p, std::string(static_cast<std::size_t>(kRowEnd - column), ' '), join);
+          locate(p, row, column);
+        }
+        typed = true;
         printText(p, key, join);
         result += key;
         ++count;

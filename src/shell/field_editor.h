@@ -1,6 +1,7 @@
 // The field input editor: the one reader of typed answers. It draws a field of underscores,
 // accepts the characters of the field's class up to its length, and knows Backspace, Enter,
-// Esc and Home. Typing always appends; Backspace removes the last character.
+// Esc and Home. Typing always appends; Backspace removes the last character. In change mode the
+// old value stays on show until the first character typed blanks it.
 #pragma once
 
 #include <string>

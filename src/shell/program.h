@@ -32,7 +32,8 @@ inline constexpr int kYellow = 14;
 inline constexpr int kBlink = 16;
 
 // Which characters a field accepts.
-enum class CharClass { text, digits };
+// digits: digits and spaces; telephone: also the punctuation of a written number, ( ) - . / +
+enum class CharClass { text, digits, telephone };
 
 // Flags the field editor shares with the record commands.
 struct EditorFlags {

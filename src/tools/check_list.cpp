@@ -124,9 +124,13 @@ std::vector<std::string> entryProblems(const Record& record) {
   }
 
   std::string phone = getField(record, fields::telephone);
-  if (record::checkTelephone(phone).refusal == record::Refusal::notDigits) {
+  record::Refusal phoneFault = record::checkStoredTelephone(phone);
+  if (phoneFault == record::Refusal::notDigits) {
     out.push_back("the telephone number " + inQuotes(phone) +
                   " holds characters other than digits");
+  } else if (phoneFault == record::Refusal::spacesInside) {
+    out.push_back("the telephone number " + inQuotes(phone) +
+                  " holds spaces between its digits; the entry form stores digits only");
   }
   return out;
 }

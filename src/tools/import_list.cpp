@@ -421,7 +421,7 @@ class RowReader {
                               " characters; a telephone number has 7 or 10 digits");
       return;
     }
-    datafile::putRight(record, fields::telephone, typed);
+    datafile::putRight(record, fields::telephone, checked.value);
   }
 
   const RowValues& values_;

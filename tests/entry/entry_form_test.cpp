@@ -2,6 +2,8 @@
 // sort-key test, checked on the screen and in the record buffer.
 #include "entry/entry_form.h"
 
+#include "entry/change_delete.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
@@ -231,6 +233,18 @@ TEST_F(FormTest, Telephone) {
       {EntryCommand::addRecords, "916", "8055551212", "8055551212"},
       {EntryCommand::addRecords, "916", "   ", std::string(10, ' ')},
       {EntryCommand::changeRecords, "916", "5551234", "   5551234"},
+      // Written as people write them.
+      {EntryCommand::addRecords, "916", "(212) 555-7890", "2125557890"},
+      {EntryCommand::addRecords, "916", "212-555-7890", "2125557890"},
+      {EntryCommand::addRecords, "916", "212.555.7890", "2125557890"},
+      {EntryCommand::addRecords, "916", "+1 212 555 7890", "2125557890"},
+      {EntryCommand::addRecords, "916", "1-212-555-7890", "2125557890"},
+      {EntryCommand::addRecords, "916", "+1 (212) 555-7890", "2125557890"},
+      {EntryCommand::changeRecords, "916", "(212) 555-7890", "2125557890"},
+      {EntryCommand::addRecords, "916", "555-1234", "9165551234"},
+      {EntryCommand::addRecords, "916", "555 1234", "9165551234"},
+      {EntryCommand::addRecords, "", "555-1234", "   5551234"},
+      {EntryCommand::changeRecords, "916", "555 1234", "   5551234"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -243,7 +257,87 @@ TEST_F(FormTest, Telephone) {
     }
     ASSERT_EQ(f.outcome, EntryOutcome::completed);
     EXPECT_EQ(f.field(fields::telephone), c.stored);
+    EXPECT_EQ(f.t.terminal().beeps, 0);
+    // A local number given the default area code shows it in yellow, and nothing of what was
+    // typed stays beside it.
+    if (c.command == EntryCommand::addRecords && c.stored == c.areaCode + "5551234" &&
+        !c.areaCode.empty()) {
+      EXPECT_EQ(f.t.text(17, 40, 17), c.stored + std::string(7, ' '));
+      EXPECT_EQ(f.t.fg(17, 40), 14);
+      EXPECT_EQ(f.t.fg(17, 43), 7);
+    }
   }
+}
+
+TEST_F(FormTest, TelephoneFieldTakesAWholeWrittenNumber) {
+  run("JOHN SMITH\r" + enter(5) + "+1 (212) 555-7890123");
+  // 17 characters, the rest refused with a beep.
+  EXPECT_TRUE(t.shows(17, 40, "+1 (212) 555-7890"));
+  EXPECT_EQ(t.terminal().beeps, 3);
+  FormRun f;
+  f.run("JOHN SMITH\r" + enter(5));
+  EXPECT_TRUE(f.t.shows(17, 40, std::string(17, '_') + " "));
+}
+
+TEST_F(FormTest, TelephonesRefused) {
+  for (const char* typed : {"212 555789", "55-12", "555-CALL", "2-212-555-7890", "555+1234"}) {
+    SCOPED_TRACE(typed);
+    FormRun f;
+    f.run("JOHN SMITH\r" + enter(5) + typed + "\r");
+    EXPECT_FALSE(f.outcome.has_value());  // asked again
+    EXPECT_TRUE(f.t.shows(21, 30, "INVALID DATA ENTERED"));
+    EXPECT_EQ(f.t.row(22), std::string(27, ' ') + "TELEPHONE: 7 OR 10 DIGITS");
+    EXPECT_EQ(f.t.fg(22, 28), f.t.program().colours.alert);
+  }
+}
+
+TEST_F(FormTest, StateAndPostalCodeAsWrittenToday) {
+  struct Case {
+    std::string state, postal;  // typed
+    std::string storedState, storedPostal;
+  };
+  const Case cases[] = {
+      {"qc", "K1A 0B1", "QC", "K1A0B1   "},    {"NL", "K1A-0B1", "NL", "K1A0B1   "},
+      {"nu", "k1a0b1", "NU", "K1A0B1   "},     {"PQ", "h2x 3k4", "PQ", "H2X3K4   "},
+      {"ny", "12345-6789", "NY", "123456789"}, {"AE", "12345 6789", "AE", "123456789"},
+      {"ap", "96201", "AP", "96201    "},      {"aa", "34002-1234", "AA", "340021234"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state + " " + c.postal);
+    FormRun f;
+    f.run("JOHN SMITH\r\r\r\r" + c.state + "\r" + c.postal + "\r\r\r");
+    ASSERT_EQ(f.outcome, EntryOutcome::completed);
+    EXPECT_EQ(f.field(fields::state), c.storedState);
+    EXPECT_EQ(f.field(fields::postalCode), c.storedPostal);
+    EXPECT_EQ(f.t.terminal().beeps, 0);
+  }
+  // The postal code field is as wide as 12345-6789.
+  FormRun f;
+  f.run("JOHN SMITH\r\r\r\rNY\r");
+  EXPECT_TRUE(f.t.shows(15, 40, std::string(10, '_') + " "));
+}
+
+TEST_F(FormTest, ChangeShowsWhatEnterStores) {
+  FixtureEntry stored = kStored;
+  stored.city = "TORONTO";
+  // The record as CHANGE RECORDS shows it before the form.
+  auto shown = [&](FormRun& run) {
+    run.t.run(
+        [&](shell::Program& p) { showRecordInForm(p, recordOf(testing::entryBytes(stored))); });
+  };
+  shown(*this);
+  runChange(enter(3) + "Ottawa", stored);
+  // The first key blanks the rest of the old value.
+  EXPECT_EQ(t.text(11, 40, 10), "Ottawa    ");
+  FormRun f;
+  shown(f);
+  f.runChange(enter(3) + "Ottawa\r" + enter(4), stored);
+  ASSERT_EQ(f.outcome, EntryOutcome::completed);
+  EXPECT_EQ(f.trimmed(fields::city), "Ottawa");
+  // Untouched fields keep their shown value and what they store.
+  EXPECT_TRUE(f.t.shows(13, 40, "CA"));
+  EXPECT_TRUE(f.t.shows(9, 40, "12 MAIN ST"));
+  EXPECT_EQ(f.trimmed(fields::street), "12 MAIN ST");
 }
 
 TEST_F(FormTest, RefusedAnswersShowTheMessageAndAskAgain) {
@@ -255,17 +349,24 @@ TEST_F(FormTest, RefusedAnswersShowTheMessageAndAskAgain) {
     int row;            // of the field
     Field field;
     std::string stored;
-    bool wrongType;  // the postal code's wrong-country message on row 22
+    bool wrongType;        // the postal code's wrong-country message on row 22
+    std::string why = "";  // otherwise the form the field takes, on row 22
   };
   const Case cases[] = {
-      {"JOHN SMITH\r" + enter(3), "X", "on", enter(3), 13, fields::state, "ON", false},
-      {"JOHN SMITH\r" + enter(3), "XX", "ca", enter(3), 13, fields::state, "CA", false},
+      {"JOHN SMITH\r" + enter(3), "X", "on", enter(3), 13, fields::state, "ON", false,
+       "STATE/PROVINCE: 2-LETTER CODE"},
+      {"JOHN SMITH\r" + enter(3), "XX", "qc", enter(3), 13, fields::state, "QC", false,
+       "STATE/PROVINCE: 2-LETTER CODE"},
       {"JOHN SMITH\r\r\r\rON\r", "12345", "k1a0b1", enter(2), 15, fields::postalCode, "K1A0B1   ",
        true},
       {"JOHN SMITH\r\r\r\rCA\r", "1234", "12345", enter(2), 15, fields::postalCode, "12345    ",
-       false},
+       false, "POSTAL CODE: 12345, 12345-6789 OR A1A 1A1"},
+      {"JOHN SMITH\r\r\r\rQC\r", "H2X 3K", "h2x 3k4", enter(2), 15, fields::postalCode, "H2X3K4   ",
+       false, "POSTAL CODE: 12345, 12345-6789 OR A1A 1A1"},
       {"JOHN SMITH\r" + enter(5), "123456789", "6135551234", enter(1), 17, fields::telephone,
-       "6135551234", false},
+       "6135551234", false, "TELEPHONE: 7 OR 10 DIGITS"},
+      {"JOHN SMITH\r" + enter(5), "(212) 555789", "(212) 555-7890", enter(1), 17, fields::telephone,
+       "2125557890", false, "TELEPHONE: 7 OR 10 DIGITS"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bad);
@@ -280,7 +381,8 @@ TEST_F(FormTest, RefusedAnswersShowTheMessageAndAskAgain) {
       if (c.wrongType) {
         EXPECT_TRUE(f.t.shows(22, 19, "WRONG POSTAL CODE TYPE FOR STATE/PROVINCE"));
       } else {
-        EXPECT_EQ(f.t.row(22), "");
+        // The form the field takes, below the message.
+        EXPECT_NE(f.t.row(22).find(c.why), std::string::npos) << f.t.row(22);
       }
     }
     FormRun f;

@@ -12,35 +12,42 @@ namespace {
 using record::Refusal;
 using testing::TestProgram;
 
-TEST(Refusals, EveryRefusedFieldShowsInvalidData) {
+TEST(Refusals, EveryRefusedFieldShowsInvalidDataAndWhy) {
+  using record::FormField;
   struct Case {
     Refusal refusal;
-    bool wrongType;  // the wrong-type message on row 22
+    FormField field;
+    std::string row22;  // the whole of row 22, in the alert colour from its first character
   };
+  const std::string postalForm = "POSTAL CODE: 12345, 12345-6789 OR A1A 1A1";
   const Case cases[] = {
-      {Refusal::malformed, false},           {Refusal::unknownState, false},
-      {Refusal::notDigits, false},           {Refusal::wrongLength, false},
-      {Refusal::wrongCountryForState, true},
+      {Refusal::malformed, FormField::postalCode, std::string(19, ' ') + postalForm},
+      {Refusal::unknownState, FormField::state,
+       std::string(18, ' ') + "STATE/PROVINCE: 2-LETTER CODE, E.G. NY OR QC"},
+      {Refusal::notDigits, FormField::telephone,
+       std::string(27, ' ') + "TELEPHONE: 7 OR 10 DIGITS"},
+      {Refusal::wrongLength, FormField::areaCode, std::string(30, ' ') + "AREA CODE: 3 DIGITS"},
+      // The wrong type says why by itself.
+      {Refusal::wrongCountryForState, FormField::postalCode,
+       std::string(18, ' ') + "WRONG POSTAL CODE TYPE FOR STATE/PROVINCE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.refusal));
     TestProgram t;
-    t.run([&](shell::Program& p) { showRefusal(p, c.refusal); });
+    t.run([&](shell::Program& p) { showRefusal(p, c.refusal, c.field); });
     EXPECT_TRUE(t.shows(21, 30, "INVALID DATA ENTERED"));
     EXPECT_EQ(t.fg(21, 30), t.program().colours.alert);
     EXPECT_EQ(t.terminal().beeps, 1);
-    if (c.wrongType) {
-      EXPECT_EQ(t.row(22), std::string(18, ' ') + "WRONG POSTAL CODE TYPE FOR STATE/PROVINCE");
-      EXPECT_EQ(t.fg(22, 19), t.program().colours.alert);
-    } else {
-      EXPECT_EQ(t.row(22), "");
-    }
+    EXPECT_EQ(t.row(22), c.row22);
+    int first = static_cast<int>(c.row22.find_first_not_of(' ')) + 1;
+    EXPECT_EQ(t.fg(22, first), t.program().colours.alert);
+    EXPECT_EQ(t.fg(22, static_cast<int>(c.row22.size())), t.program().colours.alert);
   }
 }
 
 TEST(Refusals, AcceptedShowsNothing) {
   TestProgram t;
-  t.run([](shell::Program& p) { showRefusal(p, Refusal::none); });
+  t.run([](shell::Program& p) { showRefusal(p, Refusal::none, record::FormField::telephone); });
   EXPECT_EQ(t.row(21), "");
   EXPECT_EQ(t.row(22), "");
   EXPECT_EQ(t.terminal().beeps, 0);
@@ -48,7 +55,9 @@ TEST(Refusals, AcceptedShowsNothing) {
 
 TEST(Refusals, RunTogetherNameIsReportedOnRow21) {
   TestProgram t;
-  t.run([](shell::Program& p) { showRefusal(p, Refusal::namesRunTogether); });
+  t.run([](shell::Program& p) {
+    showRefusal(p, Refusal::namesRunTogether, record::FormField::personalName);
+  });
   EXPECT_TRUE(t.shows(21, 31, "NAMES RUN TOGETHER"));
   EXPECT_EQ(t.fg(21, 31), t.program().colours.alert);
   EXPECT_EQ(t.terminal().beeps, 1);

@@ -88,8 +88,9 @@ TEST_F(Search, TitlesAndKeyFields) {
       {3, 21, 20, " SEARCH RECORDS BY STREET/BOX ADDRESS "},
       {4, 28, 18, " SEARCH RECORDS BY CITY "},
       {5, 23, 2, " SEARCH RECORDS BY STATE/PROVINCE "},
-      {6, 25, 9, " SEARCH RECORDS BY POSTAL CODE "},
-      {7, 22, 10, " SEARCH RECORDS BY TELEPHONE NUMBER "},
+      // As wide as the entry form's fields: 12345-6789 and +1 (212) 555-7890.
+      {6, 25, 10, " SEARCH RECORDS BY POSTAL CODE "},
+      {7, 22, 17, " SEARCH RECORDS BY TELEPHONE NUMBER "},
       {8, 27, 7, " SEARCH RECORDS BY ID CODE "},
   };
   for (const Case& c : cases) {
@@ -209,6 +210,20 @@ TEST_F(Search, WhatMatches) {
       pelidor::testing::entryBytes(entry("SMITH!BOB!!!", "BOSTONIA", "8055551212")),
       pelidor::testing::entryBytes(entry("smith!cy!!!", "boston", "")),
   };
+  // Canadian and ZIP+4 codes, and a city with the accented letters of the code page.
+  FixtureEntry canadian = entry("LAVAL!DANA!!!",
+                                "Montr\x82"
+                                "al",
+                                "4185551212");
+  canadian.state = "QC";
+  canadian.postalCode = "H2X3K4";
+  records.push_back(pelidor::testing::entryBytes(canadian));
+  FixtureEntry zip9 = entry("JONES!AL!!!",
+                            "\x90"
+                            "CRIN \xa4\x81\x86\x84\x94\x91\x87",
+                            "");
+  zip9.postalCode = "021081234";
+  records.push_back(pelidor::testing::entryBytes(zip9));
   struct Case {
     std::string keys;                // mode, key and answers; list all "Y", one line per match
     std::vector<std::string> lines;  // rows 5, 6, ... from column 1
@@ -223,13 +238,40 @@ TEST_F(Search, WhatMatches) {
       {"4\rBOSTON \r\r", {" 1     BOSTON "}},
       {"4\rboston\ry", {" 1     BOSTON ", " 2     BOSTONIA", " 3     boston "}},
       // State and postal code keys are taken in capitals; no case question.
-      {"5\rma\r", {" 1     MA", " 2     MA", " 3     MA"}},
-      {"6\r02108\r", {" 1     02108 ", " 2     02108 ", " 3     02108 "}},
+      {"5\rma\r", {" 1     MA", " 2     MA", " 3     MA", " 5     MA"}},
+      {"6\r02108\r", {" 1     02108 ", " 2     02108 ", " 3     02108 ", " 5     02108-1234"}},
       // The telephone key is compared with the stored digits; the line shows the number.
-      {"7\r 555\r", {" 1           555-1212"}},
-      {"7\r5551\r", {" 1           555-1212", " 2     (805) 555-1212"}},
+      {"7\r5551\r", {" 1           555-1212", " 2     (805) 555-1212", " 4     (418) 555-1212"}},
+      // The telephone key is read as the form reads a number: its punctuation is dropped.
+      {"7\r 555\r", {" 1           555-1212", " 2     (805) 555-1212", " 4     (418) 555-1212"}},
+      {"7\r(805) 555-1212\r", {" 2     (805) 555-1212"}},
+      {"7\r+1 805.555.1212\r", {" 2     (805) 555-1212"}},
+      {"7\r555-1212\r",
+       {" 1           555-1212", " 2     (805) 555-1212", " 4     (418) 555-1212"}},
+      // The postal key as the program prints it, or written with a dash, in small letters.
+      {"6\rH2X 3K4\r", {" 4     H2X 3K4"}},
+      {"6\rh2x-3k4\r", {" 4     H2X 3K4"}},
+      {"6\r02108-1234\r", {" 5     02108-1234"}},
+      {"6\r08 1\r", {" 5     02108-1234"}},
+      // Ignoring letter case folds the code page's accented pairs too.
+      {"4\rMONTR\x90"
+       "AL\ry",
+       {" 4     Montr\x82"
+        "al"}},
+      {"4\rMONTR\x90"
+       "AL\rn",
+       {}},
+      {"4\r\x82"
+       "crin \xa5\x9a\x8f\x8e\x99\x92\x80\ry",
+       {" 5     \x90"
+        "CRIN \xa4\x81\x86\x84\x94\x91\x87"}},
       // Two spaces match where two spaces stand, the field's trailing spaces included.
-      {"4\r  \r\r", {" 1     BOSTON ", " 2     BOSTONIA", " 3     boston "}},
+      {"4\r  \r\r",
+       {" 1     BOSTON ", " 2     BOSTONIA", " 3     boston ",
+        " 4     Montr\x82"
+        "al ",
+        " 5     \x90"
+        "CRIN "}},
   };
   for (const Case& c : cases) {
     TestProgram u;
@@ -239,7 +281,7 @@ TEST_F(Search, WhatMatches) {
     u.type(c.keys + "\rn").pause(10).type("\r");
     EXPECT_EQ(u.run([](shell::Program& p) { datafile::withSelectedFile(p, searchRecords); }), -1)
         << c.keys;
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 5; ++i) {
       int row = 5 + static_cast<int>(i);
       if (i < c.lines.size()) {
         EXPECT_TRUE(u.shows(row, 1, c.lines[i])) << c.keys;
@@ -311,6 +353,20 @@ TEST_F(Search, EmptyKeyGoesToThePrompt) {
   EXPECT_EQ(u.row(20), "");
   EXPECT_TRUE(u.shows(21, 1, std::string(80, '\xC4')));
   EXPECT_TRUE(u.shows(22, 10, "FOR NEW SEARCH IN CITY MODE"));
+}
+
+TEST_F(Search, KeyOfPunctuationAloneGoesToThePrompt) {
+  use(bostonians(2));
+  for (const char* keys : {"6\r - \r", "7\r(-)\r"}) {
+    TestProgram u;
+    pelidor::testing::writeFileBytes(u.driveA() / "LIST.PLD", bytes);
+    u.program().selectedFile = "A:LIST.PLD";
+    u.type(keys);
+    u.run([](shell::Program& p) { datafile::withSelectedFile(p, searchRecords); });
+    EXPECT_EQ(u.row(5), "") << keys;  // no questions asked
+    EXPECT_TRUE(u.shows(21, 1, std::string(80, '\xC4'))) << keys;
+    EXPECT_TRUE(u.shows(22, 10, "FOR NEW SEARCH IN ")) << keys;
+  }
 }
 
 }  // namespace

@@ -36,17 +36,40 @@ TEST(FieldEditor, CharacterClasses) {
     bool accepted;
   };
   const Case cases[] = {
-      {CharClass::digits, "7", true},   {CharClass::digits, " ", true},
-      {CharClass::digits, "A", false},  {CharClass::digits, "-", false},
-      {CharClass::text, "a", true},     {CharClass::text, "`", true},
-      {CharClass::text, "@", true},     {CharClass::text, "\"", true},
-      {CharClass::text, "\x82", true},  {CharClass::text, "\xA8", true},
-      {CharClass::text, "\xAD", true},  {CharClass::text, "\xEE", true},
-      {CharClass::text, "<", false},    {CharClass::text, "|", false},
-      {CharClass::text, "\\", false},   {CharClass::text, "{", false},
-      {CharClass::text, "\xA9", false}, {CharClass::text, "\xEF", false},
-      {CharClass::text, "\xC4", false}, {CharClass::text, "\x03", false},
+      {CharClass::digits, "7", true},
+      {CharClass::digits, " ", true},
+      {CharClass::digits, "A", false},
+      {CharClass::digits, "-", false},
+      {CharClass::text, "a", true},
+      {CharClass::text, "`", true},
+      {CharClass::text, "@", true},
+      {CharClass::text, "\"", true},
+      {CharClass::text, "\x82", true},
+      {CharClass::text, "\xA8", true},
+      {CharClass::text, "\xAD", true},
+      {CharClass::text, "\xEE", true},
+      {CharClass::text, "<", false},
+      {CharClass::text, "|", false},
+      {CharClass::text, "\\", false},
+      {CharClass::text, "{", false},
+      {CharClass::text, "\xA9", false},
+      {CharClass::text, "\xEF", false},
+      {CharClass::text, "\xC4", false},
+      {CharClass::text, "\x03", false},
       {CharClass::text, kHome, false},
+      // A telephone number as it is written.
+      {CharClass::telephone, "7", true},
+      {CharClass::telephone, " ", true},
+      {CharClass::telephone, "(", true},
+      {CharClass::telephone, ")", true},
+      {CharClass::telephone, "-", true},
+      {CharClass::telephone, ".", true},
+      {CharClass::telephone, "/", true},
+      {CharClass::telephone, "+", true},
+      {CharClass::telephone, "A", false},
+      {CharClass::telephone, ",", false},
+      {CharClass::telephone, "#", false},
+      {CharClass::telephone, "*", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(inCharClass(c.key, c.cls), c.accepted) << static_cast<int>(c.key[0]);
@@ -138,11 +161,15 @@ TEST(FieldEditor, ChangeModeDrawsNothingKeepsTheFieldAndMarksTheFile) {
   EXPECT_EQ(e.result, "");
   EXPECT_EQ(t.text(5, 10, 9), "OLD VALUE");
   EXPECT_TRUE(p.editor.fileModified);
-  // Typing writes over the shown value; Backspace shows an underscore that is typed over.
+  // The first key typed blanks the rest of the shown value, to the end of the row but its last
+  // column; Backspace shows an underscore that is typed over.
+  locate(p, 5, 80);
+  printText(p, "X", join);
   t.type("NE").key(kBackspace).type("W\r");
   e = edit(t, 9);
   EXPECT_EQ(e.result, "NW");
-  EXPECT_EQ(t.text(5, 10, 9), "NWD VALUE");
+  EXPECT_EQ(t.text(5, 10, 9), "NW       ");
+  EXPECT_EQ(t.row(5), std::string(9, ' ') + "NW" + std::string(68, ' ') + "X");
 }
 
 TEST(FieldEditor, ClockKeepsRunningAndTypingContinuesInPlace) {

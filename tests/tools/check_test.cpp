@@ -29,7 +29,7 @@ TEST(CheckList, ACleanListReportsItsCountsAndNoProblem) {
       testing::header(0, "CITY", "03-05-1990", "MY CLIENTS"),
       {entry('P', "SMITH!JOHN!!!", "", "1 MAIN", "BOSTON", "MA", "021341234", "   5551234", "A"),
        testing::deletedBytes(), tildeDeleted(),
-       entry('B', "CAF\x82", "", "", "OTTAWA", "ON", "K1A0B1", "55 1234", "")});
+       entry('B', "CAF\x82", "", "", "OTTAWA", "ON", "K1A0B1", "5551234", "")});
   list += entry('B', "STALE") + entry('B', "STALE TOO");  // beyond lastRecord
   CheckReport report = check(list);
   EXPECT_TRUE(report.dataFile);
@@ -57,6 +57,8 @@ TEST(CheckList, FieldsTheEntryFormCouldNotHaveStoredAreProblems) {
        "the postal code \"k1a0b1\" is in small"},
       {entry('P', "SMITH!JOHN!!!", "", "", "", "", "", "555-1234"),
        "the telephone number \"  555-1234\" holds characters other than digits"},
+      {entry('P', "SMITH!JOHN!!!", "", "", "", "", "", "212 555789"),
+       "the telephone number \"212 555789\" holds spaces between its digits"},
       {entry('X', "SMITH!JOHN!!!"),
        "the name mode is \"X\", neither B (business) nor P (personal)"},
       {entry('P', "JOHN SMITH"), "the personal name \"JOHN SMITH\" is not in the stored form"},

@@ -109,6 +109,29 @@ TEST(ImportCsv, FieldsAreCleanedAndConvertedAsTheEntryFormDoes) {
   EXPECT_EQ(datafile::getField(c, telephone), "8055551212");
 }
 
+TEST(ImportCsv, TelephonesAndPostalCodesAsWrittenTodayFollowTheEntryFormsRule) {
+  ImportRows rows = readImportRows(kHeader +
+                                   "business,A,,,,qc,K1A-0B1,+1 212 555 7890,\r\n"
+                                   "business,B,,,,AE,12345 6789,555 1234,\r\n"
+                                   "business,C,,,,NU,x0a 0h0,1-212-555-7890,\r\n"
+                                   "business,D,,,,NY,,212 555789,\r\n");
+  ASSERT_EQ(rows.error, "");
+  ASSERT_EQ(rows.records.size(), 3u);
+  const std::tuple<std::string, std::string, std::string> stored[] = {
+      {"QC", "K1A0B1   ", "2125557890"},
+      {"AE", "123456789", "   5551234"},
+      {"NU", "X0A0H0   ", "2125557890"},
+  };
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto& [st, postal, phone] = stored[i];
+    EXPECT_EQ(datafile::getField(rows.records[i], state), st);
+    EXPECT_EQ(datafile::getField(rows.records[i], postalCode), postal);
+    EXPECT_EQ(datafile::getField(rows.records[i], telephone), phone);
+  }
+  ASSERT_EQ(rows.refused.size(), 1u);
+  EXPECT_EQ(rows.refused[0].line, 5);
+}
+
 TEST(ImportCsv, EveryRefusedRowIsReportedWithItsLineAndReason) {
   const std::string longName(26, 'A');
   std::string csv = kHeader +

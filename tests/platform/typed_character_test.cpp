@@ -1,0 +1,21 @@
+// The keys a character typed at the terminal gives.
+#include "platform/typed_character.h"
+
+#include <gtest/gtest.h>
+
+namespace pelidor::platform {
+namespace {
+
+TEST(TypedCharacter, CodePageByteOrNearestLetters) {
+  const std::pair<char32_t, std::string> cases[] = {
+      {U'A', "A"}, {U' ', " "},   {U'é', "\x82"}, {U'Ñ', "\xA5"}, {U'Ł', "L"},
+      {U'ż', "z"}, {U'ł', "l"},   {U'œ', "oe"},   {U'€', "EUR"},  {U'漢', ""},
+      {U'\t', ""}, {U'\x7f', ""}, {U'\x1b', ""},
+  };
+  for (const auto& [ch, keys] : cases) {
+    EXPECT_EQ(typedCharacter(ch), keys) << static_cast<unsigned>(ch);
+  }
+}
+
+}  // namespace
+}  // namespace pelidor::platform
