@@ -1,6 +1,8 @@
 // The field input editor.
 #include "shell/field_editor.h"
 
+#include <array>
+
 #include "shell/screen.h"
 
 namespace pelidor::shell {
@@ -33,10 +35,28 @@ bool inCharClass(const std::string& key, CharClass charClass) {
   return isTextCharacter(c);
 }
 
+namespace {
+
+// Prints the saved cells of `row` from `column` to the end of the blanked part again, each
+// in its own colour.
+void showCells(Program& p, int row, int column,
+               const std::array<platform::Cell, platform::kColumns>& cells) {
+  locate(p, row, column);
+  for (int c = column; c < kRowEnd; ++c) {
+    const platform::Cell& cell = cells[static_cast<std::size_t>(c - 1)];
+    setColour(p, cell.fg, cell.bg);
+    printText(p, std::string(1, static_cast<char>(cell.ch)), join);
+  }
+}
+
+}  // namespace
+
 std::string editField(Program& p, int row, int column, int maxLength, CharClass charClass) {
   std::string result;
   int count = 0;
   bool typed = false;  // a character key came
+  // In change mode, the old value as shown before the first key blanked it.
+  std::array<platform::Cell, platform::kColumns> oldCells{};
   const bool changeMode = p.editor.changeMode;
   locate(p, row, column);
   setColour(p, kLightGrey);
@@ -70,6 +90,7 @@ std::string editField(Program& p, int row, int column, int maxLength, CharClass 
         if (changeMode && !typed) {
           // The first key typed replaces the old value: the rest of it is blanked, so that
           // the field shows what Enter stores.
+          oldCells = p.console().cells[static_cast<std::size_t>(row - 1)];
           printText(p, std::string(static_cast<std::size_t>(kRowEnd - column), ' '), join);
           locate(p, row, column);
         }
@@ -100,6 +121,9 @@ std::string editField(Program& p, int row, int column, int maxLength, CharClass 
       if (!changeMode) {
         printText(p, std::string(static_cast<std::size_t>(maxLength) - result.size(), ' '),
                   newline);
+      } else if (typed && result.empty()) {
+        // Everything typed was taken back: Enter keeps the old value, so it is shown again.
+        showCells(p, row, column, oldCells);
       }
       break;
     }
