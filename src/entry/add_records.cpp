@@ -66,10 +66,12 @@ EntryDefaults askDefaults(Program& p) {
   }
 
   EntryDefaults d;
+  p.helpTopic = shell::HelpTopic::defaultCity;
   std::string answer = editField(p, 10, 40, 18);
   if (!isEsc(answer)) d.city = record::cleanInput(answer, false);
 
   for (;;) {
+    p.helpTopic = shell::HelpTopic::defaultState;
     answer = editField(p, 12, 40, 2);
     clearRow(p, 21);
     if (answer.empty() || isEsc(answer)) break;
@@ -83,6 +85,7 @@ EntryDefaults askDefaults(Program& p) {
 
   // A default postal code only makes sense for a default city in a default state.
   while (!d.city.empty() && !d.state.empty()) {
+    p.helpTopic = shell::HelpTopic::defaultPostalCode;
     answer = editField(p, 14, 40, 9);
     clearRow(p, 21);
     clearRow(p, 22);
@@ -96,6 +99,7 @@ EntryDefaults askDefaults(Program& p) {
   }
 
   for (;;) {
+    p.helpTopic = shell::HelpTopic::defaultAreaCode;
     answer = editField(p, 16, 40, 3, CharClass::digits);
     clearRow(p, 21);
     if (answer.empty() || isEsc(answer)) break;
@@ -107,6 +111,7 @@ EntryDefaults askDefaults(Program& p) {
     showRefusal(p, checked.refusal);
   }
 
+  p.helpTopic = shell::HelpTopic::defaultIdCode;
   answer = editField(p, 18, 40, 7);
   if (!isEsc(answer)) d.idCode = answer;
   return d;
@@ -172,6 +177,7 @@ void showFileFull(Program& p) {
 enum class Choice { store, correct, drop };
 
 Choice askWhatToDo(Program& p) {
+  p.helpTopic = shell::HelpTopic::addChoice;
   clearRow(p, 3);
   setColour(p, p.colours.text);
   locate(p, 21, 1);
