@@ -73,18 +73,18 @@ std::string reasonText(record::Refusal refusal) {
 struct Example {
   std::string_view typed;
   record::Verdict verdict;
+  std::string taken;  // what an accepted answer is told as, when not the stored value
 };
 
-// "  TYPED               TAKEN, STORED AS VALUE" or "... REFUSED: REASON".
-std::string exampleLine(const Example& e, std::string_view note = {}) {
+// "  TYPED    TAKEN, STORED AS VALUE" or "  TYPED    REFUSED: REASON", in two columns.
+std::string exampleLine(const Example& e) {
   std::string line = "  " + std::string(e.typed);
-  line.resize(22, ' ');
+  line.resize(28, ' ');
   if (e.verdict.accepted()) {
-    line += "TAKEN, STORED AS " + e.verdict.value;
+    line += e.taken.empty() ? "TAKEN, STORED AS " + e.verdict.value : "TAKEN, " + e.taken;
   } else {
     line += "REFUSED: " + reasonText(e.verdict.refusal);
   }
-  if (!note.empty()) line += " " + std::string(note);
   return line;
 }
 
@@ -105,7 +105,7 @@ HelpPage fieldPage(std::string title, record::FormField field, const std::vector
 
 std::vector<Example> stateExamples(std::initializer_list<std::string_view> answers) {
   std::vector<Example> out;
-  for (std::string_view a : answers) out.push_back({a, record::checkStateCode(a)});
+  for (std::string_view a : answers) out.push_back({a, record::checkStateCode(a), {}});
   return out;
 }
 
@@ -113,14 +113,14 @@ std::vector<Example> postalExamples(
     std::initializer_list<std::pair<std::string_view, std::string_view>> answers) {
   std::vector<Example> out;
   for (const auto& [code, state] : answers)
-    out.push_back({code, record::checkPostalCode(code, state)});
+    out.push_back({code, record::checkPostalCode(code, state), {}});
   return out;
 }
 
 std::vector<Example> digitExamples(std::initializer_list<std::string_view> answers,
                                    record::Verdict (*rule)(std::string_view)) {
   std::vector<Example> out;
-  for (std::string_view a : answers) out.push_back({a, rule(a)});
+  for (std::string_view a : answers) out.push_back({a, rule(a), {}});
   return out;
 }
 
@@ -157,11 +157,9 @@ HelpPage telephonePage(std::string title, const Lines& more, const Lines& keys) 
 
 Example nameExample(std::string_view typed) {
   record::Verdict v = record::checkPersonalName(record::cleanInput(typed, true));
-  if (v.accepted()) {
-    record::PersonalName n = record::splitPersonalName(v.value);
-    v.value = "LAST NAME " + n.last;
-  }
-  return {typed, v};
+  std::string taken;
+  if (v.accepted()) taken = "LAST NAME " + record::splitPersonalName(v.value).last;
+  return {typed, v, taken};
 }
 
 HelpPage namePage() {
@@ -173,6 +171,7 @@ HelpPage namePage() {
   add("A PERSONAL NAME IS TYPED IN READING ORDER AND SORTED BY LAST NAME: A TITLE");
   add("(MR. MRS. MS. MISS DR. REV.) GOES FIRST, A SUFFIX (JR. SR. II, OR ANY AFTER");
   add("A COMMA: , PHD) LAST. JOIN THE WORDS OF A LAST NAME WITH * (VAN*BUREN).");
+  add("");
   add("FOR EXAMPLE:");
   for (std::string_view typed : {"DR. JOHN A. SMITH, JR.", "Mary Van*Buren", "MADONNA"}) {
     result.lines.push_back(exampleLine(nameExample(typed)));
@@ -242,7 +241,7 @@ HelpPage helpPage(HelpTopic topic) {
                     "ESC DURING THE SORT ABORTS IT AND LEAVES THE FILE AS IT WAS."}});
     case HelpTopic::searchRecords:
       return page("SEARCH RECORDS",
-                  {{"CHOOSE A FIELD, TYPE WHAT IT STARTS WITH, AND THE MATCHING RECORDS ARE",
+                  {{"CHOOSE A FIELD, TYPE A PIECE OF IT, AND THE RECORDS HOLDING IT ARE",
                     "SHOWN A PAGE AT A TIME. ESC STOPS A SEARCH.", "",
                     "AFTER A SEARCH: S SEARCHES AGAIN IN THE SAME FIELD, N IN ANOTHER, C GOES",
                     "ON WITH THE SEARCH WHERE IT STOPPED, ENTER RETURNS TO THE MAIN MENU."}});
@@ -257,7 +256,7 @@ HelpPage helpPage(HelpTopic topic) {
                     "ESC DURING THE PRINT RUN STOPS IT."}});
     case HelpTopic::printLabels:
       return page("PRINT MAILING LABELS",
-                  {{"PRINTS A RANGE OF RECORDS AS MAILING LABELS, ONE ACROSS, TO THE PRINTER",
+                  {{"PRINTS A RANGE OF RECORDS AS MAILING LABELS TO THE PRINTER",
                     "OR THE PRINTER FILE CHOSEN WITH --printer (A PDF AS WELL).",
                     "ESC DURING THE PRINT RUN STOPS IT."}});
     case HelpTopic::selectFiles:
@@ -345,26 +344,26 @@ HelpPage helpPage(HelpTopic topic) {
     case HelpTopic::searchOptions:
       return page("SEARCH OPTIONS",
                   {{"IGNORE LETTER CASE: Y FINDS Smith FOR SMITH.",
-                    "LIST ALL: Y SHOWS EVERY MATCH A PAGE AT A TIME; N STOPS AT THE FIRST.",
+                    "LIST ALL: Y SHOWS EVERY MATCH A PAGE AT A TIME; N STOPS AT EACH MATCH.",
                     "DISPLAY ENTIRE RECORD: Y SHOWS WHOLE RECORDS; N ONE LINE EACH."},
                    kYesNoKeys});
     case HelpTopic::searchKey:
       return page("SEARCH KEY",
-                  {{"WHAT THE FIELD STARTS WITH, E.G. SMI FINDS SMITH AND SMITHERS. A NAME IS",
-                    "SEARCHED IN READING ORDER. ENTER ALONE OR ESC ENDS THE SEARCH."},
+                  {{"A PIECE OF THE FIELD: SMI FINDS SMITH AND BLACKSMITH. A NAME IS SEARCHED",
+                    "IN READING ORDER. ENTER ALONE OR ESC ENDS THE SEARCH."},
                    kFieldKeys});
     case HelpTopic::recordRange:
       return page("RECORD RANGE",
-                  {{"THE FIRST AND THE LAST RECORD NUMBER. ENTER ALONE AT THE FIRST TAKES",
-                    "RECORD 1, AT THE LAST THE END OF THE FILE."},
+                  {{"THE FIRST AND THE LAST RECORD NUMBER. ENTER ALONE AT THE LAST TAKES THE",
+                    "FIRST RECORD ONLY; A LAST BEYOND THE FILE TAKES THE END OF THE FILE.",
+                    "ENTER ALONE OR 0 AT THE FIRST GOES BACK."},
                    kFieldKeys});
     case HelpTopic::printIdCodes:
       return page("PRINT ID CODES",
                   {{"Y PRINTS EACH RECORD'S ID CODE; N LEAVES THEM OUT."}, kYesNoKeys});
     case HelpTopic::printerType:
-      return page("PRINTER TYPE",
-                  {{"D FOR A DOT MATRIX PRINTER, L FOR A LASER PRINTER (PAGES OF 60 LINES).",
-                    "ENTER TAKES THE ONE SHOWN."}});
+      return page("PRINTER TYPE", {{"D FOR A DOT MATRIX PRINTER, L FOR A LASER PRINTER.",
+                                    "ENTER TAKES THE ONE SHOWN."}});
     case HelpTopic::printerReady:
       return page("PRINTER", {{"ENTER STARTS THE PRINT RUN; ESC RETURNS WITHOUT PRINTING.",
                                "ESC DURING THE RUN STOPS IT."}});
@@ -376,9 +375,9 @@ HelpPage helpPage(HelpTopic topic) {
                    kFieldKeys});
     case HelpTopic::fileDrive:
       return page("DRIVE",
-                  {{"THE LETTER OF THE DRIVE, A TO J; ENTER TAKES THE ONE SHOWN. A DRIVE IS A",
-                    "FOLDER: A IS ~/.local/share/pelidor UNLESS --drive OR THE SETTINGS FILE",
-                    "SAY OTHERWISE. ESC OR SPACE GOES BACK."}});
+                  {{"THE LETTER OF THE DRIVE, A TO J; ENTER TAKES THE ONE SHOWN. EACH DRIVE IS",
+                    "A FOLDER, GIVEN WITH --drive OR IN THE SETTINGS FILE (SEE pelidor --help).",
+                    "ESC OR SPACE GOES BACK."}});
     case HelpTopic::fileDescription:
       return page("DESCRIPTION",
                   {{"Y TO TYPE A NEW DESCRIPTION, N TO KEEP IT. THE DESCRIPTION, UP TO 55",
