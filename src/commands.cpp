@@ -6,6 +6,7 @@
 #include "entry/add_records.h"
 #include "entry/change_delete.h"
 #include "files/manage_files.h"
+#include "help/help_texts.h"
 #include "present/display.h"
 #include "print/mailing_labels.h"
 #include "print/record_lists.h"
@@ -28,6 +29,7 @@ void installCommands(shell::Program& p) {
   c.selectFiles = datafile::selectFiles;
   c.manageFiles = files::manageFiles;
   c.withSelectedFile = datafile::withSelectedFile;
+  p.helpPages = help::helpPage;
 }
 
 }  // namespace pelidor

@@ -51,6 +51,7 @@ void showInvalidFileName(shell::Program& p, std::string_view name) {
 std::optional<char> askDrive(shell::Program& p, int row, int column) {
   using namespace shell;
   for (;;) {
+    p.helpTopic = shell::HelpTopic::fileDrive;
     std::string key = waitKeyClockRunningAt(p, row, column);
     char letter = 0;
     if (key == platform::keys::kEnter) {

@@ -63,6 +63,7 @@ bool listDataFiles(Program& p) {
     printText(p, "A", newline);
     char drive = 0;
     while (drive == 0) {
+      p.helpTopic = shell::HelpTopic::fileDrive;
       std::string key = waitKeyClockRunningAt(p, 6, 47);
       if (key == kEnter) {
         drive = 'A';
@@ -112,6 +113,7 @@ std::optional<std::string> askFileName(Program& p) {
     printText(p, blankLine, join);
     printText(p, "OR PRESS <ESC> TO LIST EXISTING FILES.", newline);
     for (;;) {
+      p.helpTopic = shell::HelpTopic::fileName;
       std::string answer = editField(p, 4, 47, 8);
       if (answer == kEsc) {
         locate(p, 4, 47);
@@ -248,6 +250,7 @@ void askDescription(Program& p, ListFile& file, const ListLock& lock, bool ask, 
   if (ask) {
     locate(p, 16, 1);
     setColour(p, p.colours.text);
+    p.helpTopic = shell::HelpTopic::fileDescription;
     printText(p, "CHANGE DESCRIPTION? (Y/N) ", join);
     setColour(p, kYellow);
     printText(p, "N", newline);
@@ -267,6 +270,7 @@ void askDescription(Program& p, ListFile& file, const ListLock& lock, bool ask, 
   locate(p, 18, 1);
   setColour(p, p.colours.text);
   printText(p, "ENTER DESCRIPTION:", newline);
+  p.helpTopic = shell::HelpTopic::fileDescription;
   std::string answer = editField(p, 18, 23, 55);
   std::string typed = upcase(record::cleanInput(answer, false));
   if (!typed.empty() && typed[0] != ' ' && typed != kEsc) {

@@ -70,10 +70,12 @@ EntryDefaults askDefaults(Program& p) {
   }
 
   EntryDefaults d;
+  p.helpTopic = shell::HelpTopic::defaultCity;
   std::string answer = editField(p, 10, 40, 18);
   if (!isEsc(answer)) d.city = record::cleanInput(answer, false);
 
   for (;;) {
+    p.helpTopic = shell::HelpTopic::defaultState;
     answer = editField(p, 12, 40, 2);
     clearRow(p, 21);
     clearRow(p, 22);
@@ -88,6 +90,7 @@ EntryDefaults askDefaults(Program& p) {
 
   // A default postal code only makes sense for a default city in a default state.
   while (!d.city.empty() && !d.state.empty()) {
+    p.helpTopic = shell::HelpTopic::defaultPostalCode;
     answer = editField(p, 14, 40, kPostalCodeWidth);
     clearRow(p, 21);
     clearRow(p, 22);
@@ -101,6 +104,7 @@ EntryDefaults askDefaults(Program& p) {
   }
 
   for (;;) {
+    p.helpTopic = shell::HelpTopic::defaultAreaCode;
     answer = editField(p, 16, 40, kAreaCodeWidth, CharClass::telephone);
     clearRow(p, 21);
     clearRow(p, 22);
@@ -114,6 +118,7 @@ EntryDefaults askDefaults(Program& p) {
     showRefusal(p, checked.refusal, record::FormField::areaCode);
   }
 
+  p.helpTopic = shell::HelpTopic::defaultIdCode;
   answer = editField(p, 18, 40, 7);
   if (!isEsc(answer)) d.idCode = answer;
   return d;
@@ -179,6 +184,7 @@ void showFileFull(Program& p) {
 enum class Choice { store, correct, drop };
 
 Choice askWhatToDo(Program& p) {
+  p.helpTopic = shell::HelpTopic::addChoice;
   clearRow(p, 3);
   setColour(p, p.colours.text);
   locate(p, 21, 1);

@@ -27,6 +27,7 @@ int askRecordNumber(Program& p, const ListFile& file) {
     locate(p, 3, 1);
     setColour(p, p.colours.text, kBlack);
     printText(p, "ENTER RECORD NUMBER:", join);
+    p.helpTopic = shell::HelpTopic::recordNumber;
     std::string answer = editField(p, 3, 22, digitsOf(file.lastRecord), CharClass::digits);
     clearRow(p, 6);
     if (answer == platform::keys::kEsc) return 0;
@@ -98,6 +99,7 @@ void changeRecord(Program& p, ListFile& file, int n) {
 
 // A yes/no question on row 21 whose default N stands at `answerColumn`; true for Y.
 bool confirm(Program& p, int column, std::string_view question, int answerColumn) {
+  p.helpTopic = shell::HelpTopic::confirmRecord;
   locate(p, 21, column);
   printText(p, question, join);
   setColour(p, kYellow);

@@ -60,6 +60,7 @@ void sortKeyTest(Program& p, EntryForm& form, char sortKey) {
 }
 
 Step askName(Program& p, EntryForm& form, Record& record) {
+  p.helpTopic = shell::HelpTopic::formName;
   std::string raw = editField(p, 5, kAnswerColumn, 25);
   // The hint goes once the name is answered.
   locate(p, 5, 18);
@@ -101,13 +102,16 @@ struct TextField {
   Field field;
   char sortKey;     // 0: the file is never sorted by it
   bool postOffice;  // "P.O." is stored as "PO"
+  shell::HelpTopic help;
 };
-constexpr TextField kOrganizationField{7, 25, fields::organization, 'O', false};
-constexpr TextField kStreetField{9, 20, fields::street, 0, true};
-constexpr TextField kCityField{11, 18, fields::city, 'C', false};
+constexpr TextField kOrganizationField{7,   25,    fields::organization,
+                                       'O', false, shell::HelpTopic::formOrganization};
+constexpr TextField kStreetField{9, 20, fields::street, 0, true, shell::HelpTopic::formStreet};
+constexpr TextField kCityField{11, 18, fields::city, 'C', false, shell::HelpTopic::formCity};
 
 Step askText(Program& p, EntryForm& form, Record& record, const TextField& f,
              const std::string* defaultValue) {
+  p.helpTopic = f.help;
   std::string raw = editField(p, f.row, kAnswerColumn, f.maxLength);
   if (isEsc(raw)) return Step::stop;
   std::string answer = cleanInput(raw, false);
@@ -124,6 +128,7 @@ Step askText(Program& p, EntryForm& form, Record& record, const TextField& f,
 
 Step askState(Program& p, EntryForm& form, Record& record) {
   for (;;) {
+    p.helpTopic = shell::HelpTopic::formState;
     std::string answer = editField(p, 13, kAnswerColumn, 2);
     clearRow(p, 21);
     clearRow(p, 22);
@@ -149,6 +154,7 @@ Step askState(Program& p, EntryForm& form, Record& record) {
 
 Step askPostalCode(Program& p, EntryForm& form, Record& record) {
   for (;;) {
+    p.helpTopic = shell::HelpTopic::formPostalCode;
     std::string answer = editField(p, 15, kAnswerColumn, kPostalCodeWidth);
     clearRow(p, 21);
     clearRow(p, 22);
@@ -177,6 +183,7 @@ Step askPostalCode(Program& p, EntryForm& form, Record& record) {
 
 Step askTelephone(Program& p, EntryForm& form, Record& record) {
   for (;;) {
+    p.helpTopic = shell::HelpTopic::formTelephone;
     std::string typed = editField(p, 17, kAnswerColumn, kTelephoneWidth, CharClass::telephone);
     std::string answer = typed;
     clearRow(p, 21);
@@ -212,6 +219,7 @@ Step askTelephone(Program& p, EntryForm& form, Record& record) {
 }
 
 Step askIdCode(Program& p, EntryForm& form, Record& record) {
+  p.helpTopic = shell::HelpTopic::formIdCode;
   std::string answer = editField(p, 19, kAnswerColumn, 7);
   if (answer.empty() && p.editor.changeMode) return Step::next;
   if (isEsc(answer)) return Step::stop;

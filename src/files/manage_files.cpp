@@ -89,6 +89,7 @@ std::string askOption(Program& p) {
   for (;;) {
     locate(p, 10, 29);
     printText(p, "ENTER OPTION NUMBER: ", newline);
+    p.helpTopic = shell::HelpTopic::manageOption;
     std::string answer = editField(p, 10, 50, 1, CharClass::digits);
     if (answer.empty() || answer == keys::kEsc || answer == " " || answer == "0") return answer;
     if (answer[0] >= '1' && answer[0] <= '6') return answer;
@@ -128,6 +129,7 @@ SourceResult askSource(Program& p, Choice& c) {
       step = Step::name;
     }
     if (step == Step::name) {
+      p.helpTopic = shell::HelpTopic::manageSource;
       std::string typed = editField(p, 12, 47, 8);
       blankFourRows(p, 14);
       if (blankAnswer(typed)) return SourceResult::cancelled;
@@ -192,6 +194,7 @@ SourceResult askSource(Program& p, Choice& c) {
 
 // Y or N at (row, column), where the default "N" is shown; Enter, Esc and the space bar mean N.
 char askDeleteAnswer(Program& p, int row, int column) {
+  p.helpTopic = shell::HelpTopic::manageConfirm;
   for (;;) {
     locate(p, row, column, shown);
     std::string key = pollKeyClockRunning(p);
@@ -237,6 +240,7 @@ Ending deleteSource(Program& p, Choice& c) {
 // Replace? or Continue? at (20, column): Y goes on, N or Enter asks for the target again; every
 // other key, Esc included, leaves the question waiting.
 bool askGoOn(Program& p, int column) {
+  p.helpTopic = shell::HelpTopic::manageConfirm;
   for (;;) {
     locate(p, 20, column, shown);
     std::string key = pollKeyClockRunning(p);
@@ -311,6 +315,7 @@ Step showTargetPrompt(Program& p, const Choice& c) {
 
 Step askTargetName(Program& p, Choice& c) {
   c.targetLock.release();
+  p.helpTopic = shell::HelpTopic::manageTarget;
   std::string typed = editField(p, 17, 47, 8);
   blankFourRows(p, 19);
   if (blankAnswer(typed)) return Step::notDone;

@@ -90,6 +90,8 @@ void defineExtraKeys() {
   for (const char* s : homes) define_key(s, KEY_HOME);
   for (const char* s : ends) define_key(s, KEY_END);
   define_key("\033OM", KEY_ENTER);
+  // F1 the same way: the VT100 form (xterm, tmux), the VT220 form and the Linux console's.
+  for (const char* s : {"\033OP", "\033[11~", "\033[[A"}) define_key(s, KEY_F(1));
 }
 
 bool utf8Locale() {

@@ -30,6 +30,7 @@ inline constexpr int kScanDelete = 83;
 inline constexpr int kScanF1 = 59;  // F1 to F10 are 59 to 68
 
 inline const std::string kHome = special(kScanHome);
+inline const std::string kF1 = special(kScanF1);
 
 inline bool isSpecial(std::string_view key) {
   return key.size() == 2 && key[0] == '\0';

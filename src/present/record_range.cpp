@@ -44,6 +44,7 @@ RecordRange askRecordRange(shell::Program& p, RangeCommand command) {
   printText(p, " - FIRST RECORD: ", join);
   int width = digitCount(file.lastRecord);
   RecordRange range;
+  p.helpTopic = shell::HelpTopic::recordRange;
   std::string answer = editField(p, 6, 41, width, CharClass::digits);
   range.first = answer == platform::keys::kEsc ? 0 : answerNumber(answer);
   if (range.first < 1 || range.first > count) return range;

@@ -37,6 +37,7 @@ std::optional<char> answerOneKey(Program& p, int row, int column, char byDefault
 std::optional<char> askIdCodes(Program& p) {
   setColour(p, p.colours.text);
   locate(p, 8, 1);
+  p.helpTopic = shell::HelpTopic::printIdCodes;
   printText(p, "PRINT ID CODES? (Y/N) ", join);
   setColour(p, kYellow);
   printText(p, "Y", newline);
@@ -46,6 +47,7 @@ std::optional<char> askIdCodes(Program& p) {
 std::optional<PrinterType> askPrinterType(Program& p) {
   setColour(p, p.colours.text);
   locate(p, 10, 1);
+  p.helpTopic = shell::HelpTopic::printerType;
   printText(p, "PRINTER TYPE? (D=Dot Matrix, L=Laser) ", join);
   setColour(p, kYellow);
   printText(p, "D", newline);
@@ -62,6 +64,7 @@ bool checkPrinter(Program& p) {
               "CHECK PRINTER AND PAPER.  TO PRINT, " + p.enterKeyLabel + "; TO STOP, PRESS <ESC>.",
               newline);
     std::string key;
+    p.helpTopic = shell::HelpTopic::printerReady;
     while (key != platform::keys::kEsc && key != platform::keys::kEnter)
       key = pollKeyClockRunning(p);
     if (key == platform::keys::kEsc) {

@@ -288,6 +288,7 @@ SearchChoice searchContinuePrompt(Program& p, PromptForm form, SearchMode mode, 
   printText(p, "FOR NEW SEARCH IN DIFFERENT MODE", join);
   tabTo(p, 55);
   printText(p, "PRESS <N>", newline);
+  p.helpTopic = shell::HelpTopic::searchRecords;
   returnFooter(p);
   for (;;) {
     std::string key = pollKeyClockRunning(p);

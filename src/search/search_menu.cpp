@@ -36,6 +36,7 @@ int askMode(Program& p) {
   for (;;) {
     locate(p, 18, 29);
     printText(p, "ENTER OPTION NUMBER: ", join);
+    p.helpTopic = shell::HelpTopic::searchMode;
     std::string answer = editField(p, 18, 50, 1, CharClass::digits);
     if (answer.empty() || answer == kEsc || answer == " " || answer == "0") return 0;
     if (answer != "9") return answer[0] - '0';
@@ -50,6 +51,7 @@ bool askYesNo(Program& p, int column, std::string_view question, char defaultAns
   printText(p, question, join);
   setColour(p, kYellow);
   printText(p, std::string(1, defaultAnswer), join);
+  p.helpTopic = shell::HelpTopic::searchOptions;
   char answer = 0;
   while (answer == 0) {
     locate(p, 5, answerColumn, shown);
@@ -85,6 +87,7 @@ SearchChoice searchInMode(Program& p, SearchMode mode) {
   locate(p, 3, 1);
   setColour(p, p.colours.text, kBlack);
   printText(p, "ENTER STRING TO BE USED AS SEARCH KEY:", join);
+  p.helpTopic = shell::HelpTopic::searchKey;
   std::string key = editField(p, 3, 41, longestKey(mode), keyClass(mode));
   if (key.empty() || key == kEsc || key == " ") {
     return searchContinuePrompt(p, PromptForm::end, mode, false);

@@ -68,7 +68,7 @@ std::string parseOptions(const std::vector<std::string>& args, Settings& setting
       value = args[++i];
       return true;
     };
-    if (arg == "--help" || arg == "-h") {
+    if (arg == "--help" || arg == "-h" || (arg == "help" && i == 0)) {
       settings.help = true;
     } else if (arg == "--version") {
       settings.version = true;
@@ -108,7 +108,7 @@ std::string parseOptions(const std::vector<std::string>& args, Settings& setting
         return "--model takes a number from 0 to 255";
       }
     } else {
-      return "unknown option " + args[i] + " (try --help)";
+      return "unknown command or option " + args[i] + " (pelidor --help lists them)";
     }
   }
   return {};

@@ -1,6 +1,7 @@
 // The state of one run of the program, passed by reference to every screen: the platform
 // services, the machine profile and colours chosen at start-up, the clock, the field editor's
-// flags, the main menu's selection, the recovery rule in force and the print counters.
+// flags, the main menu's selection, the help topic, the recovery rule in force and the print
+// counters.
 #pragma once
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/help.h"
 
 namespace pelidor::datafile {
 struct ListFile;
@@ -101,6 +103,10 @@ struct Program {
 
   Rule rule = Rule::none;
   PrintCounters printCounters;
+
+  // F1: where the user stands, and the table of pages (none: F1 is an ordinary key).
+  HelpTopic helpTopic = HelpTopic::none;
+  HelpPages helpPages = nullptr;
 
   // When the terminal was last brought up to date, for pacing updates in long computations.
   std::int64_t lastShownMs = -1000;

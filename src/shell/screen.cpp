@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "shell/help.h"
 #include "shell/texts.h"
 
 namespace pelidor::shell {
@@ -40,7 +41,16 @@ std::string keyIfWaiting(Program& p) {
 std::string pollKeyClockStopped(Program& p) {
   show(p);
   // Sleeps on the keyboard until a key comes or the clock's next second, whichever is first.
-  return take(p, p.platform.terminal->readKey(std::max(1, p.platform.clock->msToNextSecond())));
+  std::string key =
+      take(p, p.platform.terminal->readKey(std::max(1, p.platform.clock->msToNextSecond())));
+  // F1 shows the help of where the user stands and comes back as no key at all, so every
+  // question and field carries on as if nothing had been pressed.
+  if (key == platform::keys::kF1 && p.helpPages && p.helpTopic != HelpTopic::none) {
+    showHelp(p);
+    show(p);
+    return {};
+  }
+  return key;
 }
 
 std::string waitKeyClockStopped(Program& p) {
@@ -128,6 +138,7 @@ bool choiceFooter(Program& p, int row, std::string_view actionText, std::string_
   tabTo(p, 55);
   printText(p, keyText, newline);
   returnFooter(p);
+  p.helpTopic = shell::HelpTopic::footer;
   // The key letter is the character between "<" and ">" of the key text.
   char letter = 0;
   if (auto open = keyText.find('<'); open != std::string_view::npos && open + 1 < keyText.size()) {

@@ -63,6 +63,9 @@ void beep(Program& p);
 // keep the clock on row 1 up to date and upper-case the key, "clock stopped" ones do neither.
 // A poll waits until a key comes or the clock's next second begins, so that waiting costs no
 // processor time; every reader but keyIfWaiting first brings the terminal up to date.
+// The poll and every reader built on it (the clock-running readers, the field editor) answer
+// F1 with the help of p.helpTopic and then read on as if no key had come; keyIfWaiting and
+// waitKeyClockStopped, the readers of running work and of its pages, hand F1 back as a key.
 
 // The key already waiting, or empty, without any wait (sort, search, print loops that must not
 // pause); the terminal is brought up to date at most every 16 ms.

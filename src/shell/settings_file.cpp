@@ -112,7 +112,8 @@ std::string applySettingsText(std::string_view text, std::string_view fileName,
       return bad(error);
     }
     if (std::string error = parseOptions(args, settings); !error.empty()) {
-      if (error.rfind("unknown option", 0) == 0) return bad("there is no setting \"" + key + "\"");
+      if (error.rfind("unknown command or option", 0) == 0)
+        return bad("there is no setting \"" + key + "\"");
       // The options' own words, without the dashes of the command line.
       std::string words;
       for (std::size_t i = 0; i < error.size(); ++i) {

@@ -24,7 +24,7 @@ constexpr const char* kTitleLetters[4] = {
 const char* kNotice[3] = {
     "Mail and phone lists, kept the way they always were",
     "Data files and printouts are those of every earlier release",
-    "Free software: see the README for help and for your rights",
+    "Help: press F1 on any screen. Free software: see the README for your rights",
 };
 
 void printCentredInBox(Program& p, int row, const std::string& text) {
@@ -102,6 +102,7 @@ void showTitle(Program& p) {
     printText(p, "IBM-COMPATIBLE PERSONAL COMPUTERS", newline);
   }
   // The title stays for about three seconds; a key ends it at once and is discarded.
+  p.helpTopic = shell::HelpTopic::title;
   std::int64_t end = p.platform.clock->steadyMs() + kTitleWaitMs;
   while (p.platform.clock->steadyMs() < end) {
     if (!pollKeyClockStopped(p).empty()) break;

@@ -50,6 +50,7 @@ int askOrder(Program& p) {
   for (;;) {
     locate(p, 12, 29);
     printText(p, "ENTER OPTION NUMBER: ", join);
+    p.helpTopic = shell::HelpTopic::sortOrder;
     std::string answer = editField(p, 12, 50, 1, CharClass::digits);
     if (answer.empty() || answer == platform::keys::kEsc || answer == " " || answer == "0") {
       return 0;
@@ -66,6 +67,7 @@ char askCapitals(Program& p) {
   locate(p, 14, 58);
   setColour(p, kYellow);
   printText(p, "N", join);
+  p.helpTopic = shell::HelpTopic::sortCapitals;
   char answer = 0;
   while (answer == 0) {
     locate(p, 14, 58, shown);

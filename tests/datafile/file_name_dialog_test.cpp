@@ -94,7 +94,7 @@ TEST(DriveQuestion, Answers) {
       {{kEsc}, 0, 0},
       {{" "}, 0, 0},
       {{"1", "x", "\r"}, 'A', 2},
-      {{platform::keys::kHome, platform::keys::special(platform::keys::kScanF1), "d"}, 'D', 2},
+      {{platform::keys::kHome, platform::keys::special(platform::keys::kScanF1 + 1), "d"}, 'D', 2},
   };
   for (const Case& c : cases) {
     TestProgram t;

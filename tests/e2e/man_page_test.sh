@@ -22,7 +22,7 @@ for help in "" export import check; do
     grep -qF -- "$option" <<<"$text" || fail "the man page does not document $option${help:+ of $help}"
   done
 done
-for section in "SETTINGS FILE" "pelidor export" "pelidor import" "pelidor check" "EXIT STATUS"; do
+for section in "USING IT" "SETTINGS FILE" "pelidor export" "pelidor import" "pelidor check" "EXIT STATUS"; do
   grep -qF "$section" <<<"$text" || fail "the man page has no $section"
 done
 

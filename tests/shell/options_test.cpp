@@ -35,6 +35,21 @@ TEST(Options, BadOptionsGiveAOneLineMessage) {
   }
 }
 
+// A word the program does not know, command or option, is named and points to --help; the
+// word "help" alone is --help.
+TEST(Options, UnknownWordsPointToHelp) {
+  for (std::string word : {"frobnicate", "--frobnicate", "-x"}) {
+    Settings s;
+    EXPECT_EQ(parseOptions({word}, s),
+              "unknown command or option " + word + " (pelidor --help lists them)");
+  }
+  Settings s;
+  EXPECT_EQ(parseOptions({"help"}, s), "");
+  EXPECT_TRUE(s.help);
+  Settings late;
+  EXPECT_NE(parseOptions({"--monochrome", "help"}, late), "");
+}
+
 TEST(Options, PrinterOffsetForPdfPrintouts) {
   Settings s;
   EXPECT_EQ(parseOptions({"--printer", "pdf:/tmp/lists", "--printer-offset", "0.1,-0.05"}, s), "");

@@ -5,6 +5,7 @@
 
 #include "datafile/list_file.h"
 #include "platform/keys.h"
+#include "sort/random_list.h"
 #include "support/pld_fixture.h"
 #include "support/test_program.h"
 
@@ -160,6 +161,30 @@ TEST_F(SortMenu, SortAgainWorksOnTheShortenedFile) {
   EXPECT_EQ(t.row(19), "");
   EXPECT_EQ(file().substr(3, 16), "POSTAL CODE     ");
   EXPECT_EQ(file().substr(0, 3), std::string("\x04\x00 ", 3));  // lastRecord 4
+}
+
+// F1 pressed while the sort runs waits its turn like any other key and is used up by the
+// sort: the sorted file is byte for byte the one sorted without it, and the footer's Enter
+// still returns.
+TEST(SortMenuHelp, F1DuringTheSortLeavesItsResult) {
+  std::mt19937 rng(17);
+  const std::string list = sort::testing::randomList(rng, 3000, false);
+  auto sortWith = [&](bool help) {
+    TestProgram u;
+    pelidor::testing::writeFileBytes(u.driveA() / "LIST.PLD", list);
+    u.program().selectedFile = "A:LIST.PLD";
+    u.type("1\ry");
+    if (help) {
+      for (int i = 0; i < 3; ++i) u.key(platform::keys::kF1);
+    }
+    u.pause(10).type("\r");
+    EXPECT_EQ(u.run([](shell::Program& p) { datafile::withSelectedFile(p, sortRecords); }), -1);
+    EXPECT_TRUE(u.shows(18, 25, "TOTAL RECORDS SORTED:"));
+    return readFileBytes(u.driveA() / "LIST.PLD");
+  };
+  const std::string plain = sortWith(false);
+  EXPECT_NE(plain, list);
+  EXPECT_EQ(sortWith(true), plain);
 }
 
 }  // namespace

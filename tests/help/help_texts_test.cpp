@@ -1,0 +1,96 @@
+// The table of help pages: every place has a page that fits the help screen, and the field
+// pages tell the forms and the verdicts of the record rules themselves.
+#include "help/help_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "record/field_forms.h"
+#include "record/places.h"
+#include "record/telephone.h"
+
+namespace pelidor::help {
+namespace {
+
+using shell::HelpTopic;
+
+std::string lineWith(const shell::HelpPage& page, std::string_view start) {
+  for (const std::string& line : page.lines) {
+    if (line.starts_with(start)) return line;
+  }
+  return "(no line starting " + std::string(start) + ")";
+}
+
+TEST(HelpTexts, EveryPlaceHasAPageThatFits) {
+  for (int t = static_cast<int>(HelpTopic::title); t <= static_cast<int>(HelpTopic::manageConfirm);
+       ++t) {
+    shell::HelpPage page = helpPage(static_cast<HelpTopic>(t));
+    SCOPED_TRACE("topic " + std::to_string(t) + " " + page.title);
+    EXPECT_FALSE(page.title.empty());
+    EXPECT_LE(page.title.size(), 40u);
+    EXPECT_FALSE(page.lines.empty());
+    EXPECT_LE(page.lines.size(), static_cast<std::size_t>(shell::kHelpLines));
+    for (const std::string& line : page.lines) EXPECT_LE(line.size(), 78u) << line;
+  }
+}
+
+TEST(HelpTexts, FieldPagesSayTheRulesForm) {
+  const std::pair<HelpTopic, record::FormField> fields[] = {
+      {HelpTopic::formState, record::FormField::state},
+      {HelpTopic::defaultState, record::FormField::state},
+      {HelpTopic::formPostalCode, record::FormField::postalCode},
+      {HelpTopic::formTelephone, record::FormField::telephone},
+      {HelpTopic::defaultAreaCode, record::FormField::areaCode},
+  };
+  for (const auto& [topic, field] : fields) {
+    EXPECT_EQ(lineWith(helpPage(topic), "TAKES"),
+              "TAKES  " + std::string(record::fieldForm(field)));
+  }
+}
+
+// Each example is shown with the verdict its rule gives today.
+TEST(HelpTexts, ExamplesCarryTheRulesVerdicts) {
+  const struct {
+    HelpTopic topic;
+    std::string_view typed;
+    record::Verdict verdict;
+  } cases[] = {
+      {HelpTopic::formTelephone, "5557890", record::checkTelephone("5557890")},
+      {HelpTopic::formTelephone, "55512", record::checkTelephone("55512")},
+      {HelpTopic::formTelephone, "(212) 555-7890", record::checkTelephone("(212) 555-7890")},
+      {HelpTopic::formState, "XX", record::checkStateCode("XX")},
+      {HelpTopic::formState, "qc", record::checkStateCode("qc")},
+      {HelpTopic::formPostalCode, "12345 ", record::checkPostalCode("12345", "NY")},
+      {HelpTopic::formPostalCode, "A1A 1A1", record::checkPostalCode("A1A 1A1", "ON")},
+  };
+  for (const auto& c : cases) {
+    std::string line = lineWith(helpPage(c.topic), "  " + std::string(c.typed));
+    SCOPED_TRACE(line);
+    if (c.verdict.accepted()) {
+      EXPECT_NE(line.find("TAKEN, STORED AS " + c.verdict.value), std::string::npos);
+    } else {
+      EXPECT_NE(line.find("REFUSED: "), std::string::npos);
+    }
+  }
+  // Fixed points of the rules, whatever else they take.
+  EXPECT_NE(lineWith(helpPage(HelpTopic::formTelephone), "  55512 ").find("REFUSED"),
+            std::string::npos);
+  EXPECT_NE(lineWith(helpPage(HelpTopic::formState), "  XX ").find("REFUSED"), std::string::npos);
+  EXPECT_NE(lineWith(helpPage(HelpTopic::formName), "  MADONNA").find("NAMES RUN TOGETHER"),
+            std::string::npos);
+  EXPECT_NE(lineWith(helpPage(HelpTopic::formName), "  Mary Van*Buren").find("LAST NAME Van Buren"),
+            std::string::npos);
+}
+
+TEST(HelpTexts, TheNameFieldTellsItsKeys) {
+  shell::HelpPage page = helpPage(HelpTopic::formName);
+  std::string all;
+  for (const std::string& line : page.lines) all += line + "\n";
+  for (std::string_view word : {"B OR P", "HOME", "ESC", "BACKSPACE", "ENTER", " * "}) {
+    EXPECT_NE(all.find(word), std::string::npos) << word;
+  }
+}
+
+}  // namespace
+}  // namespace pelidor::help

@@ -1,0 +1,187 @@
+// F1 where the user stands: on every screen and in every field the help page of that place is
+// shown, and any key puts back the screen, the cursor and the half-typed answer exactly.
+#include "shell/help.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/keys.h"
+#include "support/pld_fixture.h"
+#include "support/test_program.h"
+
+namespace pelidor::shell {
+namespace {
+
+using platform::keys::kF1;
+using platform::keys::special;
+using testing::entryBytes;
+using testing::FixtureEntry;
+using testing::pldFile;
+using testing::readFileBytes;
+using testing::TestProgram;
+
+// F2 ends the help page, F3 marks the moment after it: keys that no screen here acts on.
+const std::string kLeaveHelp = special(platform::keys::kScanF1 + 1);
+const std::string kAfterHelp = special(platform::keys::kScanF1 + 2);
+
+std::string twoRecords() {
+  FixtureEntry a;
+  a.name = "SMITH!JOHN!!!";
+  a.city = "BOSTON";
+  a.state = "MA";
+  FixtureEntry b;
+  b.nameMode = 'B';
+  b.name = "ACME TOOLS";
+  b.city = "TORONTO";
+  b.state = "ON";
+  return pldFile({}, {entryBytes(a), entryBytes(b)});
+}
+
+struct Place {
+  const char* where;
+  std::string keys;     // from the main menu to the question, and the half-typed answer
+  const char* heading;  // the help page's title, on row 1
+  bool settle = false;  // let the work the keys started finish first
+};
+
+const std::string kAdd = "1\r";
+const std::string kDefaults = "1\rSAC\rCA\r\r\r\r";  // city, state, no postal, area or ID code
+const std::string kName = kDefaults + "JOHN SMITH\r";
+
+const Place kPlaces[] = {
+    {"main menu", "1", "MAIN MENU"},
+    {"ADD: default city", kAdd + "SAC", "DEFAULT CITY"},
+    {"ADD: default state", kAdd + "\rc", "DEFAULT STATE/PROVINCE"},
+    {"ADD: default postal code", kAdd + "SAC\rCA\r958", "DEFAULT POSTAL CODE"},
+    {"ADD: default area code", kAdd + "\r\r91", "DEFAULT AREA CODE"},
+    {"ADD: default ID code", kAdd + "\r\r\rX", "DEFAULT ID CODE"},
+    {"form: name", kDefaults + "JOHN SM", "NAME"},
+    {"form: organization", kName + "AC", "ORGANIZATION"},
+    {"form: street", kName + "\r12 MA", "STREET/BOX ADDRESS"},
+    {"form: city", kName + "\r\rFRES", "CITY"},
+    {"form: state", kName + "\r\r\rn", "STATE/PROVINCE"},
+    {"form: postal code", kName + "\r\r\r\r95", "POSTAL CODE"},
+    {"form: telephone", kName + "\r\r\r\r\r555", "TELEPHONE NUMBER"},
+    {"form: ID code", kName + "\r\r\r\r\r\rB-", "ID CODE"},
+    {"form: what to do with the record", kName + "\r\r\r\r\r\r\r", "THE RECORD ON THE FORM"},
+    {"CHANGE: record number", "2\r1", "RECORD NUMBER"},
+    {"DELETE: record number", "3\r", "RECORD NUMBER"},
+    {"SORT: order", "4\r", "SORT ORDER"},
+    {"SORT: capitals", "4\r1\r", "UPPERCASE"},
+    {"SEARCH: field", "5\r1", "SEARCH FIELD"},
+    {"SEARCH: key", "5\r1\rSM", "SEARCH KEY"},
+    {"DISPLAY: range", "6\r1", "RECORD RANGE"},
+    {"PRINT RECORD LISTS: range", "7\r", "RECORD RANGE"},
+    {"PRINT MAILING LABELS: range", "8\r", "RECORD RANGE"},
+    {"SELECT FILES: name", "9\rLI", "DATA FILE NAME"},
+    {"MANAGE FILES: option", "10\r", "MANAGE FILES"},
+    {"MANAGE FILES: file to use", "10\r2\rLI", "FILE TO USE"},
+    {"MANAGE FILES: its drive", "10\r2\rLIST\r", "DRIVE"},
+    {"MANAGE FILES: target name", "10\r2\rLIST\r\rNE", "TARGET FILE"},
+    {"footer", "4\r1\ry", "WHAT NEXT", true},
+};
+
+void expectSameConsole(const platform::Console& before, const platform::Console& after) {
+  for (int row = 1; row <= platform::kRows; ++row) {
+    EXPECT_EQ(platform::rowText(after, row), platform::rowText(before, row)) << "row " << row;
+    for (int column = 1; column <= platform::kColumns; ++column) {
+      const platform::Cell& a = platform::cellAt(after, row, column);
+      const platform::Cell& b = platform::cellAt(before, row, column);
+      if (a.fg != b.fg || a.bg != b.bg) {
+        ADD_FAILURE() << "colour differs at (" << row << ", " << column << ")";
+        return;
+      }
+    }
+  }
+  EXPECT_EQ(after.row, before.row);
+  EXPECT_EQ(after.column, before.column);
+  EXPECT_EQ(after.cursorShown, before.cursorShown);
+  EXPECT_EQ(after.fg, before.fg);
+  EXPECT_EQ(after.bg, before.bg);
+}
+
+TEST(Help, EveryPlaceShowsItsPageAndComesBackExactly) {
+  for (const Place& place : kPlaces) {
+    SCOPED_TRACE(place.where);
+    TestProgram t;
+    testing::writeFileBytes(t.driveA() / "LIST.PLD", twoRecords());
+    t.program().selectedFile = "A:LIST.PLD";
+    t.type(place.keys);
+    if (place.settle) t.pause(10);
+    t.key(kF1);
+    t.key(kLeaveHelp);
+    t.key(kAfterHelp);
+    platform::Console before;
+    platform::Console after;
+    std::string helpTitle;
+    std::string helpFooter;
+    t.onKey(kF1, [&] { before = t.program().console(); });
+    t.onKey(kLeaveHelp, [&] {
+      helpTitle = t.row(1);
+      helpFooter = t.row(24);
+    });
+    t.onKey(kAfterHelp, [&] { after = t.program().console(); });
+    t.runMenu();
+    EXPECT_NE(helpTitle.find(std::string(" HELP: ") + place.heading + " "), std::string::npos)
+        << helpTitle;
+    EXPECT_NE(helpFooter.find("PRESS ANY KEY"), std::string::npos) << helpFooter;
+    expectSameConsole(before, after);
+  }
+}
+
+// A record typed with F1 pressed in the middle of every field is stored as the same record
+// typed without it.
+TEST(Help, AnswersTypedAroundHelpAreStoredUnchanged) {
+  const std::vector<std::string> fields = {"DR. JOHN A. SMITH, JR.",
+                                           "ACME TOOLS",
+                                           "12 MAIN ST",
+                                           "FRESNO",
+                                           "ca",
+                                           "93721",
+                                           "5595550000",
+                                           "B-7"};
+  auto addRecord = [&](bool help) {
+    TestProgram t;
+    t.program().selectedFile = "A:NEW.PLD";
+    t.type("1\r\r\r\r\r");
+    for (const std::string& field : fields) {
+      t.type(field.substr(0, field.size() / 2));
+      if (help) t.key(kF1).type("x");
+      t.type(field.substr(field.size() / 2) + "\r");
+    }
+    t.type("\r\x1b");
+    t.runMenu();
+    return readFileBytes(t.driveA() / "NEW.PLD");
+  };
+  std::string plain = addRecord(false);
+  EXPECT_NE(plain.find("SMITH!JOHN!A.!JR.!DR."), std::string::npos);
+  EXPECT_EQ(addRecord(true), plain);
+}
+
+// The help screen keeps the clock of row 1 running; back on a question that runs the clock, it
+// catches up at its next tick.
+TEST(Help, TheClockRunsOn) {
+  TestProgram t;
+  t.key(kF1);
+  t.pause(2000);
+  std::string clockInHelp;
+  t.key(kLeaveHelp);
+  t.onKey(kLeaveHelp, [&] { clockInHelp = t.text(1, 69, 11); });
+  t.pause(1000);
+  t.runMenu();
+  EXPECT_EQ(clockInHelp, "9:05:35 AM ");
+  EXPECT_TRUE(t.shows(1, 69, "9:05:36 AM "));
+  EXPECT_TRUE(t.shows(21, 28, "ENTER OPTION NUMBER: "));
+}
+
+// Without a table of pages, or where a screen sets no topic, F1 is an ordinary key.
+TEST(Help, NoPageNoHelp) {
+  TestProgram t(false);
+  t.program().helpTopic = HelpTopic::mainMenu;
+  t.key(kF1);
+  t.runMenu();
+  EXPECT_EQ(t.terminal().beeps, 1);  // the option field refuses it
+  EXPECT_TRUE(t.shows(6, 36, "MAIN MENU"));
+}
+
+}  // namespace
+}  // namespace pelidor::shell
