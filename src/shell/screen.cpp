@@ -37,10 +37,12 @@ std::string keyIfWaiting(Program& p) {
   return take(p, p.platform.terminal->readKey(0));
 }
 
-std::string pollKeyClockStopped(Program& p) {
+std::string pollKeyClockStopped(Program& p, int mostMs) {
   show(p);
-  // Sleeps on the keyboard until a key comes or the clock's next second, whichever is first.
-  return take(p, p.platform.terminal->readKey(std::max(1, p.platform.clock->msToNextSecond())));
+  // Sleeps on the keyboard until a key comes, the clock's next second or the caller's own
+  // limit, whichever is first.
+  int waitMs = std::min(p.platform.clock->msToNextSecond(), mostMs);
+  return take(p, p.platform.terminal->readKey(std::max(1, waitMs)));
 }
 
 std::string waitKeyClockStopped(Program& p) {
