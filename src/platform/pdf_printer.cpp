@@ -1,12 +1,11 @@
-// The PDF printer: reads a print run's bytes as the printer would (print position, pitch,
-// double width, bold, line and form feeds), places each printed character on a dot-matrix
-// form, a laser page or a sheet of labels, and draws the pages with cairo.
-#include "platform/pdf_printer.h"
+// The PDF printer's drawing, built as the module pelidor-pdf.so: reads a print run's bytes as the
+// printer would (print position, pitch, double width, bold, line and form feeds), places each
+// printed character on a dot-matrix form, a laser page or a sheet of labels, and draws the pages
+// with cairo.
+#include "platform/pdf_module.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,8 +17,6 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/file_ops.h"
-#include "platform/replace_file.h"
 
 namespace pelidor::platform {
 namespace {
@@ -36,7 +33,6 @@ constexpr double kGlyphHeight = 10;           // points: the tallest characters 
 constexpr double kCondensedPica = 120.0 / 7;  // Epson condensed print after 10 cpi: 17.14 cpi
 constexpr double kCondensedElite = 20;        // and after 12 cpi
 constexpr unsigned char kEsc = 27;
-constexpr std::uint8_t kReadyStatus = 198;
 
 // A laser sheet of labels: where its labels lie, and how many printer columns the program
 // steps from one label to the next at the pitch it sets for that stock.
@@ -282,16 +278,11 @@ class Paper {
   double unitAdvance_;
 };
 
-// Writes cairo's PDF output to the run's work file.
-struct PdfOutput {
-  int fd = -1;
-  int error = 0;
-};
-
+// Hands cairo's PDF output to the program.
 cairo_status_t writePdf(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<PdfOutput*>(closure);
-  if (out->error == 0) out->error = writeFully(out->fd, data, length);
-  return out->error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+  auto* drawing = static_cast<PdfDrawing*>(closure);
+  return drawing->write(drawing->closure, data, length) ? CAIRO_STATUS_SUCCESS
+                                                        : CAIRO_STATUS_WRITE_ERROR;
 }
 
 // Draws the placed characters in runs: the characters on one baseline in one print mode, left to
@@ -423,29 +414,12 @@ double unitAdvance(cairo_t* cr) {
   return advance > 0.1 && advance < 2 ? advance : 0.6;
 }
 
-bool startsWith(std::span<const unsigned char> run, std::size_t at, std::string_view text) {
-  if (run.size() < at + text.size()) return false;
-  return std::equal(text.begin(), text.end(), run.begin() + static_cast<std::ptrdiff_t>(at),
-                    [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
-}
-
 }  // namespace
 
-PdfPaper detectPdfPaper(std::span<const unsigned char> run) {
-  if (startsWith(run, 0, "\x1b@")) return PdfPaper::formFeed;
-  if (startsWith(run, 0,
-                 "\x1b"
-                 "E")) {
-    if (startsWith(run, 2, "\x1b(s16.66h")) return PdfPaper::avery5160;
-    if (startsWith(run, 2, "\x1b(s10h")) return PdfPaper::avery5161;
-    return PdfPaper::laserPage;
-  }
-  return PdfPaper::formFeed;
-}
-
-Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& settings,
-                    const std::filesystem::path& out, int* pages) {
-  PdfPaper kind = settings.paper == PdfPaper::fromRun ? detectPdfPaper(run) : settings.paper;
+extern "C" __attribute__((visibility("default"))) bool pelidor_draw_pdf(PdfDrawing* drawing) {
+  std::span<const unsigned char> run(drawing->run, drawing->size);
+  const PdfSettings& settings = drawing->settings;
+  PdfPaper kind = settings.paper;
 
   // Continuous dot-matrix paper is Letter width, or as wide as the widest line of the run
   // needs, in whole inches.
@@ -458,128 +432,25 @@ Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& setti
     if (needed > kPageWidth) width = std::ceil(needed);
   }
 
-  Replacement next;
-  if (int err = beginReplacement(out, 0666, next)) return Condition{condition::deviceIoError, err};
-  PdfOutput output;
-  output.fd = next.work.fd();
-
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-      writePdf, &output, width * kPointsPerInch, kPageHeight * kPointsPerInch);
+      writePdf, drawing, width * kPointsPerInch, kPageHeight * kPointsPerInch);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "PELIDOR printout");
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "PELIDOR 3.21");
   cairo_t* cr = cairo_create(surface);
   double unit = unitAdvance(cr);
-  int drawn = 0;
   {
     Paper paper(kind, settings, unit);
     Drawer drawer(cr, paper, unit);
     Interpreter draw([&](const Mark& m) { drawer.add(m); });
     draw.run(run);
-    drawn = drawer.finish();
+    drawing->pages = drawer.finish();
   }
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-
-  if (output.error != 0) return Condition{condition::deviceIoError, output.error};
-  if (status != CAIRO_STATUS_SUCCESS) return Condition{condition::deviceFault, 0};
-  if (ReplaceFailure failed = commitReplacement(next)) {
-    return Condition{condition::deviceIoError, failed.error};
-  }
-  if (pages) *pages = drawn;
-  return {};
-}
-
-Condition takePdfRunName(const std::filesystem::path& folder, Clock& clock,
-                         std::filesystem::path& out) {
-  std::string date = clock.dateText();  // MM-DD-YYYY
-  std::string time = clock.timeText();  // HH:MM:SS
-  std::string stem = "PELIDOR-" + date.substr(6, 4) + "-" + date.substr(0, 2) + "-" +
-                     date.substr(3, 2) + "-" + time.substr(0, 2) + time.substr(3, 2) +
-                     time.substr(6, 2);
-  for (int n = 1; n < 1000; ++n) {
-    std::filesystem::path name =
-        folder / (stem + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".pdf");
-    int fd = fileops::openCreate(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      out = name;
-      return {};
-    }
-    if (errno != EEXIST) return Condition{condition::deviceIoError, errno};
-  }
-  return Condition{condition::deviceIoError, EEXIST};
-}
-
-bool parsePdfOffset(std::string_view text, PdfSettings& settings) {
-  auto comma = text.find(',');
-  if (comma == std::string_view::npos) return false;
-  double values[2];
-  std::string_view parts[2] = {text.substr(0, comma), text.substr(comma + 1)};
-  for (int k = 0; k < 2; ++k) {
-    std::string_view part = parts[k];
-    if (!part.empty() && part[0] == '+') part.remove_prefix(1);
-    auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), values[k]);
-    if (part.empty() || error != std::errc() || end != part.data() + part.size()) return false;
-    if (!std::isfinite(values[k]) || std::abs(values[k]) > 1) return false;
-  }
-  settings.offsetX = values[0];
-  settings.offsetY = values[1];
-  return true;
-}
-
-namespace {
-
-class PdfPrinterPort final : public PrinterPort {
- public:
-  PdfPrinterPort(std::filesystem::path path, PdfSettings settings, Clock* clock)
-      : path_(std::move(path)), settings_(settings), clock_(clock) {}
-  ~PdfPrinterPort() override {
-    if (!run_.empty()) finishRun();
-  }
-  PdfPrinterPort(const PdfPrinterPort&) = delete;
-  PdfPrinterPort& operator=(const PdfPrinterPort&) = delete;
-
-  Condition send(std::span<const unsigned char> bytes) override {
-    run_.insert(run_.end(), bytes.begin(), bytes.end());
-    return {};
-  }
-
-  Condition finishRun() override {
-    if (run_.empty()) return {};
-    std::vector<unsigned char> run;
-    run.swap(run_);
-    std::error_code ec;
-    bool folder = std::filesystem::is_directory(path_, ec);
-    std::filesystem::path target = path_;
-    if (folder) {
-      if (Condition named = takePdfRunName(path_, clock_ ? *clock_ : systemClock_, target)) {
-        return named;
-      }
-    }
-    Condition drawn = renderPdf(run, settings_, target);
-    if (drawn && folder) fileops::unlink(target.c_str());
-    return drawn;
-  }
-
-  // The PDF is always ready to take a run.
-  std::uint8_t readStatus() override { return kReadyStatus; }
-
- private:
-  std::filesystem::path path_;
-  PdfSettings settings_;
-  Clock* clock_;
-  SystemClock systemClock_;
-  std::vector<unsigned char> run_;
-};
-
-}  // namespace
-
-std::unique_ptr<PrinterPort> makePdfPrinterPort(std::filesystem::path path, PdfSettings settings,
-                                                Clock* clock) {
-  return std::make_unique<PdfPrinterPort>(std::move(path), settings, clock);
+  return status == CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace pelidor::platform
