@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -285,49 +286,38 @@ cairo_status_t writePdf(void* closure, const unsigned char* data, unsigned int l
                                                         : CAIRO_STATUS_WRITE_ERROR;
 }
 
-// Draws the placed characters in runs: the characters on one baseline in one print mode, left to
-// right on the columns of that mode, become one string of glyphs (spaces fill the gaps), each
-// glyph at its own printer column. The font is set only when a run needs another one.
+// Draws the placed characters in runs: the characters printed one after another in one print
+// mode on one page, over any number of lines, become one array of glyphs, each glyph where the
+// printer put its character. The font is set only when a run needs another one, and each
+// character's glyph is looked up once per face.
 class Drawer {
  public:
   Drawer(cairo_t* cr, const Paper& paper, double unitAdvance)
       : cr_(cr), paper_(paper), unitAdvance_(unitAdvance) {
-    regular_ = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
-                                          CAIRO_FONT_WEIGHT_NORMAL);
-    bold_ = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
-                                       CAIRO_FONT_WEIGHT_BOLD);
+    faces_[0] = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+                                           CAIRO_FONT_WEIGHT_NORMAL);
+    faces_[1] = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+                                           CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_source_rgb(cr_, 0, 0, 0);
   }
   ~Drawer() {
-    cairo_font_face_destroy(regular_);
-    cairo_font_face_destroy(bold_);
+    for (cairo_font_face_t* face : faces_) cairo_font_face_destroy(face);
   }
   Drawer(const Drawer&) = delete;
   Drawer& operator=(const Drawer&) = delete;
 
   void add(const Mark& m) {
     Placed p = paper_.place(m);
-    bool joins = count_ > 0 && m.page == page_ && m.bold == wordBold_ && p.height == word_.height &&
-                 p.advance == word_.advance && std::abs(p.baseline - word_.baseline) < 0.01;
-    if (joins) {
-      // On the run's column grid, to the right of its last character: the gap becomes spaces.
-      double column = (p.x - word_.x) / word_.advance;
-      double whole = std::round(column);
-      joins = std::abs(column - whole) * word_.advance < 0.01 && whole >= count_ &&
-              whole - count_ <= kMostGapColumns;
-      if (joins) {
-        for (int gap = static_cast<int>(whole) - count_; gap > 0; --gap, ++count_) text_ += ' ';
-      }
-    }
+    bool joins = !chars_.empty() && m.page == page_ && m.bold == runBold_ &&
+                 p.height == run_.height && p.advance == run_.advance;
     if (!joins) {
       flush();
       turnTo(m.page);
-      word_ = p;
-      wordBold_ = m.bold;
-      count_ = 0;
+      run_ = p;
+      runBold_ = m.bold;
     }
-    appendUtf8(text_, m.ch);
-    ++count_;
+    chars_.push_back(Placed{p.x, p.baseline, 0, 0});
+    codes_.push_back(m.ch);
   }
 
   // Ends the last page; returns the number of pages drawn.
@@ -346,46 +336,47 @@ class Drawer {
     page_ = page;
   }
 
-  void flush() {
-    if (count_ == 0) return;
-    if (!fontSet_ || wordBold_ != fontBold_ || word_.advance != fontAdvance_ ||
-        word_.height != fontHeight_) {
-      cairo_set_font_face(cr_, wordBold_ ? bold_ : regular_);
-      cairo_matrix_t size;
-      cairo_matrix_init_scale(&size, word_.advance / unitAdvance_, word_.height);
-      cairo_set_font_matrix(cr_, &size);
-      fontSet_ = true;
-      fontBold_ = wordBold_;
-      fontAdvance_ = word_.advance;
-      fontHeight_ = word_.height;
-    }
-    cairo_scaled_font_t* font = cairo_get_scaled_font(cr_);
+  // The glyph of `ch` in the current font's face.
+  unsigned long glyphOf(char32_t ch) {
+    auto& known = glyphs_[runBold_ ? 1 : 0];
+    if (auto found = known.find(ch); found != known.end()) return found->second;
+    std::string utf8;
+    appendUtf8(utf8, ch);
     cairo_glyph_t* glyphs = nullptr;
-    int glyphCount = 0;
-    cairo_text_cluster_t* clusters = nullptr;
-    int clusterCount = 0;
-    cairo_text_cluster_flags_t flags{};
-    if (cairo_scaled_font_text_to_glyphs(
-            font, word_.x, word_.baseline, text_.data(), static_cast<int>(text_.size()), &glyphs,
-            &glyphCount, &clusters, &clusterCount, &flags) == CAIRO_STATUS_SUCCESS) {
-      // Every character stands in its own column, whatever the font's advance says.
-      int g = 0;
-      for (int c = 0; c < clusterCount; ++c) {
-        for (int k = 0; k < clusters[c].num_glyphs && g < glyphCount; ++k, ++g) {
-          glyphs[g].x = word_.x + c * word_.advance;
-          glyphs[g].y = word_.baseline;
-        }
-      }
-      cairo_show_text_glyphs(cr_, text_.data(), static_cast<int>(text_.size()), glyphs, glyphCount,
-                             clusters, clusterCount, flags);
-      cairo_glyph_free(glyphs);
-      cairo_text_cluster_free(clusters);
+    int count = 0;
+    unsigned long index = 0;
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr_), 0, 0, utf8.data(),
+                                         static_cast<int>(utf8.size()), &glyphs, &count, nullptr,
+                                         nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+        count > 0) {
+      index = glyphs[0].index;
     }
-    text_.clear();
-    count_ = 0;
+    cairo_glyph_free(glyphs);
+    known.emplace(ch, index);
+    return index;
   }
 
-  static constexpr int kMostGapColumns = 240;
+  void flush() {
+    if (chars_.empty()) return;
+    if (!fontSet_ || runBold_ != fontBold_ || run_.advance != fontAdvance_ ||
+        run_.height != fontHeight_) {
+      cairo_set_font_face(cr_, faces_[runBold_ ? 1 : 0]);
+      cairo_matrix_t size;
+      cairo_matrix_init_scale(&size, run_.advance / unitAdvance_, run_.height);
+      cairo_set_font_matrix(cr_, &size);
+      fontSet_ = true;
+      fontBold_ = runBold_;
+      fontAdvance_ = run_.advance;
+      fontHeight_ = run_.height;
+    }
+    glyphRun_.clear();
+    for (std::size_t i = 0; i < chars_.size(); ++i) {
+      glyphRun_.push_back(cairo_glyph_t{glyphOf(codes_[i]), chars_[i].x, chars_[i].baseline});
+    }
+    cairo_show_glyphs(cr_, glyphRun_.data(), static_cast<int>(glyphRun_.size()));
+    chars_.clear();
+    codes_.clear();
+  }
 
   cairo_t* cr_;
   const Paper& paper_;
@@ -394,14 +385,15 @@ class Drawer {
   bool fontBold_ = false;
   double fontAdvance_ = 0;
   double fontHeight_ = 0;
-  cairo_font_face_t* regular_;
-  cairo_font_face_t* bold_;
+  cairo_font_face_t* faces_[2];                            // regular, bold
+  std::unordered_map<char32_t, unsigned long> glyphs_[2];  // of each face
   int onPage_ = 0;
   int page_ = 0;
-  Placed word_{};
-  bool wordBold_ = false;
-  int count_ = 0;
-  std::string text_;
+  Placed run_{};  // the print mode of the run: its advance and height
+  bool runBold_ = false;
+  std::vector<Placed> chars_;  // where each character of the run goes
+  std::vector<char32_t> codes_;
+  std::vector<cairo_glyph_t> glyphRun_;
 };
 
 // The advance of the font at size 1: every character of a monospaced font has it.
