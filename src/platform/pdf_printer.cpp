@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -66,9 +65,10 @@ struct Mark {
 
 // The printer: follows the control codes the program sends to either printer type and hands
 // every character that puts ink on the paper to `sink`. Other bytes below 32 are ignored.
+template <typename Sink>
 class Interpreter {
  public:
-  explicit Interpreter(std::function<void(const Mark&)> sink) : sink_(std::move(sink)) {}
+  explicit Interpreter(Sink sink) : sink_(std::move(sink)) {}
 
   void run(std::span<const unsigned char> bytes) {
     bytes_ = bytes;
@@ -216,7 +216,7 @@ class Interpreter {
     }
   }
 
-  std::function<void(const Mark&)> sink_;
+  Sink sink_;
   std::span<const unsigned char> bytes_;
   std::size_t i_ = 0;
   Mark head_;
