@@ -2,13 +2,15 @@
 // PDFs and reports for each the bytes of the run, the pages, the time, the size of the PDF and
 // the peak memory of the process that drew it (each run is drawn in a process of its own).
 // Then, side by side, the record list of the largest list printed by the program on the
-// in-memory printer and the same printout drawn into a PDF, best of three each, with the ratio.
+// in-memory printer and the same printout drawn into a PDF, best of five each in processor
+// time (user and system, which the load of a shared machine disturbs least), with the ratio.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -24,10 +26,10 @@ namespace fixture = pelidor::testing;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
+double processorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 // The largest list, as print_throughput prints it.
@@ -58,9 +60,9 @@ double printInMemory(const std::string& data, char printer, std::string& run) {
   fixture::writeFileBytes(t.driveA() / "BIG.PLD", data);
   t.program().selectedFile = "A:BIG.PLD";
   t.type(std::string("1\r32766\rY") + printer + "\r").pause(1).type("\r");
-  auto start = Clock::now();
+  double start = processorSeconds();
   t.run([](shell::Program& p) { datafile::withSelectedFile(p, print::printRecordLists); });
-  double seconds = secondsSince(start);
+  double seconds = processorSeconds() - start;
   run = t.printer().runs.empty() ? std::string() : t.printer().runs[0];
   return seconds;
 }
@@ -71,18 +73,20 @@ void sideBySide(const char* what, char printer, const std::string& data,
   double pdf = 1e9;
   std::string run;
   int pages = 0;
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < 5; ++k) {
     memory = std::min(memory, printInMemory(data, printer, run));
     auto bytes = std::span(reinterpret_cast<const unsigned char*>(run.data()), run.size());
-    auto start = Clock::now();
+    double start = processorSeconds();
     if (platform::renderPdf(bytes, {}, out, &pages)) {
       std::printf("%s: the PDF failed\n", what);
       return;
     }
-    pdf = std::min(pdf, secondsSince(start));
+    pdf = std::min(pdf, processorSeconds() - start);
   }
-  std::printf("%s, %d pages: in memory %.3f s, PDF %.3f s, PDF against memory %.1fx\n", what, pages,
-              memory, pdf, pdf / memory);
+  std::printf(
+      "%s, %d pages: in memory %.3f s, PDF %.3f s of processor time, PDF against "
+      "memory %.1fx\n",
+      what, pages, memory, pdf, pdf / memory);
 }
 
 }  // namespace

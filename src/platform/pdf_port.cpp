@@ -34,12 +34,17 @@ struct PdfModule {
   std::string error;  // why it could not be opened
 };
 
-// Opens the module beside the running program, or else in the folder it is installed in.
+// Opens the module beside the running program, or else in the library folder of its
+// installation: next to the program's bin folder (an installation moved elsewhere), then where
+// it was installed.
 PdfModule openPdfModule() {
   std::vector<std::filesystem::path> folders;
   std::error_code ec;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) folders.push_back(self.parent_path());
+  if (!ec) {
+    folders.push_back(self.parent_path());
+    folders.push_back(self.parent_path().parent_path() / PELIDOR_PDF_MODULE_SUBDIR);
+  }
   folders.emplace_back(PELIDOR_PDF_MODULE_DIR);
   for (const std::filesystem::path& folder : folders) {
     std::filesystem::path file = folder / kPdfModuleFile;
