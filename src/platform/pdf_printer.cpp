@@ -1,25 +1,22 @@
-// The PDF printer: reads a print run's bytes as the printer would (print position, pitch,
-// double width, bold, line and form feeds), places each printed character on a dot-matrix
-// form, a laser page or a sheet of labels, and draws the pages with cairo.
-#include "platform/pdf_printer.h"
+// The PDF printer's drawing, built as the module pelidor-pdf.so: reads a print run's bytes as the
+// printer would (print position, pitch, double width, bold, line and form feeds), places each
+// printed character on a dot-matrix form, a laser page or a sheet of labels, and draws the pages
+// with cairo.
+#include "platform/pdf_module.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/file_ops.h"
-#include "platform/replace_file.h"
 
 namespace pelidor::platform {
 namespace {
@@ -36,7 +33,6 @@ constexpr double kGlyphHeight = 10;           // points: the tallest characters 
 constexpr double kCondensedPica = 120.0 / 7;  // Epson condensed print after 10 cpi: 17.14 cpi
 constexpr double kCondensedElite = 20;        // and after 12 cpi
 constexpr unsigned char kEsc = 27;
-constexpr std::uint8_t kReadyStatus = 198;
 
 // A laser sheet of labels: where its labels lie, and how many printer columns the program
 // steps from one label to the next at the pitch it sets for that stock.
@@ -69,9 +65,10 @@ struct Mark {
 
 // The printer: follows the control codes the program sends to either printer type and hands
 // every character that puts ink on the paper to `sink`. Other bytes below 32 are ignored.
+template <typename Sink>
 class Interpreter {
  public:
-  explicit Interpreter(std::function<void(const Mark&)> sink) : sink_(std::move(sink)) {}
+  explicit Interpreter(Sink sink) : sink_(std::move(sink)) {}
 
   void run(std::span<const unsigned char> bytes) {
     bytes_ = bytes;
@@ -219,7 +216,7 @@ class Interpreter {
     }
   }
 
-  std::function<void(const Mark&)> sink_;
+  Sink sink_;
   std::span<const unsigned char> bytes_;
   std::size_t i_ = 0;
   Mark head_;
@@ -282,61 +279,45 @@ class Paper {
   double unitAdvance_;
 };
 
-// Writes cairo's PDF output to the run's work file.
-struct PdfOutput {
-  int fd = -1;
-  int error = 0;
-};
-
+// Hands cairo's PDF output to the program.
 cairo_status_t writePdf(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<PdfOutput*>(closure);
-  if (out->error == 0) out->error = writeFully(out->fd, data, length);
-  return out->error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+  auto* drawing = static_cast<PdfDrawing*>(closure);
+  return drawing->write(drawing->closure, data, length) ? CAIRO_STATUS_SUCCESS
+                                                        : CAIRO_STATUS_WRITE_ERROR;
 }
 
-// Draws the placed characters in runs: the characters on one baseline in one print mode, left to
-// right on the columns of that mode, become one string of glyphs (spaces fill the gaps), each
-// glyph at its own printer column. The font is set only when a run needs another one.
+// Draws the placed characters in runs: the characters printed one after another in one print
+// mode on one page, over any number of lines, become one array of glyphs, each glyph where the
+// printer put its character. The font is set only when a run needs another one, and each
+// character's glyph is looked up once per face.
 class Drawer {
  public:
   Drawer(cairo_t* cr, const Paper& paper, double unitAdvance)
       : cr_(cr), paper_(paper), unitAdvance_(unitAdvance) {
-    regular_ = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
-                                          CAIRO_FONT_WEIGHT_NORMAL);
-    bold_ = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
-                                       CAIRO_FONT_WEIGHT_BOLD);
+    faces_[0] = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+                                           CAIRO_FONT_WEIGHT_NORMAL);
+    faces_[1] = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+                                           CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_source_rgb(cr_, 0, 0, 0);
   }
   ~Drawer() {
-    cairo_font_face_destroy(regular_);
-    cairo_font_face_destroy(bold_);
+    for (cairo_font_face_t* face : faces_) cairo_font_face_destroy(face);
   }
   Drawer(const Drawer&) = delete;
   Drawer& operator=(const Drawer&) = delete;
 
   void add(const Mark& m) {
     Placed p = paper_.place(m);
-    bool joins = count_ > 0 && m.page == page_ && m.bold == wordBold_ && p.height == word_.height &&
-                 p.advance == word_.advance && std::abs(p.baseline - word_.baseline) < 0.01;
-    if (joins) {
-      // On the run's column grid, to the right of its last character: the gap becomes spaces.
-      double column = (p.x - word_.x) / word_.advance;
-      double whole = std::round(column);
-      joins = std::abs(column - whole) * word_.advance < 0.01 && whole >= count_ &&
-              whole - count_ <= kMostGapColumns;
-      if (joins) {
-        for (int gap = static_cast<int>(whole) - count_; gap > 0; --gap, ++count_) text_ += ' ';
-      }
-    }
+    bool joins = !chars_.empty() && m.page == page_ && m.bold == runBold_ &&
+                 p.height == run_.height && p.advance == run_.advance;
     if (!joins) {
       flush();
       turnTo(m.page);
-      word_ = p;
-      wordBold_ = m.bold;
-      count_ = 0;
+      run_ = p;
+      runBold_ = m.bold;
     }
-    appendUtf8(text_, m.ch);
-    ++count_;
+    chars_.push_back(Placed{p.x, p.baseline, 0, 0});
+    codes_.push_back(m.ch);
   }
 
   // Ends the last page; returns the number of pages drawn.
@@ -355,46 +336,47 @@ class Drawer {
     page_ = page;
   }
 
-  void flush() {
-    if (count_ == 0) return;
-    if (!fontSet_ || wordBold_ != fontBold_ || word_.advance != fontAdvance_ ||
-        word_.height != fontHeight_) {
-      cairo_set_font_face(cr_, wordBold_ ? bold_ : regular_);
-      cairo_matrix_t size;
-      cairo_matrix_init_scale(&size, word_.advance / unitAdvance_, word_.height);
-      cairo_set_font_matrix(cr_, &size);
-      fontSet_ = true;
-      fontBold_ = wordBold_;
-      fontAdvance_ = word_.advance;
-      fontHeight_ = word_.height;
-    }
-    cairo_scaled_font_t* font = cairo_get_scaled_font(cr_);
+  // The glyph of `ch` in the current font's face.
+  unsigned long glyphOf(char32_t ch) {
+    auto& known = glyphs_[runBold_ ? 1 : 0];
+    if (auto found = known.find(ch); found != known.end()) return found->second;
+    std::string utf8;
+    appendUtf8(utf8, ch);
     cairo_glyph_t* glyphs = nullptr;
-    int glyphCount = 0;
-    cairo_text_cluster_t* clusters = nullptr;
-    int clusterCount = 0;
-    cairo_text_cluster_flags_t flags{};
-    if (cairo_scaled_font_text_to_glyphs(
-            font, word_.x, word_.baseline, text_.data(), static_cast<int>(text_.size()), &glyphs,
-            &glyphCount, &clusters, &clusterCount, &flags) == CAIRO_STATUS_SUCCESS) {
-      // Every character stands in its own column, whatever the font's advance says.
-      int g = 0;
-      for (int c = 0; c < clusterCount; ++c) {
-        for (int k = 0; k < clusters[c].num_glyphs && g < glyphCount; ++k, ++g) {
-          glyphs[g].x = word_.x + c * word_.advance;
-          glyphs[g].y = word_.baseline;
-        }
-      }
-      cairo_show_text_glyphs(cr_, text_.data(), static_cast<int>(text_.size()), glyphs, glyphCount,
-                             clusters, clusterCount, flags);
-      cairo_glyph_free(glyphs);
-      cairo_text_cluster_free(clusters);
+    int count = 0;
+    unsigned long index = 0;
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr_), 0, 0, utf8.data(),
+                                         static_cast<int>(utf8.size()), &glyphs, &count, nullptr,
+                                         nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+        count > 0) {
+      index = glyphs[0].index;
     }
-    text_.clear();
-    count_ = 0;
+    cairo_glyph_free(glyphs);
+    known.emplace(ch, index);
+    return index;
   }
 
-  static constexpr int kMostGapColumns = 240;
+  void flush() {
+    if (chars_.empty()) return;
+    if (!fontSet_ || runBold_ != fontBold_ || run_.advance != fontAdvance_ ||
+        run_.height != fontHeight_) {
+      cairo_set_font_face(cr_, faces_[runBold_ ? 1 : 0]);
+      cairo_matrix_t size;
+      cairo_matrix_init_scale(&size, run_.advance / unitAdvance_, run_.height);
+      cairo_set_font_matrix(cr_, &size);
+      fontSet_ = true;
+      fontBold_ = runBold_;
+      fontAdvance_ = run_.advance;
+      fontHeight_ = run_.height;
+    }
+    glyphRun_.clear();
+    for (std::size_t i = 0; i < chars_.size(); ++i) {
+      glyphRun_.push_back(cairo_glyph_t{glyphOf(codes_[i]), chars_[i].x, chars_[i].baseline});
+    }
+    cairo_show_glyphs(cr_, glyphRun_.data(), static_cast<int>(glyphRun_.size()));
+    chars_.clear();
+    codes_.clear();
+  }
 
   cairo_t* cr_;
   const Paper& paper_;
@@ -403,14 +385,15 @@ class Drawer {
   bool fontBold_ = false;
   double fontAdvance_ = 0;
   double fontHeight_ = 0;
-  cairo_font_face_t* regular_;
-  cairo_font_face_t* bold_;
+  cairo_font_face_t* faces_[2];                            // regular, bold
+  std::unordered_map<char32_t, unsigned long> glyphs_[2];  // of each face
   int onPage_ = 0;
   int page_ = 0;
-  Placed word_{};
-  bool wordBold_ = false;
-  int count_ = 0;
-  std::string text_;
+  Placed run_{};  // the print mode of the run: its advance and height
+  bool runBold_ = false;
+  std::vector<Placed> chars_;  // where each character of the run goes
+  std::vector<char32_t> codes_;
+  std::vector<cairo_glyph_t> glyphRun_;
 };
 
 // The advance of the font at size 1: every character of a monospaced font has it.
@@ -423,29 +406,12 @@ double unitAdvance(cairo_t* cr) {
   return advance > 0.1 && advance < 2 ? advance : 0.6;
 }
 
-bool startsWith(std::span<const unsigned char> run, std::size_t at, std::string_view text) {
-  if (run.size() < at + text.size()) return false;
-  return std::equal(text.begin(), text.end(), run.begin() + static_cast<std::ptrdiff_t>(at),
-                    [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
-}
-
 }  // namespace
 
-PdfPaper detectPdfPaper(std::span<const unsigned char> run) {
-  if (startsWith(run, 0, "\x1b@")) return PdfPaper::formFeed;
-  if (startsWith(run, 0,
-                 "\x1b"
-                 "E")) {
-    if (startsWith(run, 2, "\x1b(s16.66h")) return PdfPaper::avery5160;
-    if (startsWith(run, 2, "\x1b(s10h")) return PdfPaper::avery5161;
-    return PdfPaper::laserPage;
-  }
-  return PdfPaper::formFeed;
-}
-
-Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& settings,
-                    const std::filesystem::path& out, int* pages) {
-  PdfPaper kind = settings.paper == PdfPaper::fromRun ? detectPdfPaper(run) : settings.paper;
+extern "C" __attribute__((visibility("default"))) bool pelidor_draw_pdf(PdfDrawing* drawing) {
+  std::span<const unsigned char> run(drawing->run, drawing->size);
+  const PdfSettings& settings = drawing->settings;
+  PdfPaper kind = settings.paper;
 
   // Continuous dot-matrix paper is Letter width, or as wide as the widest line of the run
   // needs, in whole inches.
@@ -458,128 +424,25 @@ Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& setti
     if (needed > kPageWidth) width = std::ceil(needed);
   }
 
-  Replacement next;
-  if (int err = beginReplacement(out, 0666, next)) return Condition{condition::deviceIoError, err};
-  PdfOutput output;
-  output.fd = next.work.fd();
-
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-      writePdf, &output, width * kPointsPerInch, kPageHeight * kPointsPerInch);
+      writePdf, drawing, width * kPointsPerInch, kPageHeight * kPointsPerInch);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "PELIDOR printout");
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "PELIDOR 3.21");
   cairo_t* cr = cairo_create(surface);
   double unit = unitAdvance(cr);
-  int drawn = 0;
   {
     Paper paper(kind, settings, unit);
     Drawer drawer(cr, paper, unit);
     Interpreter draw([&](const Mark& m) { drawer.add(m); });
     draw.run(run);
-    drawn = drawer.finish();
+    drawing->pages = drawer.finish();
   }
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-
-  if (output.error != 0) return Condition{condition::deviceIoError, output.error};
-  if (status != CAIRO_STATUS_SUCCESS) return Condition{condition::deviceFault, 0};
-  if (ReplaceFailure failed = commitReplacement(next)) {
-    return Condition{condition::deviceIoError, failed.error};
-  }
-  if (pages) *pages = drawn;
-  return {};
-}
-
-Condition takePdfRunName(const std::filesystem::path& folder, Clock& clock,
-                         std::filesystem::path& out) {
-  std::string date = clock.dateText();  // MM-DD-YYYY
-  std::string time = clock.timeText();  // HH:MM:SS
-  std::string stem = "PELIDOR-" + date.substr(6, 4) + "-" + date.substr(0, 2) + "-" +
-                     date.substr(3, 2) + "-" + time.substr(0, 2) + time.substr(3, 2) +
-                     time.substr(6, 2);
-  for (int n = 1; n < 1000; ++n) {
-    std::filesystem::path name =
-        folder / (stem + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".pdf");
-    int fd = fileops::openCreate(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      out = name;
-      return {};
-    }
-    if (errno != EEXIST) return Condition{condition::deviceIoError, errno};
-  }
-  return Condition{condition::deviceIoError, EEXIST};
-}
-
-bool parsePdfOffset(std::string_view text, PdfSettings& settings) {
-  auto comma = text.find(',');
-  if (comma == std::string_view::npos) return false;
-  double values[2];
-  std::string_view parts[2] = {text.substr(0, comma), text.substr(comma + 1)};
-  for (int k = 0; k < 2; ++k) {
-    std::string_view part = parts[k];
-    if (!part.empty() && part[0] == '+') part.remove_prefix(1);
-    auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), values[k]);
-    if (part.empty() || error != std::errc() || end != part.data() + part.size()) return false;
-    if (!std::isfinite(values[k]) || std::abs(values[k]) > 1) return false;
-  }
-  settings.offsetX = values[0];
-  settings.offsetY = values[1];
-  return true;
-}
-
-namespace {
-
-class PdfPrinterPort final : public PrinterPort {
- public:
-  PdfPrinterPort(std::filesystem::path path, PdfSettings settings, Clock* clock)
-      : path_(std::move(path)), settings_(settings), clock_(clock) {}
-  ~PdfPrinterPort() override {
-    if (!run_.empty()) finishRun();
-  }
-  PdfPrinterPort(const PdfPrinterPort&) = delete;
-  PdfPrinterPort& operator=(const PdfPrinterPort&) = delete;
-
-  Condition send(std::span<const unsigned char> bytes) override {
-    run_.insert(run_.end(), bytes.begin(), bytes.end());
-    return {};
-  }
-
-  Condition finishRun() override {
-    if (run_.empty()) return {};
-    std::vector<unsigned char> run;
-    run.swap(run_);
-    std::error_code ec;
-    bool folder = std::filesystem::is_directory(path_, ec);
-    std::filesystem::path target = path_;
-    if (folder) {
-      if (Condition named = takePdfRunName(path_, clock_ ? *clock_ : systemClock_, target)) {
-        return named;
-      }
-    }
-    Condition drawn = renderPdf(run, settings_, target);
-    if (drawn && folder) fileops::unlink(target.c_str());
-    return drawn;
-  }
-
-  // The PDF is always ready to take a run.
-  std::uint8_t readStatus() override { return kReadyStatus; }
-
- private:
-  std::filesystem::path path_;
-  PdfSettings settings_;
-  Clock* clock_;
-  SystemClock systemClock_;
-  std::vector<unsigned char> run_;
-};
-
-}  // namespace
-
-std::unique_ptr<PrinterPort> makePdfPrinterPort(std::filesystem::path path, PdfSettings settings,
-                                                Clock* clock) {
-  return std::make_unique<PdfPrinterPort>(std::move(path), settings, clock);
+  return status == CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace pelidor::platform

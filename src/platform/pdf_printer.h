@@ -37,11 +37,16 @@ struct PdfSettings {
 PdfPaper detectPdfPaper(std::span<const unsigned char> run);
 
 // Draws one print run into a PDF file at `out`, replacing it only once the new file is
-// complete. Fails with a device fault (the PDF could not be drawn) or a device I/O error (it
-// could not be written), with the system's error number where there is one.
+// complete. Fails with a device fault (the PDF could not be drawn), a device I/O error (it
+// could not be written), with the system's error number where there is one, or device
+// unavailable when the drawing module cannot be opened (see pdfPrinterProblem).
 // `pages`, when given, receives the number of pages drawn.
 Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& settings,
                     const std::filesystem::path& out, int* pages = nullptr);
+
+// Opens the drawing module, pelidor-pdf.so, when it is not open yet: empty when it is open,
+// otherwise what keeps it from opening, in words.
+std::string pdfPrinterProblem();
 
 // Takes a new file name in `folder` for a run printed at the date and time of `clock`:
 // PELIDOR-1990-03-05-090533.pdf, or -2, -3 ... after it when that name is taken. The file is

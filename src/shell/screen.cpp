@@ -38,11 +38,12 @@ std::string keyIfWaiting(Program& p) {
   return take(p, p.platform.terminal->readKey(0));
 }
 
-std::string pollKeyClockStopped(Program& p) {
+std::string pollKeyClockStopped(Program& p, int mostMs) {
   show(p);
-  // Sleeps on the keyboard until a key comes or the clock's next second, whichever is first.
-  std::string key =
-      take(p, p.platform.terminal->readKey(std::max(1, p.platform.clock->msToNextSecond())));
+  // Sleeps on the keyboard until a key comes, the clock's next second or the caller's own
+  // limit, whichever is first.
+  int waitMs = std::min(p.platform.clock->msToNextSecond(), mostMs);
+  std::string key = take(p, p.platform.terminal->readKey(std::max(1, waitMs)));
   // F1 shows the help of where the user stands and comes back as no key at all, so every
   // question and field carries on as if nothing had been pressed.
   if (key == platform::keys::kF1 && p.helpPages && p.helpTopic != HelpTopic::none) {

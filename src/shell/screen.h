@@ -2,6 +2,7 @@
 // polling and the footers that end most commands.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -70,8 +71,9 @@ void beep(Program& p);
 // The key already waiting, or empty, without any wait (sort, search, print loops that must not
 // pause); the terminal is brought up to date at most every 16 ms.
 std::string keyIfWaiting(Program& p);
-// The key pressed before the next clock second, as typed, or empty.
-std::string pollKeyClockStopped(Program& p);
+// The key pressed before the next clock second, or within `mostMs` when that is sooner, as
+// typed, or empty.
+std::string pollKeyClockStopped(Program& p, int mostMs = std::numeric_limits<int>::max());
 // The key pressed before the next clock second, upper-cased, or empty after updating the clock.
 std::string pollKeyClockRunning(Program& p);
 // Waits for a key with the clock standing still; returns its first byte, as typed.

@@ -104,8 +104,8 @@ void showTitle(Program& p) {
   // The title stays for about three seconds; a key ends it at once and is discarded.
   p.helpTopic = shell::HelpTopic::title;
   std::int64_t end = p.platform.clock->steadyMs() + kTitleWaitMs;
-  while (p.platform.clock->steadyMs() < end) {
-    if (!pollKeyClockStopped(p).empty()) break;
+  for (std::int64_t left = kTitleWaitMs; left > 0; left = end - p.platform.clock->steadyMs()) {
+    if (!pollKeyClockStopped(p, static_cast<int>(left)).empty()) break;
   }
 }
 

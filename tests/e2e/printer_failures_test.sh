@@ -59,4 +59,9 @@ try_destination "/dev/full" 7 "/dev/full: No space left on device"
 try_destination "/dev/full" 8 "/dev/full: No space left on device"
 try_destination "folder" 7 "folder: Is a directory"
 try_destination "missing/out.prn" 8 "missing/out.prn: No such file or directory"
+# A PDF printer whose drawing module is missing: a copy of the program without it.
+mkdir -p "$WORK/alone"
+cp "$PELIDOR" "$WORK/alone/pelidor"
+PELIDOR=$WORK/alone/pelidor try_destination "pdf:out.pdf" 7 \
+  "No PDF printer: pelidor-pdf.so is not installed"
 finish

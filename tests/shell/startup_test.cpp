@@ -109,6 +109,21 @@ TEST(Title, EndsByItselfAfterAboutThreeSeconds) {
   EXPECT_GE(t.clock().steadyMs(), 3000);
 }
 
+TEST(Title, WaitEndsOnTimeBetweenClockSeconds) {
+  // Started half-way through a clock second, the title's waits must not run on to the tick
+  // after its three seconds are up.
+  TestProgram t;
+  t.clock().advance(500);
+  t.pause(5000);
+  std::int64_t endedMs = 0;
+  t.run([&](Program& p) {
+    showTitle(p);
+    endedMs = p.platform.clock->steadyMs();
+    throw ProgramEnd{0, {}};
+  });
+  EXPECT_EQ(endedMs, 3500);
+}
+
 TEST(Title, IbmProfileLine) {
   TestProgram t;
   t.program().platform.firmware = platform::makeFirmware(MachineKind::ibm, 254, false);

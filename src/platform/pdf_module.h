@@ -1,0 +1,30 @@
+// Between the program and the PDF printer's drawing, which is a module of its own
+// (pelidor-pdf.so) so that cairo and the libraries it needs are loaded only when a print run is
+// drawn into a PDF. The module is looked for beside the program, then in the folder it is
+// installed in.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/pdf_printer.h"
+
+namespace pelidor::platform {
+
+// One print run to draw. The module hands the PDF's bytes to `write` as it makes them.
+struct PdfDrawing {
+  const unsigned char* run = nullptr;
+  std::size_t size = 0;
+  PdfSettings settings;  // its paper told already
+  // Takes the next bytes of the PDF; false when they could not be written.
+  bool (*write)(void* closure, const unsigned char* data, unsigned int length) = nullptr;
+  void* closure = nullptr;
+  int pages = 0;  // set by the module: the pages drawn
+};
+
+// The module's one entry point, pelidor_draw_pdf: true when the whole PDF was drawn and taken.
+using PdfDrawFunction = bool (*)(PdfDrawing* drawing);
+
+inline constexpr const char* kPdfModuleFile = "pelidor-pdf.so";
+inline constexpr const char* kPdfDrawSymbol = "pelidor_draw_pdf";
+
+}  // namespace pelidor::platform

@@ -1,0 +1,218 @@
+// The PDF printer's part that needs no cairo: the paper of a run, the names of run files, the
+// printer offset, and the port that gathers a run's bytes. The drawing is done by the module
+// pelidor-pdf.so (pdf_printer.cpp), opened the first time a run is drawn.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/file_ops.h"
+#include "platform/pdf_module.h"
+#include "platform/pdf_printer.h"
+#include "platform/replace_file.h"
+
+namespace pelidor::platform {
+namespace {
+
+constexpr std::uint8_t kReadyStatus = 198;
+
+bool startsWith(std::span<const unsigned char> run, std::size_t at, std::string_view text) {
+  if (run.size() < at + text.size()) return false;
+  return std::equal(text.begin(), text.end(), run.begin() + static_cast<std::ptrdiff_t>(at),
+                    [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
+}
+
+struct PdfModule {
+  PdfDrawFunction draw = nullptr;
+  std::string error;  // why it could not be opened
+};
+
+// Opens the module beside the running program, or else in the library folder of its
+// installation: next to the program's bin folder (an installation moved elsewhere), then where
+// it was installed.
+PdfModule openPdfModule() {
+  std::vector<std::filesystem::path> folders;
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    folders.push_back(self.parent_path());
+    folders.push_back(self.parent_path().parent_path() / PELIDOR_PDF_MODULE_SUBDIR);
+  }
+  folders.emplace_back(PELIDOR_PDF_MODULE_DIR);
+  for (const std::filesystem::path& folder : folders) {
+    std::filesystem::path file = folder / kPdfModuleFile;
+    if (::access(file.c_str(), F_OK) != 0) continue;
+    void* module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) return PdfModule{nullptr, ::dlerror()};
+    void* draw = ::dlsym(module, kPdfDrawSymbol);
+    if (!draw) return PdfModule{nullptr, file.string() + " is not the PDF printer"};
+    return PdfModule{reinterpret_cast<PdfDrawFunction>(draw), {}};
+  }
+  return PdfModule{nullptr, std::string(kPdfModuleFile) + " is not installed"};
+}
+
+const PdfModule& pdfModule() {
+  static const PdfModule module = openPdfModule();
+  return module;
+}
+
+// Takes the module's PDF output into the run's work file.
+struct PdfOutput {
+  int fd = -1;
+  int error = 0;
+};
+
+bool writePdf(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<PdfOutput*>(closure);
+  if (out->error == 0) out->error = writeFully(out->fd, data, length);
+  return out->error == 0;
+}
+
+}  // namespace
+
+std::string pdfPrinterProblem() {
+  const PdfModule& module = pdfModule();
+  return module.draw ? std::string() : "No PDF printer: " + module.error;
+}
+
+PdfPaper detectPdfPaper(std::span<const unsigned char> run) {
+  if (startsWith(run, 0, "\x1b@")) return PdfPaper::formFeed;
+  if (startsWith(run, 0,
+                 "\x1b"
+                 "E")) {
+    if (startsWith(run, 2, "\x1b(s16.66h")) return PdfPaper::avery5160;
+    if (startsWith(run, 2, "\x1b(s10h")) return PdfPaper::avery5161;
+    return PdfPaper::laserPage;
+  }
+  return PdfPaper::formFeed;
+}
+
+Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& settings,
+                    const std::filesystem::path& out, int* pages) {
+  const PdfModule& module = pdfModule();
+  if (!module.draw) return Condition{condition::deviceUnavailable, 0};
+  Replacement next;
+  if (int err = beginReplacement(out, 0666, next)) return Condition{condition::deviceIoError, err};
+  PdfOutput output;
+  output.fd = next.work.fd();
+  PdfDrawing drawing;
+  drawing.run = run.data();
+  drawing.size = run.size();
+  drawing.settings = settings;
+  if (drawing.settings.paper == PdfPaper::fromRun) drawing.settings.paper = detectPdfPaper(run);
+  drawing.write = writePdf;
+  drawing.closure = &output;
+  bool drawn = module.draw(&drawing);
+  if (output.error != 0) return Condition{condition::deviceIoError, output.error};
+  if (!drawn) return Condition{condition::deviceFault, 0};
+  if (ReplaceFailure failed = commitReplacement(next)) {
+    return Condition{condition::deviceIoError, failed.error};
+  }
+  if (pages) *pages = drawing.pages;
+  return {};
+}
+
+Condition takePdfRunName(const std::filesystem::path& folder, Clock& clock,
+                         std::filesystem::path& out) {
+  std::string date = clock.dateText();  // MM-DD-YYYY
+  std::string time = clock.timeText();  // HH:MM:SS
+  std::string stem = "PELIDOR-" + date.substr(6, 4) + "-" + date.substr(0, 2) + "-" +
+                     date.substr(3, 2) + "-" + time.substr(0, 2) + time.substr(3, 2) +
+                     time.substr(6, 2);
+  for (int n = 1; n < 1000; ++n) {
+    std::filesystem::path name =
+        folder / (stem + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".pdf");
+    int fd = fileops::openCreate(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      out = name;
+      return {};
+    }
+    if (errno != EEXIST) return Condition{condition::deviceIoError, errno};
+  }
+  return Condition{condition::deviceIoError, EEXIST};
+}
+
+bool parsePdfOffset(std::string_view text, PdfSettings& settings) {
+  auto comma = text.find(',');
+  if (comma == std::string_view::npos) return false;
+  double values[2];
+  std::string_view parts[2] = {text.substr(0, comma), text.substr(comma + 1)};
+  for (int k = 0; k < 2; ++k) {
+    std::string_view part = parts[k];
+    if (!part.empty() && part[0] == '+') part.remove_prefix(1);
+    auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), values[k]);
+    if (part.empty() || error != std::errc() || end != part.data() + part.size()) return false;
+    if (!std::isfinite(values[k]) || std::abs(values[k]) > 1) return false;
+  }
+  settings.offsetX = values[0];
+  settings.offsetY = values[1];
+  return true;
+}
+
+namespace {
+
+class PdfPrinterPort final : public PrinterPort {
+ public:
+  PdfPrinterPort(std::filesystem::path path, PdfSettings settings, Clock* clock)
+      : path_(std::move(path)), settings_(settings), clock_(clock) {}
+  ~PdfPrinterPort() override {
+    if (!run_.empty()) finishRun();
+  }
+  PdfPrinterPort(const PdfPrinterPort&) = delete;
+  PdfPrinterPort& operator=(const PdfPrinterPort&) = delete;
+
+  Condition send(std::span<const unsigned char> bytes) override {
+    if (run_.empty()) {
+      reason_ = pdfPrinterProblem();
+      if (!reason_.empty()) return Condition{condition::deviceUnavailable, 0};
+    }
+    run_.insert(run_.end(), bytes.begin(), bytes.end());
+    return {};
+  }
+
+  Condition finishRun() override {
+    if (run_.empty()) return {};
+    std::vector<unsigned char> run;
+    run.swap(run_);
+    std::error_code ec;
+    bool folder = std::filesystem::is_directory(path_, ec);
+    std::filesystem::path target = path_;
+    if (folder) {
+      if (Condition named = takePdfRunName(path_, clock_ ? *clock_ : systemClock_, target)) {
+        return named;
+      }
+    }
+    Condition drawn = renderPdf(run, settings_, target);
+    if (drawn && folder) fileops::unlink(target.c_str());
+    return drawn;
+  }
+
+  // The PDF is always ready to take a run.
+  std::uint8_t readStatus() override { return kReadyStatus; }
+  std::string failureReason() const override { return reason_; }
+
+ private:
+  std::filesystem::path path_;
+  PdfSettings settings_;
+  Clock* clock_;
+  SystemClock systemClock_;
+  std::vector<unsigned char> run_;
+  std::string reason_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterPort> makePdfPrinterPort(std::filesystem::path path, PdfSettings settings,
+                                                Clock* clock) {
+  return std::make_unique<PdfPrinterPort>(std::move(path), settings, clock);
+}
+
+}  // namespace pelidor::platform
