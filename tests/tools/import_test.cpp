@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "datafile/other_program.h"
+#include "platform/clock.h"
 #include "support/test_program.h"
 #include "tools/check_list.h"
 #include "tools/csv.h"
@@ -61,12 +62,17 @@ TEST(ImportCsv, ExportThenImportGivesTheSameEntriesByteForByte) {
   }
 
   // The new file: a header as ADD RECORDS leaves a new file, which check finds clean.
-  std::string bytes = appendEntries("", rows.records, "12-24-1990");
+  testing::writeFileBytes(dir / "in.csv", toCsv(exportEntries(list)));
+  ASSERT_EQ(importCommand({(dir / "in.csv").string(), (dir / "NEW.PLD").string()}), 0);
+  std::string bytes = testing::readFileBytes(dir / "NEW.PLD");
   ASSERT_EQ(bytes.size(), (entries.size() + 1) * 128);
-  std::string expectedHeader = testing::headerBytes(
-      {static_cast<int>(entries.size()) + 1, "", "12-24-1990", std::nullopt, "PELIDOR 3.21"});
+  std::string expectedHeader =
+      testing::headerBytes({static_cast<int>(entries.size()) + 1, "",
+                            platform::SystemClock().dateText(), std::nullopt, "PELIDOR 3.21"});
   EXPECT_EQ(bytes.substr(0, 128), expectedHeader);
-  testing::writeFileBytes(dir / "NEW.PLD", bytes);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(bytes.substr((i + 1) * 128, 128), entries[i]) << "entry " << i + 1;
+  }
   PathList written;
   ASSERT_EQ(readPathList(dir / "NEW.PLD", written), "");
   CheckReport report = checkList(written, "NEW.PLD");
@@ -227,13 +233,18 @@ TEST(ImportList, AnExistingListEndsUnsortedWithTodaysDate) {
   std::string stale = entry('B', "LEFT BEHIND BY A SORT");
   testing::FixtureHeader header{2, "CITY", "01-02-1980", std::string("MY CLIENTS"), "PELIDOR 3.21"};
   std::string old = testing::headerBytes(header) + one + stale;
-  ImportRows rows = readImportRows(kHeader + "business,ACME,,,,,,,\r\nbusiness,ZENITH,,,,,,,\r\n");
+  const std::string csv = kHeader + "business,ACME,,,,,,,\r\nbusiness,ZENITH,,,,,,,\r\n";
+  ImportRows rows = readImportRows(csv);
   ASSERT_EQ(rows.records.size(), 2u);
-  std::string bytes = appendEntries(old, rows.records, "12-24-1990");
+  testing::TempDir dir;
+  testing::writeFileBytes(dir / "LIST.PLD", old);
+  testing::writeFileBytes(dir / "in.csv", csv);
+  ASSERT_EQ(importCommand({(dir / "in.csv").string(), (dir / "LIST.PLD").string()}), 0);
+  std::string bytes = testing::readFileBytes(dir / "LIST.PLD");
   ASSERT_EQ(bytes.size(), 4u * 128);
   header.lastRecord = 4;
   header.sortState = "";
-  header.lastUpdate = "12-24-1990";
+  header.lastUpdate = platform::SystemClock().dateText();
   EXPECT_EQ(bytes.substr(0, 128), testing::headerBytes(header));
   EXPECT_EQ(bytes.substr(128, 128), one);
   EXPECT_EQ(bytes.substr(256, 128), bytesOf(rows.records[0]));  // over the stale record
