@@ -253,12 +253,12 @@ int exportCommand(const std::vector<std::string>& args) {
     return 1;
   }
   if (missing > 0) {
+    int whole = std::max(0, list.wholeRecords - 1);
     toolMessage(tool, shownName(file) + ": the header counts " +
                           std::to_string(list.lastRecord - 1) +
-                          " entries but the file holds only " +
-                          std::to_string(std::max(0, list.wholeRecords - 1)) +
-                          " whole records after it; the " + std::to_string(missing) +
-                          " past its end are left out");
+                          " entries but the file holds only " + std::to_string(whole) +
+                          (whole == 1 ? " whole record" : " whole records") + " after it; the " +
+                          std::to_string(missing) + " past its end are left out");
     return 1;
   }
   return 0;

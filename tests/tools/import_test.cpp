@@ -6,6 +6,7 @@
 
 #include "datafile/other_program.h"
 #include "platform/clock.h"
+#include "platform/file_ops.h"
 #include "support/test_program.h"
 #include "tools/check_list.h"
 #include "tools/csv.h"
@@ -303,6 +304,45 @@ TEST(ImportCommand, AListInUseByARunningProgramIsLeftAlone) {
   EXPECT_EQ(importCommand({csvPath, listPath}), 0);
   EXPECT_EQ(testing::readFileBytes(listPath).size(), 3u * 128);
 }
+
+#ifdef PELIDOR_FAULT_INJECTION
+// Each file-changing call of an append made to fail in turn: the list is then the new one, or
+// the old one byte for byte, including the unused record the new ones were written over. The
+// last four calls are the append's own (the records, their flush, the header, its flush).
+TEST(ImportCommand, AFailureAtAnyStepOfTheAppendLeavesTheOldListByteForByte) {
+  testing::TempDir dir;
+  std::string listPath = (dir / "LIST.PLD").string();
+  std::string csvPath = (dir / "in.csv").string();
+  std::string old = pldFile({}, {entry('P', "DOE!JANE!!!", "", "", "", "", "", "", "")}) +
+                    entry('B', "LEFT BEHIND BY A SORT");
+  testing::writeFileBytes(csvPath, kHeader + "business,ACME,,,,,,,\r\nbusiness,ZENITH,,,,,,,\r\n");
+  // The calls of a run like those below: a second one, whatever the first leaves beside the list.
+  ::testing::internal::CaptureStdout();
+  for (int run = 0; run < 2; ++run) {
+    testing::writeFileBytes(listPath, old);
+    platform::fileops::setFaultPlan("");
+    ASSERT_EQ(importCommand({csvPath, listPath}), 0);
+  }
+  (void)::testing::internal::GetCapturedStdout();
+  const std::uint64_t calls = platform::fileops::callCount();
+  const std::string appended = testing::readFileBytes(listPath);
+  ASSERT_GE(calls, 4u);
+  for (std::uint64_t k = 1; k <= calls; ++k) {
+    testing::writeFileBytes(listPath, old);
+    platform::fileops::setFaultPlan("eio:" + std::to_string(k));
+    ::testing::internal::CaptureStderr();
+    int status = importCommand({csvPath, listPath});
+    std::string err = ::testing::internal::GetCapturedStderr();
+    platform::fileops::setFaultPlan("");
+    std::string bytes = testing::readFileBytes(listPath);
+    if (k + 4 > calls) {
+      EXPECT_EQ(status, 1) << "eio:" << k;
+      EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+    }
+    EXPECT_TRUE(status == 0 ? bytes == appended : bytes == old) << "eio:" << k;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace pelidor::tools
