@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "datafile/file_name_dialog.h"
+#include "datafile/list_lock.h"
 #include "platform/file_ops.h"
-#include "platform/platform.h"
 #include "shell/text.h"
 
 namespace pelidor::tools {
@@ -109,10 +109,7 @@ std::string readPathList(const fs::path& path, PathList& list) {
 }
 
 bool isDataFileHeader(const datafile::Record& header) {
-  // The same test SELECT FILES makes, on a console that nobody sees.
-  platform::Platform quiet;
-  shell::Program p(quiet);
-  return datafile::isDataFile(p, header, true);
+  return datafile::isDataFileHeader(header, true);
 }
 
 bool isDataFileList(const PathList& list) {
