@@ -265,8 +265,14 @@ int checkCommand(const std::vector<std::string>& args) {
     return usageError(tool, a.files.empty() ? "no list file given" : "one list file only");
   }
   PathList list;
-  if (std::string error = readPathList(a.files[0], list); !error.empty()) {
+  datafile::ListLock lock;  // no program changes the list while it is read
+  if (std::string error = openHeldList(a.files[0], list, ListAccess::read, lock); !error.empty()) {
     toolMessage(tool, "cannot read " + shownName(a.files[0]) + ": " + error);
+    return 1;
+  }
+  if (lock.inUse()) {
+    toolMessage(tool,
+                shownName(a.files[0]) + " is in use by another PELIDOR; try again when it is done");
     return 1;
   }
   CheckReport report = checkList(list, a.files[0]);

@@ -213,8 +213,13 @@ int exportCommand(const std::vector<std::string>& args) {
 
   PathList list;
   const std::string& file = a.files[0];
-  if (std::string error = readPathList(file, list); !error.empty()) {
+  datafile::ListLock lock;  // no program changes the list while it is read
+  if (std::string error = openHeldList(file, list, ListAccess::read, lock); !error.empty()) {
     toolMessage(tool, "cannot read " + shownName(file) + ": " + error);
+    return 1;
+  }
+  if (lock.inUse()) {
+    toolMessage(tool, shownName(file) + " is in use by another PELIDOR; try again when it is done");
     return 1;
   }
   if (!isDataFileList(list)) {

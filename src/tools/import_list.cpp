@@ -3,6 +3,8 @@
 
 #include "datafile/list_lock.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -578,17 +580,6 @@ std::string readWhole(const std::string& path, std::string& out) {
   return {};
 }
 
-// Takes the lock of the list at `path` (its hidden lock file beside it). True when another
-// program holds it; a folder that takes no lock file leaves the list unlocked, as in the
-// program.
-bool holdList(const std::string& path, datafile::ListLock& lock) {
-  std::filesystem::path absolute = std::filesystem::absolute(path);
-  platform::Drives drives;
-  drives.folders[0] = absolute.parent_path().string();
-  platform::Condition c = datafile::lockList(drives, "A:" + absolute.filename().string(), lock);
-  return !c && lock.inUse();
-}
-
 // The bytes of the records, one after the other.
 std::string_view bytesOf(const std::vector<Record>& records) {
   return {reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record)};
@@ -637,9 +628,10 @@ std::string appendInPlace(const PathList& list, const std::vector<Record>& recor
 }
 
 // Writes a new list holding `records` under `header` at `path`, in one step: until the work
-// file is renamed into place there is no list of that name.
+// file is renamed into place there is no list of that name. The new file is locked by `lock`
+// before it takes the name.
 std::string createList(const std::string& path, const std::vector<Record>& records,
-                       const Record& header) {
+                       const Record& header, datafile::ListLock& lock) {
   platform::Replacement next;
   if (int err = platform::beginReplacement(path, 0666, next)) return std::strerror(err);
   std::string_view bytes = bytesOf(records);
@@ -648,6 +640,10 @@ std::string createList(const std::string& path, const std::vector<Record>& recor
     err = platform::writeFully(next.work.fd(), bytes.data(), bytes.size(), datafile::kRecordSize);
   }
   if (err != 0) return std::strerror(err);  // the work file goes with `next`
+  datafile::lockNewVersion(next.work.fd(), lock);
+  // A list another program made meanwhile is not written over.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) return "another program created it meanwhile";
   if (platform::ReplaceFailure failed = platform::commitReplacement(next)) {
     return std::strerror(failed.error);
   }
@@ -688,27 +684,21 @@ int importCommand(const std::vector<std::string>& args) {
     return 1;
   }
 
-  // The list: a new one, or an existing data file that takes the new entries at its end. Only
-  // its header is read. What is not a file is refused before anything else is done.
+  // The list: a new one, or an existing data file that takes the new entries at its end,
+  // locked against the program and the other tools while it changes. Only its header is read.
+  // What is not a file is refused before anything else is done.
   const std::string listName = shownName(listPath);
   PathList list;
-  auto openList = [&] {
-    std::string error = openPathList(listPath, list, ListAccess::write);
-    if (!error.empty() && !list.missing) {
-      toolMessage(tool, "cannot use " + listName + " as a list: " + error + "; nothing imported");
-      return false;
-    }
-    return true;
-  };
-  if (!openList()) return 1;
-  // No running program may have the list open while it is read and changed: hold it the way
-  // the program's own commands do, and read the header again under the hold.
   datafile::ListLock lock;
-  if (holdList(listPath, lock)) {
+  if (std::string error = openHeldList(listPath, list, ListAccess::write, lock);
+      !error.empty() && !list.missing) {
+    toolMessage(tool, "cannot use " + listName + " as a list: " + error + "; nothing imported");
+    return 1;
+  }
+  if (lock.inUse()) {
     toolMessage(tool, listName + " is in use by another PELIDOR; nothing imported");
     return 1;
   }
-  if (!openList()) return 1;
   const bool exists = !list.missing;
   if (exists && list.size > 0 && !isDataFileList(list)) {
     toolMessage(tool, listName + " is not a data file of this program; nothing imported");
@@ -732,7 +722,7 @@ int importCommand(const std::vector<std::string>& args) {
   Record header = importedHeader(list.header, list.size < datafile::kRecordSize,
                                  rows.records.size(), clock.dateText());
   std::string error = exists ? appendInPlace(list, rows.records, header)
-                             : createList(listPath, rows.records, header);
+                             : createList(listPath, rows.records, header, lock);
   if (!error.empty()) {
     toolMessage(tool, "cannot write " + listName + ": " + error + "; nothing imported");
     return 1;

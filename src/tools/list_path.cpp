@@ -49,6 +49,29 @@ ssize_t readFully(int fd, void* data, std::size_t size, std::uint64_t offset) {
   return static_cast<ssize_t>(done);
 }
 
+// The size and the header of the list open in `list`; only a regular file is a list.
+std::string readHead(PathList& list) {
+  list.header = datafile::Record{};
+  struct stat st {};
+  if (::fstat(list.file.fd(), &st) != 0) return errorText(errno);
+  if (!S_ISREG(st.st_mode)) return notAFile(st.st_mode);
+  // Reads from a regular file never wait; the flag only matters for what was refused above.
+  ::fcntl(list.file.fd(), F_SETFL, ::fcntl(list.file.fd(), F_GETFL) & ~O_NONBLOCK);
+  list.size = static_cast<std::uint64_t>(st.st_size);
+
+  const std::uint64_t recordSize = datafile::kRecordSize;
+  const std::uint64_t most = kMostRecords;
+  list.wholeRecords = static_cast<int>(std::min(most, list.size / recordSize));
+  list.presentRecords = static_cast<int>(std::min(most, (list.size + recordSize - 1) / recordSize));
+  std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(list.size, recordSize));
+  ssize_t got = readFully(list.file.fd(), list.header.data(), want, 0);
+  if (got < 0) return errorText(errno);
+  if (static_cast<std::size_t>(got) < want) return "it ended while its header was read";
+  list.storedLastRecord = datafile::getLastRecord(list.header);
+  list.lastRecord = list.storedLastRecord < 1 ? 1 : list.storedLastRecord;
+  return {};
+}
+
 }  // namespace
 
 Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
@@ -84,28 +107,22 @@ std::string openPathList(const fs::path& path, PathList& list, ListAccess access
     list.missing = err == ENOENT;
     return errorText(err);
   }
-  struct stat st {};
-  if (::fstat(list.file.fd(), &st) != 0) return errorText(errno);
-  if (!S_ISREG(st.st_mode)) return notAFile(st.st_mode);
-  // Reads from a regular file never wait; the flag only matters for what was refused above.
-  ::fcntl(list.file.fd(), F_SETFL, ::fcntl(list.file.fd(), F_GETFL) & ~O_NONBLOCK);
-  list.size = static_cast<std::uint64_t>(st.st_size);
-
-  const std::uint64_t recordSize = datafile::kRecordSize;
-  const std::uint64_t most = kMostRecords;
-  list.wholeRecords = static_cast<int>(std::min(most, list.size / recordSize));
-  list.presentRecords = static_cast<int>(std::min(most, (list.size + recordSize - 1) / recordSize));
-  std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(list.size, recordSize));
-  ssize_t got = readFully(list.file.fd(), list.header.data(), want, 0);
-  if (got < 0) return errorText(errno);
-  if (static_cast<std::size_t>(got) < want) return "it ended while its header was read";
-  list.storedLastRecord = datafile::getLastRecord(list.header);
-  list.lastRecord = list.storedLastRecord < 1 ? 1 : list.storedLastRecord;
-  return {};
+  return readHead(list);
 }
 
 std::string readPathList(const fs::path& path, PathList& list) {
   return openPathList(path, list, ListAccess::read);
+}
+
+std::string openHeldList(const fs::path& path, PathList& list, ListAccess access,
+                         datafile::ListLock& lock) {
+  for (int attempt = 0;; ++attempt) {
+    if (std::string error = openPathList(path, list, access); !error.empty()) return error;
+    datafile::LockTry taken = datafile::lockOpenList(list.file.fd(), path, lock);
+    if (taken == datafile::LockTry::inUse) return {};
+    if (taken != datafile::LockTry::moved) return readHead(list);  // as it is under the lock
+    if (attempt >= 100) return "it is replaced again and again by another program";
+  }
 }
 
 bool isDataFileHeader(const datafile::Record& header) {

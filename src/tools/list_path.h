@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datafile/list_file.h"
+#include "datafile/list_lock.h"
 #include "platform/replace_file.h"
 
 namespace pelidor::tools {
@@ -60,6 +61,12 @@ std::string openPathList(const std::filesystem::path& path, PathList& list,
                          ListAccess access = ListAccess::read);
 // The same, for reading.
 std::string readPathList(const std::filesystem::path& path, PathList& list);
+// Opens the list as openPathList does and locks it against the program and the other tools
+// (see datafile::lockOpenList), opening it again while another program replaces it under
+// that name; the header is read under the lock. Afterwards `lock.inUse()` tells that another
+// program holds it. A missing list is neither opened nor locked.
+std::string openHeldList(const std::filesystem::path& path, PathList& list, ListAccess access,
+                         datafile::ListLock& lock);
 
 // Whether the header belongs to one of the program's data files (the test SELECT FILES makes).
 bool isDataFileHeader(const datafile::Record& header);

@@ -294,13 +294,25 @@ TEST(ImportCommand, AListInUseByARunningProgramIsLeftAlone) {
   testing::writeFileBytes(csvPath, kHeader + "business,ACME,,,,,,,\r\n");
   platform::Drives drives;
   drives.folders[0] = dir.path().string();
+  // By any name that reaches the file, and for the tools that only read it too.
+  std::filesystem::create_symlink(listPath, dir / "ALIAS.PLD");
+  std::filesystem::create_hard_link(listPath, dir / "HARD.PLD");
   {
     testing::OtherProgram other(drives, "A:LIST.PLD");
     ASSERT_TRUE(other.holds());
-    EXPECT_EQ(importCommand({csvPath, listPath}), 1);
+    ::testing::internal::CaptureStderr();
+    for (const char* alias : {"LIST.PLD", "ALIAS.PLD", "HARD.PLD"}) {
+      std::string path = (dir / alias).string();
+      EXPECT_EQ(importCommand({csvPath, path}), 1) << alias;
+      EXPECT_EQ(runListTool({"check", path}), 1) << alias;
+      EXPECT_EQ(runListTool({"export", path, "-o", (dir / "out.csv").string()}), 1) << alias;
+    }
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("ALIAS.PLD is in use by another PELIDOR"), std::string::npos) << err;
     EXPECT_EQ(testing::readFileBytes(listPath), old);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.csv"));
   }
-  EXPECT_EQ(importCommand({csvPath, listPath}), 0);
+  EXPECT_EQ(importCommand({csvPath, (dir / "ALIAS.PLD").string()}), 0);
   EXPECT_EQ(testing::readFileBytes(listPath).size(), 3u * 128);
 }
 
