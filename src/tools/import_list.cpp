@@ -137,9 +137,9 @@ std::string characterName(char32_t ch) {
   if (ch == U'\n' || ch == U'\r') return "a line break";
   if (ch == U'\t') return "a tab";
   if (ch < 32 || ch == 127) return "the control character " + std::to_string(ch);
-  std::string out = "\"";
-  platform::appendUtf8(out, ch);
-  return out + "\"";
+  std::string character;
+  platform::appendUtf8(character, ch);
+  return "\"" + shell::shownSafely(character) + "\"";  // a C1 control shows escaped
 }
 
 // The value of a field in code page 437, or why it cannot be stored: a character that code

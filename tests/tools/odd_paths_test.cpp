@@ -109,6 +109,9 @@ TEST(ListToolMessages, OutsideDataIsShownEscapedAndCut) {
       {"Kind,Name," + title + "\r\nbusiness,A,x\r\n", "LIST.PLD", "\\x1b]0;owned\\x07"},
       {"Kind,Name," + clear + "\r\n", "LIST.PLD", "\\x1b[2J"},
       {"Kind,Name,\xED\xA0\x80\r\n", "LIST.PLD", "\\xed\\xa0\\x80"},
+      {"Kind,Name\r\nbusiness,A\xC2\x9B"
+       "2J\r\n",
+       "LIST.PLD", "\"\\xc2\\x9b\""},
       {"Kind,Name\r\nbusiness," + huge + "\r\n", "LIST.PLD", "WWW\xE2\x80\xA6\""},
       {"Kind,Name,City\r\nbusiness,A," + huge + "\r\n", "LIST.PLD", "WWW\xE2\x80\xA6\""},
       {"Kind,Name\r\nbusiness,A\r\n", "nowhere/" + title + ".PLD", "\\x1b]0;owned\\x07.PLD"},
