@@ -713,6 +713,15 @@ int importCommand(const std::vector<std::string>& args) {
                                    " entries; nothing imported");
     return 1;
   }
+  if (exists && list.lastRecord > list.wholeRecords && list.size > 0) {
+    // Appending after records that are not there would make entries of the NULs between.
+    toolMessage(tool, listName + " is damaged: its header counts " +
+                          std::to_string(list.lastRecord - 1) +
+                          " entries but the file holds only " +
+                          std::to_string(std::max(0, list.wholeRecords - 1)) +
+                          " whole records after it (see pelidor check); nothing imported");
+    return 1;
+  }
   if (exists && rows.records.empty()) {
     std::printf("No rows to import; %s is unchanged.\n", listName.c_str());
     return 0;
