@@ -1,8 +1,9 @@
-// Small text helpers every screen and option reader shares: upper-casing and trimming. Only
-// the ASCII letters a to z change case; every other byte, code page 437 letters included,
-// stays as it is.
+// Small text helpers every screen and tool shares: upper-casing, trimming, and showing outside
+// data safely in a message. Only the ASCII letters a to z change case; every other byte, code
+// page 437 letters included, stays as it is.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,11 @@ std::string upcase(std::string_view text);
 std::string trim(std::string_view text, std::string_view blanks = " ");
 // `text` without its trailing spaces.
 std::string trimRight(std::string_view text);
+
+// Outside data (a file name, a cell of a CSV file) made safe to quote in a message: valid UTF-8
+// characters other than control characters are shown as they are; a control character, each
+// byte that is not part of valid UTF-8, and a backslash are written as escapes (\x1b, \\).
+// A text longer than `most` characters once escaped is cut after `most` and ends in "…".
+std::string shownSafely(std::string_view text, std::size_t most = 60);
 
 }  // namespace pelidor::shell

@@ -2,13 +2,13 @@
 #include "tools/check_list.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "platform/cp437.h"
 #include "record/places.h"
 #include "record/telephone.h"
 #include "shell/field_editor.h"
+#include "shell/text.h"
 #include "shell/texts.h"
 #include "tools/list_tools.h"
 
@@ -19,10 +19,7 @@ using datafile::getField;
 using datafile::Record;
 namespace fields = datafile::fields;
 
-std::string trimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using shell::trimRight;
 
 bool blank(std::string_view s) {
   return s.find_first_not_of(' ') == std::string_view::npos;
@@ -156,7 +153,7 @@ std::string notADataFileReason(const PathList& list) {
 CheckReport checkList(const PathList& list, std::string_view name) {
   CheckReport report;
   std::string& text = report.text;
-  const std::string file(name);
+  const std::string file = shownName(name);
   report.dataFile = isDataFileList(list);
   if (!report.dataFile) {
     report.problems.push_back(notADataFileReason(list));
@@ -212,15 +209,18 @@ CheckReport checkList(const PathList& list, std::string_view name) {
 
   // Records the header counts beyond the end of the file read as NULs: entries for the
   // program, and covered by the problem above.
-  const long presentRecords = static_cast<long>((list.size + recordSize - 1) / recordSize);
   for (int n = 2; n <= list.lastRecord; ++n) {
-    Record record = recordAt(list, n);
+    Record record;
+    if (std::string error = readRecord(list, n, record); !error.empty()) {
+      report.problems.push_back("the file could not be read: " + error);
+      break;
+    }
     if (datafile::isDeletedRecord(record)) {
       ++report.deleted;
       continue;
     }
     ++report.entries;
-    if (n > presentRecords) continue;
+    if (n > list.presentRecords) continue;
     for (const std::string& p : entryProblems(record)) {
       report.problems.push_back("entry " + std::to_string(n - 1) + ": " + p);
     }
@@ -232,7 +232,7 @@ CheckReport checkList(const PathList& list, std::string_view name) {
           " beyond the last record in use (ignored).\n";
   for (const std::string& p : report.problems) {
     std::string line = p;
-    line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    line[0] = shell::upcase(line[0]);
     text += line + ".\n";
   }
   text +=
@@ -269,8 +269,14 @@ int checkCommand(const std::vector<std::string>& args) {
     return usageError(tool, a.files.empty() ? "no list file given" : "one list file only");
   }
   PathList list;
-  if (std::string error = readPathList(a.files[0], list); !error.empty()) {
-    toolMessage(tool, "cannot read " + a.files[0] + ": " + error);
+  datafile::ListLock lock;  // no program changes the list while it is read
+  if (std::string error = openHeldList(a.files[0], list, ListAccess::read, lock); !error.empty()) {
+    toolMessage(tool, "cannot read " + shownName(a.files[0]) + ": " + error);
+    return 1;
+  }
+  if (lock.inUse()) {
+    toolMessage(tool,
+                shownName(a.files[0]) + " is in use by another PELIDOR; try again when it is done");
     return 1;
   }
   CheckReport report = checkList(list, a.files[0]);

@@ -13,15 +13,14 @@ std::string spreadsheetSafe(std::string_view value) {
   return std::string(value);
 }
 
-std::string toCsv(const std::vector<ExportEntry>& entries) {
-  std::vector<std::string> header(kColumnNames.begin(), kColumnNames.end());
-  std::string out = csvRow(header);
-  for (const ExportEntry& e : entries) {
-    std::vector<std::string> values = exportColumns(e);
-    for (std::string& v : values) v = spreadsheetSafe(v);
-    out += csvRow(values);
-  }
-  return out;
+std::string csvStart() {
+  return csvRow(std::vector<std::string>(kColumnNames.begin(), kColumnNames.end()));
+}
+
+std::string csvEntry(const ExportEntry& e) {
+  std::vector<std::string> values = exportColumns(e);
+  for (std::string& v : values) v = spreadsheetSafe(v);
+  return csvRow(values);
 }
 
 }  // namespace pelidor::tools

@@ -27,20 +27,20 @@ std::string jsonString(std::string_view value) {
 
 }  // namespace
 
-std::string toJson(const std::vector<ExportEntry>& entries) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    std::vector<std::string> values = exportColumns(entries[i]);
-    out += i == 0 ? "\n  {" : ",\n  {";
-    for (std::size_t k = 0; k < values.size(); ++k) {
-      if (k > 0) out += ", ";
-      out += jsonString(kJsonKeys[k]) + ": ";
-      out += k == 0 ? values[k] : jsonString(values[k]);
-    }
-    out += "}";
+// The array opens with the first entry, or closes at once when there is none.
+std::string jsonEntry(const ExportEntry& e, bool first) {
+  std::vector<std::string> values = exportColumns(e);
+  std::string out = first ? "[\n  {" : ",\n  {";
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (k > 0) out += ", ";
+    out += jsonString(kJsonKeys[k]) + ": ";
+    out += k == 0 ? values[k] : jsonString(values[k]);
   }
-  out += entries.empty() ? "]\n" : "\n]\n";
-  return out;
+  return out + "}";
+}
+
+std::string jsonEnd(bool any) {
+  return any ? "\n]\n" : "[]\n";
 }
 
 }  // namespace pelidor::tools

@@ -1,6 +1,7 @@
 // Export of a data file: the entries in readable form, their UIDs, and `pelidor export`.
 #include "tools/export_list.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "platform/cp437.h"
 #include "present/record_format.h"
+#include "shell/text.h"
 #include "tools/list_tools.h"
 #include "tools/sha1.h"
 
@@ -18,16 +20,8 @@ namespace {
 using datafile::getField;
 namespace fields = datafile::fields;
 
-std::string trimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-std::string trim(std::string s) {
-  s = trimRight(std::move(s));
-  s.erase(0, s.find_first_not_of(' ') == std::string::npos ? s.size() : s.find_first_not_of(' '));
-  return s;
-}
+using shell::trim;
+using shell::trimRight;
 
 std::string utf8(std::string_view cp437) {
   return platform::cp437ToUtf8(cp437);
@@ -89,37 +83,89 @@ std::string entryUid(const datafile::Record& record, int occurrence) {
   return uuidV5(key);
 }
 
-std::vector<ExportEntry> exportEntries(const PathList& list) {
-  std::vector<ExportEntry> entries;
+ExportEntry exportEntry(const datafile::Record& record, int number) {
+  ExportEntry e;
+  e.number = number;
+  e.business = record[0] == 'B';
+  std::string nameField = getField(record, fields::name);
+  if (e.business) {
+    e.name = utf8(trimRight(nameField));
+  } else {
+    record::PersonalName parts = record::splitPersonalName(nameField);
+    e.name = utf8(trimRight(record::naturalOrderName(parts)));
+    e.parts = {utf8(parts.title), utf8(parts.first), utf8(parts.middle), utf8(parts.last),
+               utf8(parts.suffix)};
+  }
+  e.organization = utf8(trimRight(getField(record, fields::organization)));
+  e.street = utf8(trimRight(getField(record, fields::street)));
+  e.city = utf8(trimRight(getField(record, fields::city)));
+  e.state = utf8(trimRight(getField(record, fields::state)));
+  e.postalCode = utf8(trimRight(present::formatPostalCode(getField(record, fields::postalCode))));
+  e.telephone = utf8(trim(present::formatPhone(getField(record, fields::telephone))));
+  e.idCode = utf8(trimRight(getField(record, fields::idCode)));
+  return e;
+}
+
+std::string forEachEntry(const PathList& list, bool withUids,
+                         const std::function<void(const ExportEntry&)>& take, int& missing) {
+  missing = 0;
   std::map<std::string, int> seen;  // entries alike in name mode, name and organization
   for (int n = 2; n <= list.lastRecord; ++n) {
-    datafile::Record record = recordAt(list, n);
-    if (datafile::isDeletedRecord(record)) continue;
-    ExportEntry e;
-    e.number = n - 1;
-    e.business = record[0] == 'B';
-    std::string nameField = getField(record, fields::name);
-    if (e.business) {
-      e.name = utf8(trimRight(nameField));
-    } else {
-      record::PersonalName parts = record::splitPersonalName(nameField);
-      e.name = utf8(trimRight(record::naturalOrderName(parts)));
-      e.parts = {utf8(parts.title), utf8(parts.first), utf8(parts.middle), utf8(parts.last),
-                 utf8(parts.suffix)};
+    if (n > list.wholeRecords) {
+      // What reading past the end gives is NUL padding, not entries.
+      missing = list.lastRecord - n + 1;
+      break;
     }
-    e.organization = utf8(trimRight(getField(record, fields::organization)));
-    e.street = utf8(trimRight(getField(record, fields::street)));
-    e.city = utf8(trimRight(getField(record, fields::city)));
-    e.state = utf8(trimRight(getField(record, fields::state)));
-    e.postalCode = utf8(trimRight(present::formatPostalCode(getField(record, fields::postalCode))));
-    e.telephone = utf8(trim(present::formatPhone(getField(record, fields::telephone))));
-    e.idCode = utf8(trimRight(getField(record, fields::idCode)));
-    std::string key = getField(record, fields::nameMode) + getField(record, fields::name) +
-                      getField(record, fields::organization);
-    e.uid = entryUid(record, ++seen[key]);
-    entries.push_back(std::move(e));
+    datafile::Record record;
+    if (std::string error = readRecord(list, n, record); !error.empty()) return error;
+    if (datafile::isDeletedRecord(record)) continue;
+    ExportEntry e = exportEntry(record, n - 1);
+    if (withUids) {
+      std::string key = getField(record, fields::nameMode) + getField(record, fields::name) +
+                        getField(record, fields::organization);
+      e.uid = entryUid(record, ++seen[key]);
+    }
+    take(e);
   }
+  return {};
+}
+
+std::vector<ExportEntry> exportEntries(const PathList& list) {
+  std::vector<ExportEntry> entries;
+  int missing = 0;
+  forEachEntry(
+      list, true, [&](const ExportEntry& e) { entries.push_back(e); }, missing);
   return entries;
+}
+
+std::string exportStart(ExportFormat format) {
+  return format == ExportFormat::csv ? csvStart() : std::string();
+}
+
+std::string exportPiece(ExportFormat format, const ExportEntry& e, bool first) {
+  return format == ExportFormat::csv     ? csvEntry(e)
+         : format == ExportFormat::vcard ? vcardEntry(e)
+                                         : jsonEntry(e, first);
+}
+
+std::string exportEnd(ExportFormat format, bool any) {
+  return format == ExportFormat::json ? jsonEnd(any) : std::string();
+}
+
+std::string exportText(ExportFormat format, const std::vector<ExportEntry>& entries) {
+  std::string out = exportStart(format);
+  for (std::size_t i = 0; i < entries.size(); ++i) out += exportPiece(format, entries[i], i == 0);
+  return out + exportEnd(format, !entries.empty());
+}
+
+std::string toCsv(const std::vector<ExportEntry>& entries) {
+  return exportText(ExportFormat::csv, entries);
+}
+std::string toVcard(const std::vector<ExportEntry>& entries) {
+  return exportText(ExportFormat::vcard, entries);
+}
+std::string toJson(const std::vector<ExportEntry>& entries) {
+  return exportText(ExportFormat::json, entries);
 }
 
 namespace {
@@ -134,7 +180,8 @@ constexpr std::string_view kExportHelp =
     "  --output PATH   write to PATH instead of the standard output\n"
     "  --help          show this help and exit\n"
     "\n"
-    "Exit status: 0 done, 1 the list could not be read or the output written, 2 bad usage.\n";
+    "Exit status: 0 done; 1 the list could not be read, the output was not written, or the\n"
+    "list's header counts records past the end of the file (they are left out); 2 bad usage.\n";
 
 }  // namespace
 
@@ -166,26 +213,57 @@ int exportCommand(const std::vector<std::string>& args) {
 
   PathList list;
   const std::string& file = a.files[0];
-  if (std::string error = readPathList(file, list); !error.empty()) {
-    toolMessage(tool, "cannot read " + file + ": " + error);
+  datafile::ListLock lock;  // no program changes the list while it is read
+  if (std::string error = openHeldList(file, list, ListAccess::read, lock); !error.empty()) {
+    toolMessage(tool, "cannot read " + shownName(file) + ": " + error);
+    return 1;
+  }
+  if (lock.inUse()) {
+    toolMessage(tool, shownName(file) + " is in use by another PELIDOR; try again when it is done");
     return 1;
   }
   if (!isDataFileList(list)) {
-    toolMessage(tool, file + " is not a data file of this program");
+    toolMessage(tool, shownName(file) + " is not a data file of this program");
     return 1;
   }
   std::error_code ec;
   if (output != "-" && std::filesystem::equivalent(file, output, ec)) {
-    toolMessage(tool, "the output " + output + " is the list itself; nothing written");
+    toolMessage(tool, "the output " + shownName(output) + " is the list itself; nothing written");
     return 1;
   }
-  std::vector<ExportEntry> entries = exportEntries(list);
-  std::string text = format == ExportFormat::csv     ? toCsv(entries)
-                     : format == ExportFormat::vcard ? toVcard(entries)
-                                                     : toJson(entries);
-  std::string error = output == "-" ? writeAll(1, text) : replaceFile(output, text);
-  if (!error.empty()) {
-    toolMessage(tool, output == "-" ? "cannot write the standard output: " + error : error);
+  // Each entry is written as it is read, so a list of any length takes little memory.
+  Output out;
+  if (std::string error = out.open(output); !error.empty()) {
+    toolMessage(tool, error);
+    return 1;
+  }
+  out.put(exportStart(format));
+  bool any = false;
+  int missing = 0;
+  std::string readError = forEachEntry(
+      list, format == ExportFormat::vcard,
+      [&](const ExportEntry& e) {
+        out.put(exportPiece(format, e, !any));
+        any = true;
+      },
+      missing);
+  if (!readError.empty()) {
+    out.abandon();
+    toolMessage(tool, "cannot read " + shownName(file) + ": " + readError);
+    return 1;
+  }
+  out.put(exportEnd(format, any));
+  if (std::string error = out.finish(); !error.empty()) {
+    toolMessage(tool, error);
+    return 1;
+  }
+  if (missing > 0) {
+    int whole = std::max(0, list.wholeRecords - 1);
+    toolMessage(tool, shownName(file) + ": the header counts " +
+                          std::to_string(list.lastRecord - 1) +
+                          " entries but the file holds only " + std::to_string(whole) +
+                          (whole == 1 ? " whole record" : " whole records") + " after it; the " +
+                          std::to_string(missing) + " past its end are left out");
     return 1;
   }
   return 0;

@@ -3,6 +3,7 @@
 // code page 437 to UTF-8; postal codes and telephone numbers appear as the program prints them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,16 @@ struct ExportEntry {
   std::string uid;  // stable for the entry: see entryUid
 };
 
-// The entries of the file that are not deleted (records 2 to lastRecord).
+// The entry of record `record`, numbered `number`, without its UID.
+ExportEntry exportEntry(const datafile::Record& record, int number);
+
+// Passes each entry of the file that is not deleted (records 2 to lastRecord) to `take`, in
+// file order, with its UID when `withUids`. Records the header counts past the end of the file
+// are left out and counted in `missing`. Returns an empty text or why the file could not be
+// read.
+std::string forEachEntry(const PathList& list, bool withUids,
+                         const std::function<void(const ExportEntry&)>& take, int& missing);
+// All of them at once, with their UIDs.
 std::vector<ExportEntry> exportEntries(const PathList& list);
 
 // A UID that stays the same for an entry from one export to the next, whatever happens to
@@ -47,8 +57,21 @@ extern const std::vector<std::string_view> kJsonKeys;
 std::vector<std::string> exportColumns(const ExportEntry& e);
 
 // The three forms, each in a file of its own: export_csv.cpp, export_vcard.cpp,
-// export_json.cpp.
+// export_json.cpp. Each is written in pieces as the entries come: what comes before the first
+// entry, one entry (`first` for the first), and what follows the last (`any` when there was
+// one).
+std::string csvStart();
+std::string csvEntry(const ExportEntry& e);
+std::string vcardEntry(const ExportEntry& e);
+std::string jsonEntry(const ExportEntry& e, bool first);
+std::string jsonEnd(bool any);
 
+std::string exportStart(ExportFormat format);
+std::string exportPiece(ExportFormat format, const ExportEntry& e, bool first);
+std::string exportEnd(ExportFormat format, bool any);
+
+// A whole export of `entries`.
+std::string exportText(ExportFormat format, const std::vector<ExportEntry>& entries);
 std::string toCsv(const std::vector<ExportEntry>& entries);
 std::string toVcard(const std::vector<ExportEntry>& entries);
 std::string toJson(const std::vector<ExportEntry>& entries);

@@ -37,35 +37,32 @@ std::string vcardText(std::string_view value) {
   return out;
 }
 
-std::string toVcard(const std::vector<ExportEntry>& entries) {
-  std::string out;
-  for (const ExportEntry& e : entries) {
-    out += foldLine("BEGIN:VCARD");
-    out += foldLine("VERSION:3.0");
-    out += foldLine("FN:" + vcardText(e.name));
-    if (e.business) {
-      out += foldLine("N:;;;;");
-    } else {
-      // A suffix kept behind a comma (", PHD") goes into N without the comma.
-      std::string suffix = e.parts.suffix;
-      if (suffix.rfind(", ", 0) == 0) suffix.erase(0, 2);
-      out += foldLine("N:" + vcardText(e.parts.last) + ";" + vcardText(e.parts.first) + ";" +
-                      vcardText(e.parts.middle) + ";" + vcardText(e.parts.title) + ";" +
-                      vcardText(suffix));
-    }
-    if (!e.organization.empty()) out += foldLine("ORG:" + vcardText(e.organization));
-    if (!e.street.empty() || !e.city.empty() || !e.state.empty() || !e.postalCode.empty()) {
-      std::string country = record::isUsStateCode(e.state)    ? "US"
-                            : record::isCanadianCode(e.state) ? "CA"
-                                                              : "";
-      out += foldLine("ADR:;;" + vcardText(e.street) + ";" + vcardText(e.city) + ";" +
-                      vcardText(e.state) + ";" + vcardText(e.postalCode) + ";" + country);
-    }
-    if (!e.telephone.empty()) out += foldLine("TEL;TYPE=VOICE:" + vcardText(e.telephone));
-    if (!e.idCode.empty()) out += foldLine("CATEGORIES:" + vcardText(e.idCode));
-    out += foldLine("UID:urn:uuid:" + e.uid);
-    out += foldLine("END:VCARD");
+std::string vcardEntry(const ExportEntry& e) {
+  std::string out = foldLine("BEGIN:VCARD");
+  out += foldLine("VERSION:3.0");
+  out += foldLine("FN:" + vcardText(e.name));
+  if (e.business) {
+    out += foldLine("N:;;;;");
+  } else {
+    // A suffix kept behind a comma (", PHD") goes into N without the comma.
+    std::string suffix = e.parts.suffix;
+    if (suffix.rfind(", ", 0) == 0) suffix.erase(0, 2);
+    out += foldLine("N:" + vcardText(e.parts.last) + ";" + vcardText(e.parts.first) + ";" +
+                    vcardText(e.parts.middle) + ";" + vcardText(e.parts.title) + ";" +
+                    vcardText(suffix));
   }
+  if (!e.organization.empty()) out += foldLine("ORG:" + vcardText(e.organization));
+  if (!e.street.empty() || !e.city.empty() || !e.state.empty() || !e.postalCode.empty()) {
+    std::string country = record::isUsStateCode(e.state)    ? "US"
+                          : record::isCanadianCode(e.state) ? "CA"
+                                                            : "";
+    out += foldLine("ADR:;;" + vcardText(e.street) + ";" + vcardText(e.city) + ";" +
+                    vcardText(e.state) + ";" + vcardText(e.postalCode) + ";" + country);
+  }
+  if (!e.telephone.empty()) out += foldLine("TEL;TYPE=VOICE:" + vcardText(e.telephone));
+  if (!e.idCode.empty()) out += foldLine("CATEGORIES:" + vcardText(e.idCode));
+  out += foldLine("UID:urn:uuid:" + e.uid);
+  out += foldLine("END:VCARD");
   return out;
 }
 

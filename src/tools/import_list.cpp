@@ -3,6 +3,8 @@
 
 #include "datafile/list_lock.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -17,13 +19,16 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/file_ops.h"
 #include "platform/platform.h"
+#include "platform/replace_file.h"
 #include "platform/transliterate.h"
 #include "record/names.h"
 #include "record/places.h"
 #include "record/telephone.h"
 #include "record/typed_text.h"
 #include "shell/field_editor.h"
+#include "shell/text.h"
 #include "shell/texts.h"
 #include "tools/address_book_columns.h"
 #include "tools/csv.h"
@@ -44,25 +49,16 @@ bool blank(std::string_view s) {
   return s.find_first_not_of(' ') == std::string_view::npos;
 }
 
-std::string trim(std::string_view s) {
-  auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  auto last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
-}
-
-std::string inQuotes(std::string_view cp437) {
-  return "\"" + platform::cp437ToUtf8(cp437) + "\"";
-}
+using shell::trim;
 
 // How a character the entry form does not take is named in a message.
 std::string characterName(char32_t ch) {
   if (ch == U'\n' || ch == U'\r') return "a line break";
   if (ch == U'\t') return "a tab";
   if (ch < 32 || ch == 127) return "the control character " + std::to_string(ch);
-  std::string out = "\"";
-  platform::appendUtf8(out, ch);
-  return out + "\"";
+  std::string character;
+  platform::appendUtf8(character, ch);
+  return "\"" + shell::shownSafely(character) + "\"";  // a C1 control shows escaped
 }
 
 // The value of a field in code page 437, or why it cannot be stored: a control character, or
@@ -70,10 +66,16 @@ std::string characterName(char32_t ch) {
 // transliterated (`changed` tells).
 std::optional<std::string> listText(std::string_view utf8, bool typed, std::string& why,
                                     bool& changed) {
-  for (char c : utf8) {
-    auto b = static_cast<unsigned char>(c);
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    auto b = static_cast<unsigned char>(utf8[i]);
     if (b < 32 || b == 127) {
       why = "holds " + characterName(b) + ", which the entry form does not take";
+      return std::nullopt;
+    }
+    // The C1 controls U+0080 to U+009F, which UTF-8 writes as C2 80 to C2 9F.
+    if (b == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0) {
+      why = "holds " + characterName(static_cast<unsigned char>(utf8[i + 1])) +
+            ", a control character, which the entry form does not take";
       return std::nullopt;
     }
   }
@@ -321,8 +323,7 @@ class RowReader {
     }
     // A name changed in a spreadsheet without its parts, or the other way round. Only the
     // program's own export keeps both; elsewhere a full name beside its parts is left aside.
-    std::string reading = record::naturalOrderName(*parsed);
-    while (!reading.empty() && reading.back() == ' ') reading.pop_back();
+    std::string reading = shell::trimRight(record::naturalOrderName(*parsed));
     if (checkAgreement_ && fromParts && !blank(*name) &&
         record::cleanInput(*name, true) != record::cleanInput(reading, true)) {
       problems_.push_back("the name " + inQuotes(record::cleanInput(*name, true)) +
@@ -467,7 +468,7 @@ void readTableRows(std::string_view text, const ImportOptions& options, ImportRo
   if (!columns.unknown.empty()) {
     std::string names;
     for (const std::string& n : columns.unknown)
-      names += (names.empty() ? "\"" : ", \"") + n + "\"";
+      names += (names.empty() ? "\"" : ", \"") + shell::shownSafely(n) + "\"";
     bool one = columns.unknown.size() == 1;
     if (options.strict) {
       result.error = line + (one ? "the header names a column " : "the header names columns ") +
@@ -545,38 +546,23 @@ ImportRows readImportRows(std::string_view bytes, const ImportOptions& options) 
   return result;
 }
 
-std::string appendEntries(std::string_view existing, const std::vector<Record>& records,
-                          const std::string& today) {
-  constexpr auto kSize = static_cast<std::size_t>(datafile::kRecordSize);
-  std::string bytes(existing);
-  Record header{};
-  if (bytes.size() >= kSize) std::copy_n(bytes.begin(), kSize, header.begin());
+datafile::Record importedHeader(const datafile::Record& old, bool newFile, std::size_t added,
+                                const std::string& today) {
+  Record header = old;
   int stored = datafile::getLastRecord(header);
   int last = stored < 1 ? 1 : stored;
-
-  std::size_t end = (static_cast<std::size_t>(last) + records.size()) * kSize;
-  if (bytes.size() < end) bytes.resize(end, '\0');
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    std::copy(
-        records[i].begin(), records[i].end(),
-        bytes.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(last) + i) * kSize));
-  }
-
   // The header as ADD RECORDS writes it when it ends. A new file (or one that never got its
   // header) starts from NULs: no description, and unsorted.
-  bool added = !records.empty();
-  bool newFile = existing.size() < kSize;
-  datafile::putLastRecord(header, last + static_cast<int>(records.size()));
-  if (added || newFile) {
+  datafile::putLastRecord(header, last + static_cast<int>(added));
+  if (added > 0 || newFile) {
     datafile::putLeft(header, datafile::header::sortState, datafile::unsortedState());
   }
   datafile::putLeft(header, datafile::header::reserved, "");
   datafile::putLeft(header, datafile::header::programTag, shell::programTitle);
-  if (added || header[static_cast<std::size_t>(datafile::header::lastUpdate.offset)] == 0) {
+  if (added > 0 || header[static_cast<std::size_t>(datafile::header::lastUpdate.offset)] == 0) {
     datafile::putLeft(header, datafile::header::lastUpdate, today);
   }
-  std::copy(header.begin(), header.end(), bytes.begin());
-  return bytes;
+  return header;
 }
 
 namespace {
@@ -619,15 +605,74 @@ std::string readWhole(const std::string& path, std::string& out) {
   return {};
 }
 
-// Takes the lock of the list at `path` (its hidden lock file beside it). True when another
-// program holds it; a folder that takes no lock file leaves the list unlocked, as in the
-// program.
-bool holdList(const std::string& path, datafile::ListLock& lock) {
-  std::filesystem::path absolute = std::filesystem::absolute(path);
-  platform::Drives drives;
-  drives.folders[0] = absolute.parent_path().string();
-  platform::Condition c = datafile::lockList(drives, "A:" + absolute.filename().string(), lock);
-  return !c && lock.inUse();
+// The bytes of the records, one after the other.
+std::string_view bytesOf(const std::vector<Record>& records) {
+  return {reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record)};
+}
+
+// Appends `records` to the open list after its last record in use, flushes them to the disk,
+// then writes and flushes `header`. Until the header is written the list reads as before,
+// since every reader ignores the records past the last one in use; on a failure at any step
+// the bytes written over and the old length are put back. Returns an empty text or why the
+// list was not changed.
+std::string appendInPlace(const PathList& list, const std::vector<Record>& records,
+                          const Record& header) {
+  namespace fileops = platform::fileops;
+  const int fd = list.file.fd();
+  const std::uint64_t offset = static_cast<std::uint64_t>(list.lastRecord) * datafile::kRecordSize;
+  std::string_view bytes = bytesOf(records);
+  const std::uint64_t end = offset + bytes.size();
+
+  // Records past the last in use that the new ones go over, kept to be put back.
+  std::string overwritten;
+  if (offset < list.size) {
+    std::size_t length = static_cast<std::size_t>(std::min(list.size, end) - offset);
+    if (std::string error = readBytes(list, offset, length, overwritten); !error.empty()) {
+      return error;
+    }
+  }
+  int err = platform::writeFully(fd, bytes.data(), bytes.size(), offset);
+  if (err == 0 && fileops::fsync(fd) != 0) err = errno;
+  bool headerTried = false;
+  if (err == 0) {
+    headerTried = true;
+    err = platform::writeFully(fd, header.data(), header.size(), 0);
+    if (err == 0 && fileops::fsync(fd) != 0) err = errno;
+  }
+  if (err == 0) return {};
+
+  // Back to the old list: its header, the records written over, its length.
+  if (headerTried && list.size >= datafile::kRecordSize) {
+    platform::writeFully(fd, list.header.data(), list.header.size(), 0);
+  }
+  if (!overwritten.empty())
+    platform::writeFully(fd, overwritten.data(), overwritten.size(), offset);
+  if (end > list.size) fileops::ftruncate(fd, static_cast<off_t>(list.size));
+  fileops::fsync(fd);
+  return std::strerror(err);
+}
+
+// Writes a new list holding `records` under `header` at `path`, in one step: until the work
+// file is renamed into place there is no list of that name. The new file is locked by `lock`
+// before it takes the name.
+std::string createList(const std::string& path, const std::vector<Record>& records,
+                       const Record& header, datafile::ListLock& lock) {
+  platform::Replacement next;
+  if (int err = platform::beginReplacement(path, 0666, next)) return std::strerror(err);
+  std::string_view bytes = bytesOf(records);
+  int err = platform::writeFully(next.work.fd(), header.data(), header.size(), 0);
+  if (err == 0) {
+    err = platform::writeFully(next.work.fd(), bytes.data(), bytes.size(), datafile::kRecordSize);
+  }
+  if (err != 0) return std::strerror(err);  // the work file goes with `next`
+  datafile::lockNewVersion(next.work.fd(), lock);
+  // A list another program made meanwhile is not written over.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) return "another program created it meanwhile";
+  if (platform::ReplaceFailure failed = platform::commitReplacement(next)) {
+    return std::strerror(failed.error);
+  }
+  return {};
 }
 
 }  // namespace
@@ -650,19 +695,20 @@ int importCommand(const std::vector<std::string>& args) {
 
   std::string csvText;
   if (std::string error = readWhole(csvPath, csvText); !error.empty()) {
-    toolMessage(tool, "cannot read " + csvName + ": " + error);
+    toolMessage(tool, "cannot read " + shownName(csvName) + ": " + error);
     return 1;
   }
   ImportRows rows = readImportRows(csvText, options);
   if (!rows.error.empty()) {
-    toolMessage(tool, csvName + ": " + rows.error + "; nothing imported");
+    toolMessage(tool, shownName(csvName) + ": " + rows.error + "; nothing imported");
     return 1;
   }
   for (const RefusedRow& w : rows.warnings) {
-    std::fprintf(stderr, "%s:%d: warning: %s\n", csvName.c_str(), w.line, w.reason.c_str());
+    std::fprintf(stderr, "%s:%d: warning: %s\n", shownName(csvName).c_str(), w.line,
+                 w.reason.c_str());
   }
   for (const RefusedRow& r : rows.refused) {
-    std::fprintf(stderr, "%s:%d: %s\n", csvName.c_str(), r.line, r.reason.c_str());
+    std::fprintf(stderr, "%s:%d: %s\n", shownName(csvName).c_str(), r.line, r.reason.c_str());
   }
   if (!rows.refused.empty()) {
     toolMessage(tool, std::to_string(rows.refused.size()) + " of " + std::to_string(rows.rows) +
@@ -672,46 +718,49 @@ int importCommand(const std::vector<std::string>& args) {
   std::error_code ec;
   bool exists = std::filesystem::exists(listPath, ec);
   if (rows.records.empty()) {
-    toolMessage(tool, csvName + " holds no entries to import (" + rows.source + " without data " +
-                          "rows); " + listPath + (exists ? " is unchanged" : " is not created"));
+    toolMessage(tool, shownName(csvName) + " holds no entries to import (" + rows.source +
+                          " without data rows); " + shownName(listPath) +
+                          (exists ? " is unchanged" : " is not created"));
     return 1;
   }
 
-  // No running program may have the list open while it is read and replaced: hold it the way
-  // the program's own commands do.
+  // The list: a new one, or an existing data file that takes the new entries at its end,
+  // locked against the program and the other tools while it changes. Only its header is read.
+  // What is not a file is refused before anything else is done.
+  const std::string listName = shownName(listPath);
+  PathList list;
   datafile::ListLock lock;
-  if (!dryRun && holdList(listPath, lock)) {
-    toolMessage(tool, listPath + " is in use by another PELIDOR; nothing imported");
+  if (std::string error =
+          openHeldList(listPath, list, dryRun ? ListAccess::read : ListAccess::write, lock);
+      !error.empty() && !list.missing) {
+    toolMessage(tool, "cannot use " + listName + " as a list: " + error + "; nothing imported");
     return 1;
   }
-
-  // The list: a new one, or an existing data file that takes the new entries at its end.
-  std::string existing;
-  int before = 1;  // the list's lastRecord before the import
-  if (exists) {
-    PathList list;
-    if (std::string error = readPathList(listPath, list); !error.empty()) {
-      toolMessage(tool, "cannot read " + listPath + ": " + error + "; nothing imported");
-      return 1;
-    }
-    if (list.size > 0 && !isDataFileList(list)) {
-      toolMessage(tool, listPath + " is not a data file of this program; nothing imported");
-      return 1;
-    }
-    before = list.lastRecord;
-    if (list.lastRecord + static_cast<long>(rows.records.size()) > kMostRecords) {
-      toolMessage(tool, listPath + " holds " + std::to_string(list.lastRecord - 1) +
-                            " entries and can take at most " + std::to_string(kMostRecords - 1) +
-                            "; nothing imported");
-      return 1;
-    }
-    if (std::string error = dryRun ? "" : readWhole(listPath, existing); !error.empty()) {
-      toolMessage(tool, "cannot read " + listPath + ": " + error + "; nothing imported");
-      return 1;
-    }
-  } else if (rows.records.size() + 1 > static_cast<std::size_t>(kMostRecords)) {
-    toolMessage(tool, "a list can take at most " + std::to_string(kMostRecords - 1) +
-                          " entries; nothing imported");
+  if (lock.inUse()) {
+    toolMessage(tool, listName + " is in use by another PELIDOR; nothing imported");
+    return 1;
+  }
+  exists = !list.missing;
+  if (exists && list.size > 0 && !isDataFileList(list)) {
+    toolMessage(tool, listName + " is not a data file of this program; nothing imported");
+    return 1;
+  }
+  const int before = list.lastRecord;  // 1 for a new list
+  if (before + static_cast<long>(rows.records.size()) > kMostRecords) {
+    toolMessage(tool, exists ? listName + " holds " + std::to_string(before - 1) +
+                                   " entries and can take at most " +
+                                   std::to_string(kMostRecords - 1) + "; nothing imported"
+                             : "a list can take at most " + std::to_string(kMostRecords - 1) +
+                                   " entries; nothing imported");
+    return 1;
+  }
+  if (exists && list.lastRecord > list.wholeRecords && list.size > 0) {
+    // Appending after records that are not there would make entries of the NULs between.
+    toolMessage(tool, listName + " is damaged: its header counts " +
+                          std::to_string(list.lastRecord - 1) +
+                          " entries but the file holds only " +
+                          std::to_string(std::max(0, list.wholeRecords - 1)) +
+                          " whole records after it (see pelidor check); nothing imported");
     return 1;
   }
   auto entries = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " entry" : " entries"); };
@@ -720,24 +769,27 @@ int importCommand(const std::vector<std::string>& args) {
       const Record& r = rows.records[i];
       std::string name = datafile::getField(r, fields::name);
       if (r[0] != 'B') name = record::naturalOrderName(record::splitPersonalName(name));
-      std::printf("%s:%d: would add %s\n", csvName.c_str(), rows.recordLines[i],
+      std::printf("%s:%d: would add %s\n", shownName(csvName).c_str(), rows.recordLines[i],
                   platform::cp437ToUtf8(trim(name)).c_str());
     }
     std::printf("Would add %s (%s) to %s%s; it would hold %s. Nothing written (--dry-run).\n",
-                entries(rows.records.size()).c_str(), rows.source.c_str(), listPath.c_str(),
+                entries(rows.records.size()).c_str(), rows.source.c_str(), listName.c_str(),
                 exists ? "" : ", a new list",
                 entries(static_cast<std::size_t>(before - 1) + rows.records.size()).c_str());
     return 0;
   }
 
   platform::SystemClock clock;
-  std::string bytes = appendEntries(existing, rows.records, clock.dateText());
-  if (std::string error = replaceFile(listPath, bytes); !error.empty()) {
-    toolMessage(tool, error + "; nothing imported");
+  Record header = importedHeader(list.header, list.size < datafile::kRecordSize,
+                                 rows.records.size(), clock.dateText());
+  std::string error = exists ? appendInPlace(list, rows.records, header)
+                             : createList(listPath, rows.records, header, lock);
+  if (!error.empty()) {
+    toolMessage(tool, "cannot write " + listName + ": " + error + "; nothing imported");
     return 1;
   }
   std::printf("Added %s to %s; it holds %s.\n", entries(rows.records.size()).c_str(),
-              listPath.c_str(),
+              listName.c_str(),
               entries(static_cast<std::size_t>(before - 1) + rows.records.size()).c_str());
   std::string name = std::filesystem::path(listPath).filename().string();
   if (!exists && !platform::isListableDataFileName(name)) {

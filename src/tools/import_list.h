@@ -39,12 +39,11 @@ struct ImportRows {
 // or without a byte-order mark, or UTF-16 with one; any line ends.
 ImportRows readImportRows(std::string_view bytes, const ImportOptions& options = {});
 
-// The new contents of a data file: `existing` (the old bytes, empty for a new file) with
-// `records` appended after its last record, and the header written as ADD RECORDS leaves it
+// The header of a list after `added` entries were appended to it, as ADD RECORDS leaves it
 // (lastRecord, unsorted, today's date, reserved spaces, the program tag; the description
-// kept).
-std::string appendEntries(std::string_view existing, const std::vector<datafile::Record>& records,
-                          const std::string& today);
+// kept). `old` is the list's header before, all NULs for a new file (`newFile`).
+datafile::Record importedHeader(const datafile::Record& old, bool newFile, std::size_t added,
+                                const std::string& today);
 
 // `pelidor import`: returns the exit status.
 int importCommand(const std::vector<std::string>& args);

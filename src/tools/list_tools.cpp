@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "shell/text.h"
 
 #include "tools/check_list.h"
 #include "tools/export_list.h"
@@ -89,7 +90,7 @@ ToolArgs parseToolArgs(const std::vector<std::string>& args,
 }
 
 std::string inQuotes(std::string_view cp437) {
-  return "\"" + platform::cp437ToUtf8(cp437) + "\"";
+  return "\"" + shell::shownSafely(platform::cp437ToUtf8(cp437)) + "\"";
 }
 
 void toolMessage(std::string_view tool, std::string_view message) {

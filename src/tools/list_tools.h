@@ -32,7 +32,8 @@ ToolArgs parseToolArgs(const std::vector<std::string>& args,
                        const std::map<std::string, std::string>& shortNames = {},
                        const std::vector<std::string>& flagOptions = {});
 
-// A text of a list, from code page 437, in UTF-8 between quotation marks, for a message.
+// A text of a list, from code page 437, in UTF-8 between quotation marks, for a message:
+// escaped and cut as shell::shownSafely does.
 std::string inQuotes(std::string_view cp437);
 
 // Prints "pelidor TOOL: message" on standard error.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/transliterate.h"
+#include "shell/text.h"
 
 namespace pelidor::tools {
 namespace {
@@ -73,9 +74,14 @@ std::string utf8Error(std::string_view text, int firstLine) {
   std::size_t bad = platform::invalidUtf8At(text);
   if (bad == std::string_view::npos) return {};
   auto breaks = std::count(text.begin(), text.begin() + static_cast<long>(bad), '\n');
-  return "line " + std::to_string(firstLine + breaks) +
-         ": the text is not valid UTF-8 (a broken, overlong or out-of-range character); save the "
-         "file as UTF-8 or UTF-16";
+  // The bytes of the broken character, shown escaped: those from it up to the next ASCII one.
+  std::size_t end = bad + 1;
+  while (end < text.size() && end < bad + 4 && static_cast<unsigned char>(text[end]) >= 0x80) {
+    ++end;
+  }
+  return "line " + std::to_string(firstLine + breaks) + ": the text is not valid UTF-8 (\"" +
+         shell::shownSafely(text.substr(bad, end - bad)) +
+         "\", a broken, overlong or out-of-range character); save the file as UTF-8 or UTF-16";
 }
 
 }  // namespace pelidor::tools

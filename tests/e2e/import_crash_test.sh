@@ -2,7 +2,9 @@
 # A failure at any moment of an import or an export leaves the old file as it was: each
 # file-changing call in turn is made to fail (I/O error, disk full) or the process is killed
 # just before it; the list is then either the old one or the whole new one, never a mix, and
-# a failed run says so and leaves no temporary file behind.
+# a failed run says so and leaves no temporary file behind. An import appends in place: killed
+# after its new records and before its header, it leaves the old list with records past its
+# last one, which every reader ignores; a failure it sees puts the old bytes back.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pld_lib.sh"
 screen() { echo "(no terminal in this journey)"; }
@@ -33,7 +35,8 @@ run_faults() {
         [[ $fault == kill && $rc != 0 ]] || ((rc == 0)) ||
           fail "$name $fault:$k: new file but exit status $rc"
         replaced=$((replaced + 1))
-      elif { [[ "$old" == - && ! -e TARGET ]]; } || { [[ "$old" != - ]] && cmp -s TARGET "$old"; }; then
+      elif { [[ "$old" == - && ! -e TARGET ]]; } || { [[ "$old" != - ]] && cmp -s TARGET "$old"; } ||
+        { [[ $fault == kill && -n "${APPENDS:-}" ]] && reads_as "$old"; }; then
         ((rc != 0)) || fail "$name $fault:$k: old file kept but exit status 0"
         kept=$((kept + 1))
         if [[ $fault != kill ]]; then
@@ -51,6 +54,12 @@ run_faults() {
   ((kept > 0 && replaced > 0)) || fail "$name: $kept runs kept the old file, $replaced the new"
 }
 
+# reads_as OLD: TARGET begins with the bytes of the list OLD, header included, so it reads as
+# OLD.
+reads_as() {
+  cmp -s -n "$(stat -c %s "$1")" TARGET "$1" && (($(stat -c %s TARGET) >= $(stat -c %s "$1")))
+}
+
 # count_calls COMMAND...: the number of file-changing calls of a run without faults.
 count_calls() {
   rm -f count
@@ -64,7 +73,7 @@ calls=$(count_calls "$PELIDOR" import in.csv TARGET)
 cp TARGET APPENDED.PLD
 ((calls >= 4)) || fail "only $calls file-changing calls counted"
 cmp -s APPENDED.PLD ORIG.PLD && fail "the import changed nothing"
-run_faults append ORIG.PLD APPENDED.PLD "$calls" "$PELIDOR" import in.csv TARGET
+APPENDS=1 run_faults append ORIG.PLD APPENDED.PLD "$calls" "$PELIDOR" import in.csv TARGET
 
 # Creating a new list.
 rm -f TARGET

@@ -178,5 +178,25 @@ TEST(ExportJson, AnArrayOfObjectsWithTheColumnsOfTheCsv) {
   EXPECT_EQ(toJson({}), "[]\n");
 }
 
+// A header that counts more records than the file holds: the records present are exported, what
+// reading past the end would give (NULs) is not, and the command says so.
+TEST(ExportCommand, LeavesOutWhatIsPastTheEndOfTheFile) {
+  testing::TempDir dir;
+  std::string list = pldFile({}, {entry('B', "ACME"), entry('B', "ZENITH")});
+  list[0] = 30;  // 29 entries counted, 2 present
+  testing::writeFileBytes(dir / "LIST.PLD", list + std::string(50, 'x'));  // and a cut record
+  ::testing::internal::CaptureStderr();
+  int status = exportCommand({(dir / "LIST.PLD").string(), "-o", (dir / "out.csv").string()});
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err.find("the header counts 29 entries but the file holds only 2 whole records after "
+                     "it; the 27 past its end are left out"),
+            std::string::npos)
+      << err;
+  std::string csv = testing::readFileBytes(dir / "out.csv");
+  EXPECT_EQ(csv.substr(csv.find("\r\n") + 2),
+            "1,business,ACME,,,,,,,,,,,,\r\n2,business,ZENITH,,,,,,,,,,,,\r\n");
+}
+
 }  // namespace
 }  // namespace pelidor::tools

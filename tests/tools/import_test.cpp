@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "datafile/other_program.h"
+#include "platform/clock.h"
+#include "platform/file_ops.h"
 #include "support/test_program.h"
 #include "tools/check_list.h"
 #include "tools/csv.h"
@@ -61,12 +63,17 @@ TEST(ImportCsv, ExportThenImportGivesTheSameEntriesByteForByte) {
   }
 
   // The new file: a header as ADD RECORDS leaves a new file, which check finds clean.
-  std::string bytes = appendEntries("", rows.records, "12-24-1990");
+  testing::writeFileBytes(dir / "in.csv", toCsv(exportEntries(list)));
+  ASSERT_EQ(importCommand({(dir / "in.csv").string(), (dir / "NEW.PLD").string()}), 0);
+  std::string bytes = testing::readFileBytes(dir / "NEW.PLD");
   ASSERT_EQ(bytes.size(), (entries.size() + 1) * 128);
-  std::string expectedHeader = testing::headerBytes(
-      {static_cast<int>(entries.size()) + 1, "", "12-24-1990", std::nullopt, "PELIDOR 3.21"});
+  std::string expectedHeader =
+      testing::headerBytes({static_cast<int>(entries.size()) + 1, "",
+                            platform::SystemClock().dateText(), std::nullopt, "PELIDOR 3.21"});
   EXPECT_EQ(bytes.substr(0, 128), expectedHeader);
-  testing::writeFileBytes(dir / "NEW.PLD", bytes);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(bytes.substr((i + 1) * 128, 128), entries[i]) << "entry " << i + 1;
+  }
   PathList written;
   ASSERT_EQ(readPathList(dir / "NEW.PLD", written), "");
   CheckReport report = checkList(written, "NEW.PLD");
@@ -254,13 +261,18 @@ TEST(ImportList, AnExistingListEndsUnsortedWithTodaysDate) {
   std::string stale = entry('B', "LEFT BEHIND BY A SORT");
   testing::FixtureHeader header{2, "CITY", "01-02-1980", std::string("MY CLIENTS"), "PELIDOR 3.21"};
   std::string old = testing::headerBytes(header) + one + stale;
-  ImportRows rows = readImportRows(kHeader + "business,ACME,,,,,,,\r\nbusiness,ZENITH,,,,,,,\r\n");
+  const std::string csv = kHeader + "business,ACME,,,,,,,\r\nbusiness,ZENITH,,,,,,,\r\n";
+  ImportRows rows = readImportRows(csv);
   ASSERT_EQ(rows.records.size(), 2u);
-  std::string bytes = appendEntries(old, rows.records, "12-24-1990");
+  testing::TempDir dir;
+  testing::writeFileBytes(dir / "LIST.PLD", old);
+  testing::writeFileBytes(dir / "in.csv", csv);
+  ASSERT_EQ(importCommand({(dir / "in.csv").string(), (dir / "LIST.PLD").string()}), 0);
+  std::string bytes = testing::readFileBytes(dir / "LIST.PLD");
   ASSERT_EQ(bytes.size(), 4u * 128);
   header.lastRecord = 4;
   header.sortState = "";
-  header.lastUpdate = "12-24-1990";
+  header.lastUpdate = platform::SystemClock().dateText();
   EXPECT_EQ(bytes.substr(0, 128), testing::headerBytes(header));
   EXPECT_EQ(bytes.substr(128, 128), one);
   EXPECT_EQ(bytes.substr(256, 128), bytesOf(rows.records[0]));  // over the stale record
@@ -287,14 +299,19 @@ TEST(ImportCommand, WritesNothingUnlessEveryRowPasses) {
   EXPECT_EQ(testing::readFileBytes(listPath).substr(128, 128), old.substr(128));
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     std::string file = entry.path().filename().string();
-    EXPECT_TRUE(file == "LIST.PLD" || file == "in.csv" || file.ends_with(".PLD.lock"))
-        << "left behind: " << file;
+    EXPECT_TRUE(file == "LIST.PLD" || file == "in.csv") << "left behind: " << file;
   }
 
   // A file that is not a list, and a list that is full, are refused and left as they were.
   testing::writeFileBytes(listPath, std::string(300, 'x'));
   EXPECT_EQ(importCommand({csvPath, listPath}), 1);
   EXPECT_EQ(testing::readFileBytes(listPath), std::string(300, 'x'));
+  // Nor is a list whose header counts records past its end.
+  std::string damaged = old;
+  damaged[0] = 30;
+  testing::writeFileBytes(listPath, damaged);
+  EXPECT_EQ(importCommand({csvPath, listPath}), 1);
+  EXPECT_EQ(testing::readFileBytes(listPath), damaged);
   std::string full = testing::headerBytes({32767, "", "03-05-1990", std::nullopt, "PELIDOR 3.21"});
   testing::writeFileBytes(listPath, full);
   EXPECT_EQ(importCommand({csvPath, listPath}), 1);
@@ -310,15 +327,66 @@ TEST(ImportCommand, AListInUseByARunningProgramIsLeftAlone) {
   testing::writeFileBytes(csvPath, kHeader + "business,ACME,,,,,,,\r\n");
   platform::Drives drives;
   drives.folders[0] = dir.path().string();
+  // By any name that reaches the file, and for the tools that only read it too.
+  std::filesystem::create_symlink(listPath, dir / "ALIAS.PLD");
+  std::filesystem::create_hard_link(listPath, dir / "HARD.PLD");
   {
     testing::OtherProgram other(drives, "A:LIST.PLD");
     ASSERT_TRUE(other.holds());
-    EXPECT_EQ(importCommand({csvPath, listPath}), 1);
+    ::testing::internal::CaptureStderr();
+    for (const char* alias : {"LIST.PLD", "ALIAS.PLD", "HARD.PLD"}) {
+      std::string path = (dir / alias).string();
+      EXPECT_EQ(importCommand({csvPath, path}), 1) << alias;
+      EXPECT_EQ(runListTool({"check", path}), 1) << alias;
+      EXPECT_EQ(runListTool({"export", path, "-o", (dir / "out.csv").string()}), 1) << alias;
+    }
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("ALIAS.PLD is in use by another PELIDOR"), std::string::npos) << err;
     EXPECT_EQ(testing::readFileBytes(listPath), old);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.csv"));
   }
-  EXPECT_EQ(importCommand({csvPath, listPath}), 0);
+  EXPECT_EQ(importCommand({csvPath, (dir / "ALIAS.PLD").string()}), 0);
   EXPECT_EQ(testing::readFileBytes(listPath).size(), 3u * 128);
 }
+
+#ifdef PELIDOR_FAULT_INJECTION
+// Each file-changing call of an append made to fail in turn: the list is then the new one, or
+// the old one byte for byte, including the unused record the new ones were written over. The
+// last four calls are the append's own (the records, their flush, the header, its flush).
+TEST(ImportCommand, AFailureAtAnyStepOfTheAppendLeavesTheOldListByteForByte) {
+  testing::TempDir dir;
+  std::string listPath = (dir / "LIST.PLD").string();
+  std::string csvPath = (dir / "in.csv").string();
+  std::string old = pldFile({}, {entry('P', "DOE!JANE!!!", "", "", "", "", "", "", "")}) +
+                    entry('B', "LEFT BEHIND BY A SORT");
+  testing::writeFileBytes(csvPath, kHeader + "business,ACME,,,,,,,\r\nbusiness,ZENITH,,,,,,,\r\n");
+  // The calls of a run like those below: a second one, whatever the first leaves beside the list.
+  ::testing::internal::CaptureStdout();
+  for (int run = 0; run < 2; ++run) {
+    testing::writeFileBytes(listPath, old);
+    platform::fileops::setFaultPlan("");
+    ASSERT_EQ(importCommand({csvPath, listPath}), 0);
+  }
+  (void)::testing::internal::GetCapturedStdout();
+  const std::uint64_t calls = platform::fileops::callCount();
+  const std::string appended = testing::readFileBytes(listPath);
+  ASSERT_GE(calls, 4u);
+  for (std::uint64_t k = 1; k <= calls; ++k) {
+    testing::writeFileBytes(listPath, old);
+    platform::fileops::setFaultPlan("eio:" + std::to_string(k));
+    ::testing::internal::CaptureStderr();
+    int status = importCommand({csvPath, listPath});
+    std::string err = ::testing::internal::GetCapturedStderr();
+    platform::fileops::setFaultPlan("");
+    std::string bytes = testing::readFileBytes(listPath);
+    if (k + 4 > calls) {
+      EXPECT_EQ(status, 1) << "eio:" << k;
+      EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+    }
+    EXPECT_TRUE(status == 0 ? bytes == appended : bytes == old) << "eio:" << k;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace pelidor::tools
