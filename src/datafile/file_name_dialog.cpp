@@ -75,12 +75,16 @@ std::optional<char> askDrive(shell::Program& p, int row, int column) {
   }
 }
 
-bool isDataFile(shell::Program& p, const Record& headerRecord, bool existedBefore) {
+bool isDataFileHeader(const Record& headerRecord, bool existedBefore) {
   std::string tag = getField(headerRecord, header::programTag);
   bool tagOk = tag.compare(0, 7, "PELIDOR") == 0 || tag == std::string(12, '\0') ||
                tag == std::string(4, ' ') + std::string(8, '\0');
   bool dateMissing = getField(headerRecord, header::lastUpdate) == std::string(10, '\0');
-  if (tagOk && !(existedBefore && dateMissing)) return true;
+  return tagOk && !(existedBefore && dateMissing);
+}
+
+bool isDataFile(shell::Program& p, const Record& headerRecord, bool existedBefore) {
+  if (isDataFileHeader(headerRecord, existedBefore)) return true;
   shell::setColour(p, p.colours.alert);
   return false;
 }

@@ -31,8 +31,10 @@ void showInvalidFileName(shell::Program& p, std::string_view name);
 // Returns the letter, or nothing when Esc or the space bar cancelled (four rows blanked).
 std::optional<char> askDrive(shell::Program& p, int row, int column);
 
-// Whether record 1 of an opened file belongs to one of the program's data files. On no, the
-// alert colour is set for the caller's message.
+// Whether record 1 of an opened file belongs to one of the program's data files: the program
+// tag (or none yet), and a date unless the file is new.
+bool isDataFileHeader(const Record& headerRecord, bool existedBefore);
+// The same; on no, the alert colour is set for the caller's message.
 bool isDataFile(shell::Program& p, const Record& headerRecord, bool existedBefore);
 // The same for an opened file with its record 1 in the buffer. An existing file shorter than
 // one record is never a data file: every list starts with a whole header, and the NULs read

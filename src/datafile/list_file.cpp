@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "datafile/list_lock.h"
 #include "platform/file_ops.h"
 #include "shell/error_trap.h"
 
@@ -147,18 +146,17 @@ ListFile& openFile(shell::Program& p) {
 }
 
 bool withSelectedFile(shell::Program& p, shell::Command command) {
-  // The lock comes first and goes last: no other program opens, changes or removes the list
-  // between the opening and the closing.
-  ListLock lock;
-  if (platform::Condition c = lockList(p.platform.drives, p.selectedFile, lock)) {
-    shell::failure(p, c, location::lockSelected);
-  }
-  if (lock.inUse()) return false;
+  // The list is locked as soon as it is open, and the lock goes last: no other program changes
+  // or removes the list between the opening and the closing.
   ListFile file;
+  file.path = p.selectedFile;
   if (platform::Condition c =
-          openListFile(p.platform.drives, p.selectedFile, p.platform.clock->dateText(), file)) {
+          openLockedList(p.platform.drives, p.selectedFile, file.file, file.lock)) {
     shell::failure(p, c, location::openSelected);
   }
+  if (file.lock.inUse()) return false;
+  if (platform::Condition c = tryReadRecord(file, 1)) shell::failure(p, c, location::openSelected);
+  readHeaderValues(file.buffer, p.platform.clock->dateText(), file);
   // Another program may have changed the description since the list was selected here; ADD
   // RECORDS writes the one held in memory back into the header.
   if (getLastRecord(file.buffer) >= 1) p.description = getField(file.buffer, header::description);

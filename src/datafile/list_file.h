@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "datafile/list_lock.h"
 #include "platform/disk.h"
 #include "shell/program.h"
 
@@ -69,6 +70,7 @@ bool isAllNul(const Record& record);
 
 struct ListFile {
   std::string path;  // "A:NAME.PLD"
+  ListLock lock;     // on the list while a command has it; outlasts the file's descriptor
   platform::DiskFile file;
   Record buffer{};
   int lastRecord = 1;      // from the header; 1 when it holds no entries
@@ -108,7 +110,6 @@ inline constexpr int openSelected = 200;
 inline constexpr int readRecord = 201;
 inline constexpr int writeRecord = 202;
 inline constexpr int removeEmpty = 203;
-inline constexpr int lockSelected = 204;
 }  // namespace location
 
 }  // namespace pelidor::datafile

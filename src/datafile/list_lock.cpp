@@ -1,4 +1,4 @@
-// The lock file beside a data file and the flock on it.
+// The open-file lock on a data file, and the clearing of the lock files of earlier versions.
 #include "datafile/list_lock.h"
 
 #include <fcntl.h>
@@ -9,56 +9,84 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/cp437.h"
 #include "platform/file_ops.h"
-#include "shell/text.h"
 
 namespace pelidor::datafile {
 namespace {
 
 namespace fs = std::filesystem;
 using platform::Condition;
-namespace condition = platform::condition;
 
-// ".NAME.PLD.lock" in the drive's folder. The name is always the upper-case one, whatever the
-// case of the list on the disk, so every program finds the same lock file for a list, also for
-// one that does not exist yet.
-Condition lockPath(const platform::Drives& drives, std::string_view fullName, fs::path& path) {
-  platform::DataFileName name;
-  if (!platform::parseDataFileName(fullName, name)) return {condition::badFileName, EINVAL};
-  fs::path folder;
-  if (Condition c = platform::driveFolder(drives, name.drive, folder)) return c;
-  std::string file = shell::upcase(name.file);
-  path = folder / ("." + platform::cp437ToUtf8(file) + ".lock");
-  return {};
+// How many times a name replaced under the lock is opened again before the list is taken as
+// in use: only a program that replaces it without pause could keep it moving that long.
+constexpr int kMostMoves = 100;
+
+enum class Taken { yes, busy, noLocks };
+
+// The lock of the whole file on `fd`, without waiting.
+Taken lockDescriptor(int fd, bool exclusive) {
+  struct flock range {};
+  range.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = 0;  // to the end, however far the file grows
+  for (;;) {
+    if (::fcntl(fd, F_OFD_SETLK, &range) == 0) return Taken::yes;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EACCES) return Taken::busy;
+    // ENOLCK, EINVAL, EOPNOTSUPP: a file system that keeps no such locks.
+    return Taken::noLocks;
+  }
 }
 
-// Opens the lock file for reading, which is all an flock needs, making it when it is missing.
-// Only a regular file is taken; opening without waiting keeps anything else at the name from
-// holding the program up.
-int openLockFile(const fs::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    errno = EINVAL;
-    return -1;
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The hidden lock file an earlier version kept beside the list named `name`: ".NAME.PLD.lock",
+// the name in upper case.
+fs::path formerLockPath(const fs::path& name) {
+  std::string file = name.filename().string();
+  for (char& c : file) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
-    fd = platform::fileops::openCreate(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY, 0666);
+  return name.parent_path() / ("." + file + ".lock");
+}
+
+// Removes the lock file of an earlier version beside the list, unless a program of that
+// version holds it (returns false then). Only a regular file is touched: anything else at the
+// name is not of this program's making.
+bool clearFormerLockFile(const fs::path& name) {
+  fs::path path = formerLockPath(name);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return true;
+  struct stat opened {
+  }, named{};
+  bool ours = true;
+  if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
+    int rc = 0;
+    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0 && errno == EWOULDBLOCK) {
+      ours = false;
+    } else if (::lstat(path.c_str(), &named) == 0 && sameFile(opened, named)) {
+      platform::fileops::unlink(path.c_str());
+    }
   }
-  if (fd < 0) return -1;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    errno = EINVAL;
-    return -1;
-  }
-  return fd;
+  ::close(fd);
+  return ours;
+}
+
+bool writable(int fd) {
+  int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
 }  // namespace
 
 ListLock::ListLock(ListLock&& other) noexcept : fd_(other.fd_), inUse_(other.inUse_) {
   other.fd_ = -1;
+  other.inUse_ = false;
 }
 
 ListLock& ListLock::operator=(ListLock&& other) noexcept {
@@ -67,6 +95,7 @@ ListLock& ListLock::operator=(ListLock&& other) noexcept {
     fd_ = other.fd_;
     inUse_ = other.inUse_;
     other.fd_ = -1;
+    other.inUse_ = false;
   }
   return *this;
 }
@@ -76,7 +105,8 @@ ListLock::~ListLock() {
 }
 
 void ListLock::release() {
-  // Closing the only descriptor of the lock file gives the lock up.
+  // The lock goes with the last descriptor of its open file; the list's own is closed by its
+  // owner.
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   inUse_ = false;
@@ -84,38 +114,74 @@ void ListLock::release() {
 
 bool ListLock::holds(const platform::Drives& drives, std::string_view fullName) const {
   fs::path path;
+  bool exists = false;
   struct stat mine {
   }, theirs{};
-  return fd_ >= 0 && !lockPath(drives, fullName, path) && ::fstat(fd_, &mine) == 0 &&
-         ::stat(path.c_str(), &theirs) == 0 && mine.st_dev == theirs.st_dev &&
-         mine.st_ino == theirs.st_ino;
+  return fd_ >= 0 && !platform::resolveDataFile(drives, fullName, path, exists) && exists &&
+         ::fstat(fd_, &mine) == 0 && ::stat(path.c_str(), &theirs) == 0 && sameFile(mine, theirs);
+}
+
+LockTry lockOpenList(int fd, const fs::path& name, ListLock& lock) {
+  lock.release();
+  int mine = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (mine < 0) return LockTry::unlocked;
+  Taken taken = lockDescriptor(mine, writable(mine));
+  if (taken != Taken::yes) {
+    ::close(mine);
+    if (taken == Taken::noLocks) return LockTry::unlocked;
+    lock.inUse_ = true;
+    return LockTry::inUse;
+  }
+  // Another program may have put a new version in place between the open and the lock: then
+  // the lock is on a file that no longer has the name.
+  struct stat opened {
+  }, named{};
+  if (::fstat(mine, &opened) != 0 || ::stat(name.c_str(), &named) != 0 ||
+      !sameFile(opened, named)) {
+    ::close(mine);
+    return LockTry::moved;
+  }
+  if (!clearFormerLockFile(name)) {
+    ::close(mine);
+    lock.inUse_ = true;
+    return LockTry::inUse;
+  }
+  lock.fd_ = mine;
+  return LockTry::held;
+}
+
+bool lockNewVersion(int fd, ListLock& lock) {
+  int mine = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (mine < 0) return false;
+  if (lockDescriptor(mine, true) != Taken::yes) {
+    ::close(mine);
+    return false;
+  }
+  lock.release();
+  lock.fd_ = mine;
+  return true;
+}
+
+Condition openLockedList(const platform::Drives& drives, std::string_view fullName,
+                         platform::DiskFile& file, ListLock& lock, bool create) {
+  lock.release();
+  fs::path path;
+  bool exists = false;
+  if (Condition c = platform::resolveDataFile(drives, fullName, path, exists)) return c;
+  for (int moves = 0; moves < kMostMoves; ++moves) {
+    if (Condition c = platform::openRandomPath(path, file, create)) return c;
+    if (lockOpenList(file.fd(), path, lock) != LockTry::moved) return {};
+    file.close();
+  }
+  lock.inUse_ = true;
+  return {};
 }
 
 Condition lockList(const platform::Drives& drives, std::string_view fullName, ListLock& lock) {
-  lock.release();
-  fs::path path;
-  if (Condition c = lockPath(drives, fullName, path)) return c;
-  int fd = openLockFile(path);
-  if (fd < 0) {
-    Condition c = platform::conditionFromErrno(errno, true, path.parent_path());
-    // No lock file to be had on this disk: the list is used unlocked.
-    if (c.number == condition::writeProtected || c.number == condition::directoryFull ||
-        c.number == condition::diskFull) {
-      return {};
-    }
-    return c;
-  }
-  for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
-    if (errno == EINTR) continue;
-    int err = errno;
-    ::close(fd);
-    if (err == EWOULDBLOCK) lock.inUse_ = true;
-    // Otherwise the file system keeps no locks (ENOLCK): the list is used unlocked.
-    return {};
-  }
-  lock.fd_ = fd;
-  return {};
+  platform::DiskFile file;
+  Condition c = openLockedList(drives, fullName, file, lock, false);
+  if (c.number == platform::condition::fileNotFound) return {};
+  return c;
 }
 
 }  // namespace pelidor::datafile

@@ -1,17 +1,26 @@
-// The hold a running program has on a data file, so that two programs working in one folder
-// never change the same list at once. The hold is an flock on a hidden file beside the list,
-// ".NAME.PLD.lock", rather than on the list itself: the sort and the copy put a new list in
-// place by renaming it over the old one, and a lock on the old file would not stay with the
-// name. The lock file is made once and never deleted, so no program can lock a file that is
-// about to go away.
+// The hold a running program (or a list tool) has on a data file, so that two of them never
+// change the same list at once. The hold is an open-file lock (F_OFD_SETLK) on the list itself:
+// it follows the file whatever name reaches it (a symbolic link, a hard link, a second drive on
+// the same folder), and network file systems that forward POSIX locks carry it. A command that
+// puts a new version of a list in place locks the new file before renaming it over the name,
+// so that the name is never free while the command has it. Nothing is created for locking.
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 
 #include "platform/condition.h"
 #include "platform/disk.h"
 
 namespace pelidor::datafile {
+
+// What came of trying the lock of an open list.
+enum class LockTry {
+  held,      // this program holds the list
+  inUse,     // another program holds it
+  moved,     // the name no longer names the file that was opened: open it again, try again
+  unlocked,  // the file system keeps no locks: the list is used unlocked
+};
 
 class ListLock {
  public:
@@ -26,22 +35,40 @@ class ListLock {
   bool held() const { return fd_ >= 0; }
   // Another program held the list when the lock was tried.
   bool inUse() const { return inUse_; }
-  // Whether `fullName` is the list this lock holds: the same lock file, also when two drives
-  // are the same folder.
+  // Whether `fullName` is the file this lock holds, by whatever name or drive it is reached.
   bool holds(const platform::Drives& drives, std::string_view fullName) const;
   void release();
 
  private:
-  friend platform::Condition lockList(const platform::Drives&, std::string_view, ListLock&);
-  int fd_ = -1;
+  friend LockTry lockOpenList(int, const std::filesystem::path&, ListLock&);
+  friend bool lockNewVersion(int, ListLock&);
+  friend platform::Condition openLockedList(const platform::Drives&, std::string_view,
+                                            platform::DiskFile&, ListLock&, bool);
+  int fd_ = -1;  // a duplicate of the list's descriptor, carrying the lock
   bool inUse_ = false;
 };
 
-// Tries to take the list "D:NAME.PLD" without waiting. Afterwards `lock` is held, or inUse()
-// when another program holds it, or neither when the disk takes no lock file (write-protected,
-// or no room left in its folder): then the command goes on unlocked, which on a write-protected
-// disk is safe, since no program can change the list there. Other failures (the drive gone)
-// are returned.
+// Tries, without waiting, to lock the list open on `fd`, opened by the name `name`: an
+// exclusive lock (a shared one when `fd` only reads, as on a write-protected disk). The lock
+// is kept by `lock` on a duplicate of `fd`, so it lasts until both `lock` and the file are
+// closed. Once the list is held, a hidden ".NAME.PLD.lock" beside it that an earlier version
+// of the program left is removed; when such an earlier program still holds that file, the list
+// is in use.
+LockTry lockOpenList(int fd, const std::filesystem::path& name, ListLock& lock);
+
+// Locks the new version of a list, open on `fd` in a work file that no other program knows
+// yet, so that the list stays held once the work file is renamed over it. Afterwards `lock`
+// holds only the new version. False when the file system keeps no locks.
+bool lockNewVersion(int fd, ListLock& lock);
+
+// Opens the list "D:NAME.PLD" into `file` (creating it when missing, if `create`) and locks it,
+// again and again while the name is replaced under it. Afterwards `lock` is held, or inUse(),
+// or neither when the file system keeps no locks. The conditions of the open are returned.
+platform::Condition openLockedList(const platform::Drives& drives, std::string_view fullName,
+                                   platform::DiskFile& file, ListLock& lock, bool create = true);
+
+// The same for a list that is only to be held, never created: a missing list is neither held
+// nor in use.
 platform::Condition lockList(const platform::Drives& drives, std::string_view fullName,
                              ListLock& lock);
 

@@ -169,9 +169,9 @@ bool openOnDrive(Program& p, const std::string& name, ListFile& file, ListLock& 
 
     for (;;) {
       installRule(p, Rule::local);
-      platform::Condition opened = lockList(p.platform.drives, p.selectedFile, lock);
-      if (!opened) opened = platform::openRandom(p.platform.drives, p.selectedFile, file.file);
-      if (!opened) {
+      platform::Condition opened =
+          openLockedList(p.platform.drives, p.selectedFile, file.file, lock);
+      if (!opened || platform::notAFile(opened)) {
         installRule(p, Rule::errorTrap);
         return true;
       }
@@ -299,6 +299,15 @@ void removeCreatedFile(Program& p, ListFile& file, const ListLock& lock) {
 // The header check, the report on the file and the description.
 void reportFile(Program& p, const std::string& name, ListFile& file, ListLock& lock,
                 bool existedBefore) {
+  // Something at the name that is no regular file (a folder, a device, a pipe, a link leading
+  // nowhere) was refused by the open.
+  if (!file.file.isOpen()) {
+    p.selectedFile.clear();
+    setColour(p, p.colours.alert);
+    locate(p, 10, 1);
+    printText(p, name + std::string(kNotADataFile), newline);
+    return;
+  }
   readRecord(p, file, 1);
   // A file of 0 bytes holds nothing, not even a header: the program was stopped after
   // creating it for a record command and before ADD RECORDS wrote to it. It is a new list, not

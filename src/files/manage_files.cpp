@@ -446,7 +446,7 @@ Step runOnTarget(Program& p, Choice& c) {
     if (result == RenameResult::notDone) return Step::notDone;
     if (result == RenameResult::askAgain) return Step::prompt;
   } else {
-    TransferResult result = transferRecords(p, c.op, c.sourceFull, c.targetFull);
+    TransferResult result = transferRecords(p, c.op, c.sourceFull, c.targetFull, &c.targetLock);
     if (result == TransferResult::notDone) return Step::notDone;
     if (result == TransferResult::aborted) return Step::shown;
     if (result == TransferResult::directoryFull) return Step::drive;

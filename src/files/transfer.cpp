@@ -41,6 +41,7 @@ struct Attempt {
   ListFile target;  // merge: the target itself
   fs::path targetPath;
   platform::Replacement copy;    // copy: the new version of the target, written beside it
+  datafile::ListLock newLock;    // the lock of a target the transfer made
   bool targetCreated = false;    // merge: the opening created the target
   std::uint64_t formerSize = 0;  // merge: the target's length before
   Record formerHeader{};         // merge: the target's record 1 before
@@ -103,6 +104,8 @@ Condition runCopy(shell::Program& p, Attempt& a, const std::string& source,
     if (Condition c = platform::writeAt(work, at, bytes)) return c;
   }
   old.file.close();
+  // The copy is locked before it takes the name, so the target is never free meanwhile.
+  datafile::lockNewVersion(work.fd(), a.newLock);
   if (platform::ReplaceFailure failed = platform::commitReplacement(a.copy)) {
     if (failed.renaming) a.location = location::transferPutInPlace;
     return platform::conditionFromErrno(failed.error, false, a.targetPath.parent_path());
@@ -123,6 +126,7 @@ Condition runMerge(shell::Program& p, Attempt& a, const std::string& source,
   if (Condition c = platform::resolveDataFile(drives, target, a.targetPath, exists)) return c;
   if (Condition c = platform::openRandomPath(a.targetPath, a.target.file)) return c;
   a.targetCreated = !exists;
+  if (a.targetCreated) datafile::lockOpenList(a.target.file.fd(), a.targetPath, a.newLock);
   if (Condition c = platform::fileSize(a.target.file, a.formerSize)) return c;
   if (Condition c = datafile::tryReadRecord(a.target, 1)) return c;
   a.formerHeader = a.target.buffer;
@@ -216,7 +220,7 @@ platform::Condition openExistingDataFile(const platform::Drives& drives,
 }
 
 TransferResult transferRecords(shell::Program& p, FileOperation op, const std::string& source,
-                               const std::string& target) {
+                               const std::string& target, datafile::ListLock* targetLock) {
   using namespace shell;
   for (;;) {
     installRule(p, Rule::local);
@@ -230,7 +234,10 @@ TransferResult transferRecords(shell::Program& p, FileOperation op, const std::s
       printText(p, "Merged file would hold more than 32766 records.", newline);
       return TransferResult::notDone;
     }
-    if (!c) return TransferResult::done;
+    if (!c) {
+      if (targetLock && a.newLock.held()) *targetLock = std::move(a.newLock);
+      return TransferResult::done;
+    }
 
     setColour(p, p.colours.alert);
     locate(p, 20, 1);

@@ -30,9 +30,10 @@ enum class TransferResult {
 // target's, then the target's header rewritten) between two full data-file names "D:NAME.PLD".
 // A copy is built beside its target and put in its place only when complete, so a failed copy
 // leaves an existing target as it was and a new one not at all; a failed merge cuts off what
-// it had appended.
+// it had appended. A target the transfer puts in place or creates is locked before it takes
+// the name; its lock then goes to `targetLock`, which held the target before.
 TransferResult transferRecords(shell::Program& p, FileOperation op, const std::string& source,
-                               const std::string& target);
+                               const std::string& target, datafile::ListLock* targetLock = nullptr);
 
 // Opens an existing data file for random access, never creating it: a missing file is
 // reported as file not found.

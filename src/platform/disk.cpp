@@ -42,11 +42,17 @@ Condition fromErrno(int err, bool creating, const fs::path& folder) {
 
 // Opens an existing file. Only a regular file is a data file: a folder or a device that
 // happens to carry a data file's name is refused, and opening without waiting keeps a named
-// pipe from holding the program up.
+// pipe from holding the program up. A symbolic link is followed to a regular file; one that
+// leads nowhere is no data file either (EINVAL), never a missing one.
 int openExisting(const fs::path& path, int flags) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  int found = ::stat(path.c_str(), &st);
+  if (found == 0 && !S_ISREG(st.st_mode)) {
     errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  if (found != 0 && errno == ENOENT && ::lstat(path.c_str(), &st) == 0) {
+    errno = EINVAL;
     return -1;
   }
   int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
@@ -172,12 +178,13 @@ Condition testForAppending(const Drives& drives, std::string_view fullName) {
   return {};
 }
 
-Condition openRandomPath(const fs::path& path, DiskFile& file) {
+Condition openRandomPath(const fs::path& path, DiskFile& file, bool create) {
   file.close();
   int fd = openExisting(path, O_RDWR);
   bool readOnly = false;
-  if (fd < 0 && errno == ENOENT) {
-    fd = fileops::openCreate(path.c_str(), O_RDWR | O_EXCL, 0666);
+  if (fd < 0 && errno == ENOENT && create) {
+    // Never through a link planted at the name in the meantime.
+    fd = fileops::openCreate(path.c_str(), O_RDWR | O_EXCL | O_NOFOLLOW, 0666);
     // Another program running in the same folder made the file in the meantime: open that one.
     if (fd < 0 && errno == EEXIST) fd = openExisting(path, O_RDWR);
     if (fd < 0) return fromErrno(errno, true, path.parent_path());

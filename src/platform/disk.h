@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -51,7 +53,7 @@ class DiskFile {
 
  private:
   friend Condition openRandom(const Drives&, std::string_view, DiskFile&);
-  friend Condition openRandomPath(const std::filesystem::path&, DiskFile&);
+  friend Condition openRandomPath(const std::filesystem::path&, DiskFile&, bool);
   friend int beginReplacement(const std::filesystem::path&, mode_t, Replacement&);
   int fd_ = -1;
   bool readOnly_ = false;
@@ -75,9 +77,17 @@ Condition testForReading(const Drives& drives, std::string_view fullName);
 // Write test: opens the existing file for appending and closes it.
 Condition testForAppending(const Drives& drives, std::string_view fullName);
 // Opens for random access, creating an empty file when there is none. On a write-protected
-// disk an existing file opens read-only and the first write reports write-protected.
+// disk an existing file opens read-only and the first write reports write-protected. Only a
+// regular file (or a link to one) opens: anything else is refused at once, never waited on,
+// as notAFile(); with `create` false a missing file is file not found.
 Condition openRandom(const Drives& drives, std::string_view fullName, DiskFile& file);
-Condition openRandomPath(const std::filesystem::path& path, DiskFile& file);
+Condition openRandomPath(const std::filesystem::path& path, DiskFile& file, bool create = true);
+
+// Whether a failed open met something at the name that is no regular file: a folder, a device,
+// a pipe, a link to one of them or a link that leads nowhere.
+inline bool notAFile(const Condition& c) {
+  return c.number == condition::fileAccessError && (c.sysError == EINVAL || c.sysError == EISDIR);
+}
 Condition deleteFile(const Drives& drives, std::string_view fullName);
 // Renames within one drive; `to` must not exist yet.
 Condition renameFile(const Drives& drives, std::string_view from, std::string_view to);

@@ -57,9 +57,14 @@ Condition replaceRecords(datafile::ListFile& file, int recordCount, const Record
   }
   std::uint64_t written = static_cast<std::uint64_t>(recordCount) * datafile::kRecordSize;
   if (Condition c = copyTail(old, next.work, written, buffer)) return c;
+  // The new version is locked before it takes the name, so the list is never free meanwhile;
+  // the old version's lock goes once the new one is in place.
+  datafile::ListLock newLock;
+  if (file.lock.held()) datafile::lockNewVersion(next.work.fd(), newLock);
   if (platform::ReplaceFailure failed = platform::commitReplacement(next)) {
     return platform::conditionFromErrno(failed.error, false, folder);
   }
+  if (newLock.held()) file.lock = std::move(newLock);
   return platform::openRandomPath(path, file.file);
 }
 

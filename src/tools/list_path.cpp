@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "datafile/file_name_dialog.h"
+#include "datafile/list_lock.h"
 #include "platform/file_ops.h"
-#include "platform/platform.h"
 #include "platform/replace_file.h"
 
 namespace pelidor::tools {
@@ -71,10 +71,7 @@ std::string readPathList(const fs::path& path, PathList& list) {
 }
 
 bool isDataFileHeader(const datafile::Record& header) {
-  // The same test SELECT FILES makes, on a console that nobody sees.
-  platform::Platform quiet;
-  shell::Program p(quiet);
-  return datafile::isDataFile(p, header, true);
+  return datafile::isDataFileHeader(header, true);
 }
 
 bool isDataFileList(const PathList& list) {
@@ -126,6 +123,9 @@ std::string replaceFile(const fs::path& path, std::string_view bytes) {
   if (int err = platform::writeFully(next.work.fd(), bytes.data(), bytes.size(), 0)) {
     return "cannot write " + path.string() + ": " + errorText(err);
   }
+  // A list held by this tool stays held as its new version takes the name.
+  datafile::ListLock newLock;
+  datafile::lockNewVersion(next.work.fd(), newLock);
   if (platform::ReplaceFailure failed = platform::commitReplacement(next)) {
     return "cannot write " + path.string() + ": " + errorText(failed.error);
   }

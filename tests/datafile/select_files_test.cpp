@@ -1,6 +1,8 @@
 // SELECT FILES on the headless console, with real files in temporary drive folders.
 #include "datafile/select_files.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,9 +56,7 @@ FixtureHeader citySorted() {
 std::vector<std::string> filesIn(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    std::string name = entry.path().filename().string();
-    // The hidden lock files of the lists stay once made.
-    if (!(name.starts_with(".") && name.ends_with(".lock"))) names.push_back(name);
+    names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -509,12 +509,37 @@ TEST_F(SelectFiles, ExistingFileWithNoEntriesCountedIsKeptAsItIs) {
   EXPECT_TRUE(fs::exists(empty.driveA() / "CLIENTS.PLD"));
 }
 
-TEST_F(SelectFiles, UnexpectedFailureAtTheOpenEndsWithoutTheErrorScreen) {
-  fs::create_directory(onA("CLIENTS.PLD"));  // a folder where the file should be
-  int status = select("clients\r\r");
-  EXPECT_EQ(status, 1);
-  EXPECT_NE(t.lastEnd.report.find("Path/File access error"), std::string::npos) << t.lastEnd.report;
-  EXPECT_FALSE(t.shows(7, 25, "-----"));
+// Whatever stands at a list's name that is no regular file is refused at once with the
+// not-a-data-file line; nothing is waited on, nothing is created, the program goes on.
+TEST_F(SelectFiles, ANameThatIsNoRegularFileIsRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+  };
+  const Case cases[] = {
+      {"folder", [](const fs::path& at) { fs::create_directory(at); }},
+      {"pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); }},
+      {"link to a device", [](const fs::path& at) { fs::create_symlink("/dev/null", at); }},
+      {"dangling link", [](const fs::path& at) { fs::create_symlink("/nonexistent/X.PLD", at); }},
+      {"link to a folder",
+       [](const fs::path& at) {
+         fs::create_directory(at.parent_path() / "sub");
+         fs::create_directory_symlink(at.parent_path() / "sub", at);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram one;
+    c.plant(one.driveA() / "CLIENTS.PLD");
+    std::vector<std::string> before = filesIn(one.driveA().path());
+    one.type("clients\r\r");
+    EXPECT_EQ(one.run(selectFiles), 129);  // waits at the footer: the program goes on
+    EXPECT_EQ(one.row(10), "CLIENTS found.  File is not a PELIDOR data file.  Operation aborted.");
+    EXPECT_EQ(one.fg(10, 1), one.program().colours.alert);
+    EXPECT_EQ(one.program().selectedFile, "");
+    EXPECT_TRUE(one.shows(22, 10, "TO SELECT FILE"));
+    EXPECT_EQ(filesIn(one.driveA().path()), before);
+  }
 }
 
 TEST_F(SelectFiles, FooterSStartsAgainWithNothingSelected) {

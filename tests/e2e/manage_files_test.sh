@@ -113,6 +113,6 @@ key Enter
 wait_exit
 [[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
 [[ -s $WORK/stderr ]] && fail "unexpected report: $(cat "$WORK/stderr")"
-# Beside the list only its hidden lock file, which stays once made.
-[[ $(ls -A "$WORK/b") == $'.BACKUP.PLD.lock\nBACKUP.PLD' ]] || fail "drive B holds $(ls -A "$WORK/b")"
+# Beside the list nothing: no lock file, no work file.
+[[ $(ls -A "$WORK/b") == "BACKUP.PLD" ]] || fail "drive B holds $(ls -A "$WORK/b")"
 finish

@@ -27,9 +27,7 @@ constexpr int kHungUp = 129;
 std::vector<std::string> namesIn(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    std::string name = entry.path().filename().string();
-    // The hidden lock files of the lists stay once made.
-    if (!(name.starts_with(".") && name.ends_with(".lock"))) names.push_back(name);
+    names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -25,13 +25,10 @@ using testing::writeFileBytes;
 
 constexpr int kHungUp = 129;  // the key script ran out while the screen waited for a key
 
-// How many files a folder holds beside the hidden lock files of its lists.
+// How many files a folder holds.
 long filesIn(const fs::path& folder) {
   long count = 0;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    std::string name = entry.path().filename().string();
-    if (!(name.starts_with(".") && name.ends_with(".lock"))) ++count;
-  }
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++count;
   return count;
 }
 
@@ -320,8 +317,6 @@ TEST_F(ManageFilesTest, AListInUseByAnotherProgramIsRefused) {
       {"2\rOLD\r\rNEW\r\r", "A:NEW.PLD", 20, "`NEW' is in use by another PELIDOR.", 18, 47},
       {"4\rOLD\r\rNEW\r\r", "A:NEW.PLD", 20, "`NEW' is in use by another PELIDOR.", 18, 47},
       {"1\rOLD\r\rNEW\r", "A:NEW.PLD", 19, "`NEW' is in use by another PELIDOR.", 17, 47},
-      // A name the other program is about to create is held as well.
-      {"1\rOLD\r\rNEXT\r", "A:NEXT.PLD", 19, "`NEXT' is in use by another PELIDOR.", 17, 47},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

@@ -344,6 +344,16 @@ void crashAtEveryCall(const Scenario& s) {
     int progress = 0;
     expectSound(s, after, drive.disk, progress);
     EXPECT_GE(progress, previous) << "what was stored before is lost";
+    // The drive holds the lists and nothing else, but for the work file of the killed run,
+    // which the next run clears.
+    Folder now = snapshot(drive.disk);
+    for (const auto& [name, bytes] : now.files) {
+      EXPECT_TRUE(s.before.files.contains(name) || after.files.contains(name))
+          << "left behind: " << name;
+    }
+    for (const std::string& name : now.hidden) {
+      EXPECT_NE(name.find(".pelidor-"), std::string::npos) << "left behind: " << name;
+    }
     previous = progress;
     if (k == K + 1) {
       EXPECT_TRUE(snapshot(drive.disk).files == after.files) << "not killed, but not all done";

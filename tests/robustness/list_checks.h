@@ -18,8 +18,7 @@ namespace pelidor::robustness {
 inline constexpr std::size_t kRecord = 128;
 
 // The files of a folder: the visible ones by name, and the names of hidden ones (a copy or a
-// sort writes its new version under a hidden name before putting it in place). The hidden lock
-// file that a program makes beside each list it works on, and keeps, is left out.
+// sort writes its new version under a hidden name before putting it in place).
 struct Folder {
   std::map<std::string, std::string> files;
   std::vector<std::string> hidden;
@@ -29,7 +28,6 @@ inline Folder snapshot(const std::filesystem::path& folder) {
   Folder f;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     std::string name = entry.path().filename().string();
-    if (name.ends_with(".PLD.lock")) continue;
     if (name[0] == '.') {
       f.hidden.push_back(name);
     } else {

@@ -163,8 +163,6 @@ std::string problemOf(const fs::path& path) {
   std::string name = path.filename().string();
   std::string bytes = testing::readFileBytes(path);
   if (bytes == kForeign) return {};
-  // The lock file that each list gets beside it stays there.
-  if (name.starts_with(".") && name.ends_with(".PLD.lock") && bytes.empty()) return {};
   if (name.size() < 5 || name.substr(name.size() - 4) != ".PLD") return "a file left behind";
   if (bytes.size() < 128) return "shorter than a header (" + std::to_string(bytes.size()) + ")";
   if (bytes.size() % 128 != 0) return "ends in part of a record";

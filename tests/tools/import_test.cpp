@@ -260,7 +260,7 @@ TEST(ImportCommand, WritesNothingUnlessEveryRowPasses) {
   EXPECT_EQ(testing::readFileBytes(listPath).substr(128, 128), old.substr(128));
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     std::string file = entry.path().filename().string();
-    EXPECT_TRUE(file == "LIST.PLD" || file == "in.csv" || file.ends_with(".PLD.lock"))
+    EXPECT_TRUE(file == "LIST.PLD" || file == "in.csv")
         << "left behind: " << file;
   }
 
