@@ -260,8 +260,7 @@ TEST(ImportCommand, WritesNothingUnlessEveryRowPasses) {
   EXPECT_EQ(testing::readFileBytes(listPath).substr(128, 128), old.substr(128));
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     std::string file = entry.path().filename().string();
-    EXPECT_TRUE(file == "LIST.PLD" || file == "in.csv")
-        << "left behind: " << file;
+    EXPECT_TRUE(file == "LIST.PLD" || file == "in.csv") << "left behind: " << file;
   }
 
   // A file that is not a list, and a list that is full, are refused and left as they were.
