@@ -152,6 +152,26 @@ TEST_F(SelectFiles, NewFileWithoutDescription) {
   EXPECT_EQ(t.fg(18, 23), 14);
 }
 
+// A header that counts more records than the file holds: the report gives the records present
+// and says in the alert colour, on the row below it, what the header counts.
+TEST_F(SelectFiles, ADamagedCountIsReported) {
+  std::string bytes = testing::pldFile(citySorted(), fiveEntries());
+  bytes[0] = static_cast<char>(22615 & 0xFF);
+  bytes[1] = static_cast<char>(22615 >> 8);
+  put("CLIENTS.PLD", bytes);
+  select("clients\r\r");
+  EXPECT_TRUE(t.shows(10, 1, "`CLIENTS' FOUND  --   CUSTOMERS"));
+  EXPECT_EQ(t.text(12, 1, 67),
+            std::string(22, ' ') + "CONTAINS 5 RECORDS SORTED BY CITY            ");
+  EXPECT_EQ(t.row(13), std::string(22, ' ') + "LAST UPDATED ON MARCH 5, 1990");
+  EXPECT_EQ(t.row(14), std::string(22, ' ') + "DAMAGED FILE: HEADER COUNTS 22614 RECORDS.");
+  EXPECT_EQ(t.fg(14, 23), p.colours.alert);
+  EXPECT_TRUE(blank(15));
+  EXPECT_TRUE(t.shows(16, 1, "CHANGE DESCRIPTION? (Y/N) N"));
+  EXPECT_EQ(t.fg(16, 1), p.colours.text);
+  EXPECT_EQ(testing::readFileBytes(onA("CLIENTS.PLD")), bytes);
+}
+
 TEST_F(SelectFiles, ExistingFileReport) {
   std::string bytes = testing::pldFile(citySorted(), fiveEntries());
   put("CLIENTS.PLD", bytes);
