@@ -22,6 +22,12 @@ void showNamesRunTogether(Program& p) {
   setColour(p, p.colours.text);
 }
 
+void showReadsAsDeleted(Program& p) {
+  locate(p, 22, 24);
+  setColour(p, p.colours.alert);
+  printText(p, "NAME WOULD READ AS A DELETED RECORD", newline);
+}
+
 void showWrongPostalType(Program& p) {
   locate(p, 22, 19);
   setColour(p, p.colours.alert);
@@ -41,6 +47,7 @@ void showRefusal(Program& p, record::Refusal refusal) {
     return;
   }
   if (refusal == Refusal::wrongCountryForState) showWrongPostalType(p);
+  if (refusal == Refusal::readsAsDeleted) showReadsAsDeleted(p);
   showInvalidData(p);
 }
 

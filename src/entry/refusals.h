@@ -11,7 +11,8 @@ namespace pelidor::entry {
 
 // The message of a refused answer: "NAMES RUN TOGETHER" on row 21 with a beep and a short
 // pause; for every other refusal "INVALID DATA ENTERED" with a beep, a postal code of the wrong
-// country for the state/province also naming the wrong type on row 22.
+// country for the state/province also naming the wrong type on row 22, and a name that would
+// read as a deleted entry saying so there.
 void showRefusal(shell::Program& p, record::Refusal refusal);
 
 void showInvalidData(shell::Program& p);

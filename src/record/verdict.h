@@ -14,6 +14,7 @@ enum class Refusal {
   notDigits,             // a telephone number or area code with characters other than digits
   wrongLength,           // a telephone number of neither 7 nor 10 digits, an area code not of 3
   namesRunTogether,      // a personal name with no first and last name apart
+  readsAsDeleted,        // a name the list would read as the mark of a deleted entry
 };
 
 struct Verdict {

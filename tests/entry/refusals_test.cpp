@@ -15,12 +15,16 @@ using testing::TestProgram;
 TEST(Refusals, EveryRefusedFieldShowsInvalidData) {
   struct Case {
     Refusal refusal;
-    bool wrongType;  // the wrong-type message on row 22
+    std::string row22;  // what row 22 says besides
   };
   const Case cases[] = {
-      {Refusal::malformed, false},           {Refusal::unknownState, false},
-      {Refusal::notDigits, false},           {Refusal::wrongLength, false},
-      {Refusal::wrongCountryForState, true},
+      {Refusal::malformed, ""},
+      {Refusal::unknownState, ""},
+      {Refusal::notDigits, ""},
+      {Refusal::wrongLength, ""},
+      {Refusal::wrongCountryForState,
+       std::string(18, ' ') + "WRONG POSTAL CODE TYPE FOR STATE/PROVINCE"},
+      {Refusal::readsAsDeleted, std::string(23, ' ') + "NAME WOULD READ AS A DELETED RECORD"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.refusal));
@@ -29,11 +33,9 @@ TEST(Refusals, EveryRefusedFieldShowsInvalidData) {
     EXPECT_TRUE(t.shows(21, 30, "INVALID DATA ENTERED"));
     EXPECT_EQ(t.fg(21, 30), t.program().colours.alert);
     EXPECT_EQ(t.terminal().beeps, 1);
-    if (c.wrongType) {
-      EXPECT_EQ(t.row(22), std::string(18, ' ') + "WRONG POSTAL CODE TYPE FOR STATE/PROVINCE");
-      EXPECT_EQ(t.fg(22, 19), t.program().colours.alert);
-    } else {
-      EXPECT_EQ(t.row(22), "");
+    EXPECT_EQ(t.row(22), c.row22);
+    if (!c.row22.empty()) {
+      EXPECT_EQ(t.fg(22, 24), t.program().colours.alert);
     }
   }
 }
