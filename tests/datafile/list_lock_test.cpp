@@ -195,6 +195,7 @@ TEST(ListLock, EveryNameOfAListMeetsTheSameLock) {
       bool ran = false;
       EXPECT_EQ(t.run([&](shell::Program& p) { ran = withSelectedFile(p, holdAndAdd); }), -1);
       fs::remove(csv);
+      fs::remove(t.driveA().path().string() + "-link");  // the linked folder, when made
       EXPECT_TRUE(ran);
       EXPECT_EQ(aliasRun.seen, 'U');
       EXPECT_EQ(aliasRun.importStatus, 1);

@@ -301,6 +301,21 @@ TEST_F(ManageFilesTest, CopyToAnotherDrive) {
   u.type("2\rOLD\r\rOLD\r\r");
   EXPECT_EQ(runManageFiles(u), kHungUp);
   EXPECT_TRUE(u.shows(19, 15, "YOU CANNOT COPY A FILE TO ITSELF!  Re-enter file name."));
+
+  // So is a link or a hard link to it: a copy onto it would end in the file itself.
+  for (bool hard : {false, true}) {
+    TestProgram v;
+    writeFileBytes(v.driveA() / "OLD.PLD", sampleList(3));
+    if (hard) {
+      fs::create_hard_link(v.driveA() / "OLD.PLD", v.driveA() / "ALIAS.PLD");
+    } else {
+      fs::create_symlink("OLD.PLD", v.driveA() / "ALIAS.PLD");
+    }
+    v.type("2\rOLD\r\rALIAS\r\r");
+    EXPECT_EQ(runManageFiles(v), kHungUp);
+    EXPECT_TRUE(v.shows(19, 15, "YOU CANNOT COPY A FILE TO ITSELF!  Re-enter file name."));
+    EXPECT_EQ(readFileBytes(v.driveA() / "OLD.PLD"), sampleList(3));
+  }
 }
 
 // A source or target that is no regular file (a pipe, a folder, a link to nothing) is no data
