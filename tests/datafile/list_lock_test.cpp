@@ -42,7 +42,7 @@ std::string listOf(int entries, const std::string& name = "SMITH!ANN") {
 
 const std::string kOneRow =
     "Kind,Name,Organization,Street,City,State,Postal code,Telephone,ID code\r\n"
-    "personal,ZEBULON,,,,,,,\r\n";
+    "business,ZEBULON,,,,,,,\r\n";
 
 ino_t inodeOf(const fs::path& path) {
   struct stat st {};
@@ -195,7 +195,6 @@ TEST(ListLock, EveryNameOfAListMeetsTheSameLock) {
       bool ran = false;
       EXPECT_EQ(t.run([&](shell::Program& p) { ran = withSelectedFile(p, holdAndAdd); }), -1);
       fs::remove(csv);
-      fs::remove(t.driveA().path().string() + "-link");  // the linked folder, when made
       EXPECT_TRUE(ran);
       EXPECT_EQ(aliasRun.seen, 'U');
       EXPECT_EQ(aliasRun.importStatus, 1);
@@ -205,6 +204,7 @@ TEST(ListLock, EveryNameOfAListMeetsTheSameLock) {
       EXPECT_EQ(after.substr(384), before.substr(128, 128));
       EXPECT_EQ(after.find("ZEBULON"), std::string::npos);
       EXPECT_EQ(OtherProgram(drives, other).state(), 'H');
+      fs::remove(t.driveA().path().string() + "-link");  // the linked folder, when made
     }
   }
 }
