@@ -168,6 +168,12 @@ bool withSelectedFile(shell::Program& p, shell::Command command) {
   file.path = p.selectedFile;
   if (platform::Condition c =
           openLockedList(p.platform.drives, p.selectedFile, file.file, file.lock)) {
+    // Something else was put at the name since it was selected (a folder, a pipe, a link to
+    // nothing): no list is selected any more, and the command does not start.
+    if (platform::notAFile(c)) {
+      p.selectedFile.clear();
+      return true;
+    }
     shell::failure(p, c, location::openSelected);
   }
   if (file.lock.inUse()) return false;

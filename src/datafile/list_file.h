@@ -107,7 +107,7 @@ void removeIfEmpty(shell::Program& p, ListFile& file);
 // Opens the selected file, runs a record command on it, removes it when it stayed empty and
 // closes it; the list is locked against other programs all the while. The main menu runs
 // options 1 to 8 through this. Returns false, running nothing, when another program holds the
-// list.
+// list; when the name no longer names a file, nothing runs and the selection is cleared.
 bool withSelectedFile(shell::Program& p, shell::Command command);
 
 // The open file of the record command under way.

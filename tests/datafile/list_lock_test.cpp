@@ -209,6 +209,33 @@ TEST(ListLock, EveryNameOfAListMeetsTheSameLock) {
   }
 }
 
+// A selected list that something else has replaced by the time a command starts (a pipe, a
+// link to nothing) runs no command and leaves nothing selected; the program goes on.
+bool commandRan = false;
+
+TEST(ListLock, ASelectedNameThatIsNoLongerAFileRunsNothing) {
+  for (bool pipe : {true, false}) {
+    TestProgram t;
+    const fs::path at = t.driveA() / "CLIENTS.PLD";
+    if (pipe) {
+      ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0);
+    } else {
+      fs::create_symlink("/nonexistent/CLIENTS.PLD", at);
+    }
+    t.program().selectedFile = "A:CLIENTS.PLD";
+    bool ran = false, went = false;
+    EXPECT_EQ(t.run([&](shell::Program& p) {
+      went = withSelectedFile(p, [](shell::Program&) { commandRan = true; });
+      ran = true;
+    }),
+              -1);
+    EXPECT_TRUE(ran && went);
+    EXPECT_FALSE(commandRan);
+    EXPECT_EQ(t.program().selectedFile, "");
+    EXPECT_EQ(namesIn(t.driveA().path()), std::vector<std::string>{"CLIENTS.PLD"});
+  }
+}
+
 int entriesSeen = -1;
 
 // A write-protected disk still lets a command read its lists, and nothing is made on it.
