@@ -598,8 +598,8 @@ std::string readWhole(const std::string& path, std::string& out) {
   return {};
 }
 
-// Takes the lock of the list at `path` (its hidden lock file beside it). True when another
-// program holds it; a folder that takes no lock file leaves the list unlocked, as in the
+// Takes the lock of the list at `path` (the lock on the file itself). True when another
+// program holds it; a file system that keeps no locks leaves the list unlocked, as in the
 // program.
 bool holdList(const std::string& path, datafile::ListLock& lock) {
   std::filesystem::path absolute = std::filesystem::absolute(path);

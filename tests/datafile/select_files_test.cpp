@@ -541,6 +541,7 @@ TEST_F(SelectFiles, ANameThatIsNoRegularFileIsRefused) {
       {"pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); }},
       {"link to a device", [](const fs::path& at) { fs::create_symlink("/dev/null", at); }},
       {"dangling link", [](const fs::path& at) { fs::create_symlink("/nonexistent/X.PLD", at); }},
+      {"link to itself", [](const fs::path& at) { fs::create_symlink(at.filename(), at); }},
       {"link to a folder",
        [](const fs::path& at) {
          fs::create_directory(at.parent_path() / "sub");
