@@ -82,11 +82,26 @@ void readHeaderValues(const Record& headerRecord, const std::string& today, List
   // A count below 1 (0 in a new file; a negative one only in a damaged file) means no entries,
   // so that nothing is ever written before the first entry record.
   file.lastRecord = stored < 1 ? 1 : stored;
+  file.countedPastEnd = 0;
   std::string date = getField(headerRecord, header::lastUpdate);
   file.lastUpdate = date[0] == '\0' ? today : date;
   std::string state = getField(headerRecord, header::sortState);
   auto pair = state.find("  ");
   file.sortState = pair == std::string::npos ? state : state.substr(0, pair);
+}
+
+int recordsPresent(std::uint64_t size) {
+  std::uint64_t records = (size + kRecordSize - 1) / kRecordSize;
+  return static_cast<int>(std::min<std::uint64_t>(records, 32768));
+}
+
+void fitCountToFile(ListFile& file) {
+  std::uint64_t size = 0;
+  if (platform::fileSize(file.file, size)) return;
+  int present = std::max(recordsPresent(size), 1);
+  if (file.lastRecord <= present) return;
+  file.countedPastEnd = file.lastRecord;
+  file.lastRecord = present;
 }
 
 platform::Condition openListFile(const platform::Drives& drives, const std::string& path,
@@ -95,6 +110,7 @@ platform::Condition openListFile(const platform::Drives& drives, const std::stri
   if (platform::Condition c = platform::openRandom(drives, path, file.file)) return c;
   if (platform::Condition c = tryReadRecord(file, 1)) return c;
   readHeaderValues(file.buffer, today, file);
+  fitCountToFile(file);
   return {};
 }
 
@@ -152,11 +168,18 @@ bool withSelectedFile(shell::Program& p, shell::Command command) {
   file.path = p.selectedFile;
   if (platform::Condition c =
           openLockedList(p.platform.drives, p.selectedFile, file.file, file.lock)) {
+    // Something else was put at the name since it was selected (a folder, a pipe, a link to
+    // nothing): no list is selected any more, and the command does not start.
+    if (platform::notAFile(c)) {
+      p.selectedFile.clear();
+      return true;
+    }
     shell::failure(p, c, location::openSelected);
   }
   if (file.lock.inUse()) return false;
   if (platform::Condition c = tryReadRecord(file, 1)) shell::failure(p, c, location::openSelected);
   readHeaderValues(file.buffer, p.platform.clock->dateText(), file);
+  fitCountToFile(file);
   // Another program may have changed the description since the list was selected here; ADD
   // RECORDS writes the one held in memory back into the header.
   if (getLastRecord(file.buffer) >= 1) p.description = getField(file.buffer, header::description);

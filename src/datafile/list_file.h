@@ -74,6 +74,7 @@ struct ListFile {
   platform::DiskFile file;
   Record buffer{};
   int lastRecord = 1;      // from the header; 1 when it holds no entries
+  int countedPastEnd = 0;  // a damaged header's count, when it counts past the file's end
   std::string lastUpdate;  // MM-DD-YYYY; today when the stored date begins with code 0
   std::string sortState;   // the stored text up to its first pair of spaces
 };
@@ -83,6 +84,13 @@ platform::Condition openListFile(const platform::Drives& drives, const std::stri
                                  const std::string& today, ListFile& file);
 // Derives lastRecord, lastUpdate and sortState from a header record.
 void readHeaderValues(const Record& headerRecord, const std::string& today, ListFile& file);
+
+// The records a file of `size` bytes holds, header included; a last record cut short counts,
+// as it reads with NULs in place of what is missing.
+int recordsPresent(std::uint64_t size);
+// A header that counts more records than the file holds is damage, not entries: the list is
+// taken to hold the records present, and the damaged count is kept in countedPastEnd.
+void fitCountToFile(ListFile& file);
 
 // Whole records between the file and the buffer; n >= 1. Reading past the end gives NULs.
 platform::Condition tryReadRecord(ListFile& file, int n);
@@ -99,7 +107,7 @@ void removeIfEmpty(shell::Program& p, ListFile& file);
 // Opens the selected file, runs a record command on it, removes it when it stayed empty and
 // closes it; the list is locked against other programs all the while. The main menu runs
 // options 1 to 8 through this. Returns false, running nothing, when another program holds the
-// list.
+// list; when the name no longer names a file, nothing runs and the selection is cleared.
 bool withSelectedFile(shell::Program& p, shell::Command command);
 
 // The open file of the record command under way.

@@ -325,6 +325,8 @@ void reportFile(Program& p, const std::string& name, ListFile& file, ListLock& l
     return;
   }
   int stored = getLastRecord(file.buffer);
+  file.lastRecord = stored < 1 ? 1 : stored;
+  fitCountToFile(file);
   p.description = getField(file.buffer, header::description);
   locate(p, 1, 1);
   setColour(p, p.colours.accent);
@@ -339,7 +341,7 @@ void reportFile(Program& p, const std::string& name, ListFile& file, ListLock& l
     printText(p, blankLine, join);
     tabTo(p, 23);
     printText(p, "CONTAINS", join);
-    printNumber(p, stored - 1, join);
+    printNumber(p, file.lastRecord - 1, join);
     printText(p, "RECORDS ", join);
     std::string sortState = getField(file.buffer, header::sortState);
     if (sortState[0] == '\0') {
@@ -351,6 +353,14 @@ void reportFile(Program& p, const std::string& name, ListFile& file, ListLock& l
     tabTo(p, 23);
     printText(p, "LAST UPDATED ON " + dateInWords(getField(file.buffer, header::lastUpdate)),
               newline);
+    if (file.countedPastEnd > 0) {
+      // The record commands work on the records present; check --repair mends the header.
+      locate(p, 14, 23);
+      setColour(p, p.colours.alert);
+      printText(p, "DAMAGED FILE: HEADER COUNTS", join);
+      printNumber(p, file.countedPastEnd - 1, join);
+      printText(p, "RECORDS.", newline);
+    }
     askDescription(p, file, lock, p.description[0] != '\0', true);
     return;
   }

@@ -66,6 +66,7 @@ Step askName(Program& p, EntryForm& form, Record& record) {
   locate(p, 5, 18);
   printText(p, " ", join);
   clearRow(p, 21);
+  clearRow(p, 22);
   if (raw == "P" || raw == "p") {
     form.nameMode = 'P';
     return Step::restart;
@@ -86,6 +87,10 @@ Step askName(Program& p, EntryForm& form, Record& record) {
       return Step::restart;
     }
     name = checked.value;
+  }
+  if (Verdict kept = record::checkStoredName(name); !kept.accepted()) {
+    showRefusal(p, kept.refusal, record::FormField::personalName);
+    return Step::restart;
   }
   // The mode is stored together with the name, so that a refused personal name never leaves a
   // business name marked as personal.

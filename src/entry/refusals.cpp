@@ -23,6 +23,12 @@ void showNamesRunTogether(Program& p) {
   setColour(p, p.colours.text);
 }
 
+void showReadsAsDeleted(Program& p) {
+  locate(p, 22, 24);
+  setColour(p, p.colours.alert);
+  printText(p, "NAME WOULD READ AS A DELETED RECORD", newline);
+}
+
 void showWrongPostalType(Program& p) {
   locate(p, 22, 19);
   setColour(p, p.colours.alert);
@@ -51,6 +57,8 @@ void showRefusal(Program& p, record::Refusal refusal, record::FormField field) {
   }
   if (refusal == Refusal::wrongCountryForState) {
     showWrongPostalType(p);
+  } else if (refusal == Refusal::readsAsDeleted) {
+    showReadsAsDeleted(p);
   } else {
     showFieldForm(p, field);
   }

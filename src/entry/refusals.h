@@ -13,7 +13,8 @@ namespace pelidor::entry {
 // The message of a refused answer: "NAMES RUN TOGETHER" on row 21 with a beep and a short
 // pause; for every other refusal "INVALID DATA ENTERED" with a beep, and on row 22 below it
 // the form `field` takes, or for a postal code of the wrong country for the state/province
-// the wrong type. The form clears both rows when the field is answered again.
+// the wrong type, or for a name that would read as a deleted entry a line saying so. The form
+// clears both rows when the field is answered again.
 void showRefusal(shell::Program& p, record::Refusal refusal, record::FormField field);
 
 void showInvalidData(shell::Program& p);

@@ -157,6 +157,14 @@ SourceResult askSource(Program& p, Choice& c) {
     if (found.number != condition::driveNotReady && found.number != condition::fileNotFound &&
         found.number != condition::directoryFull) {
       Condition locked = datafile::lockList(p.platform.drives, c.sourceFull, c.sourceLock);
+      if (platform::notAFile(locked)) {
+        // A folder, a pipe, a device or a link to none of them at the name.
+        installRule(p, Rule::errorTrap);
+        setColour(p, p.colours.alert);
+        locate(p, 15, 1);
+        printText(p, c.sourceName + std::string(datafile::kNotADataFile), newline);
+        return SourceResult::notADataFile;
+      }
       if (locked.number == condition::driveNotReady) {
         found = locked;
       } else if (locked) {
@@ -370,6 +378,13 @@ Step checkTarget(Program& p, Choice& c) {
       return Step::prompt;
     }
     Condition locked = datafile::lockList(p.platform.drives, c.targetFull, c.targetLock);
+    if (platform::notAFile(locked)) {
+      installRule(p, Rule::errorTrap);
+      setColour(p, p.colours.alert);
+      locate(p, 20, 1);
+      printText(p, c.targetName + std::string(datafile::kNotADataFile), newline);
+      return Step::shown;
+    }
     if (locked.number == condition::driveNotReady) {
       cond = locked;
     } else if (locked) {

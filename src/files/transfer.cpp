@@ -30,9 +30,12 @@ std::uint64_t offsetOf(int record) {
   return static_cast<std::uint64_t>(record - 1) * kRecordSize;
 }
 
-// The count of a header, taken as 1 (no entries) when it holds less, as every reader does.
-int countOf(const Record& header) {
-  return std::max(datafile::getLastRecord(header), 1);
+// The count of an open list's header (in its buffer), taken as 1 (no entries) when it holds
+// less and as the records present when it counts past the end, as every reader does.
+int countOf(ListFile& list) {
+  datafile::readHeaderValues(list.buffer, "", list);
+  datafile::fitCountToFile(list);
+  return list.lastRecord;
 }
 
 // One run of a transfer, with what is needed to undo it when it fails.
@@ -71,7 +74,7 @@ Condition runCopy(shell::Program& p, Attempt& a, const std::string& source,
                   const std::string& target) {
   const platform::Drives& drives = p.platform.drives;
   if (Condition c = openSource(p, a, source)) return c;
-  int sourceLast = countOf(a.source.buffer);
+  int sourceLast = countOf(a.source);
 
   a.location = location::transferTarget;
   bool exists = false;
@@ -119,7 +122,7 @@ Condition runMerge(shell::Program& p, Attempt& a, const std::string& source,
                    const std::string& target) {
   const platform::Drives& drives = p.platform.drives;
   if (Condition c = openSource(p, a, source)) return c;
-  int sourceLast = countOf(a.source.buffer);
+  int sourceLast = countOf(a.source);
 
   a.location = location::transferTarget;
   bool exists = false;
@@ -130,7 +133,7 @@ Condition runMerge(shell::Program& p, Attempt& a, const std::string& source,
   if (Condition c = platform::fileSize(a.target.file, a.formerSize)) return c;
   if (Condition c = datafile::tryReadRecord(a.target, 1)) return c;
   a.formerHeader = a.target.buffer;
-  int targetLast = countOf(a.target.buffer);
+  int targetLast = countOf(a.target);
   int mergedLast = targetLast + sourceLast - 1;
   if (mergedLast > kMostRecords) {
     a.tooManyRecords = true;

@@ -68,6 +68,8 @@ std::string reasonText(record::Refusal refusal) {
       return "NAMES RUN TOGETHER";
     case record::Refusal::spacesInside:
       return "SPACES BETWEEN DIGITS";
+    case record::Refusal::readsAsDeleted:
+      return "WOULD READ AS A DELETED RECORD";
   }
   return "";
 }

@@ -43,7 +43,7 @@ Condition fromErrno(int err, bool creating, const fs::path& folder) {
 // Opens an existing file. Only a regular file is a data file: a folder or a device that
 // happens to carry a data file's name is refused, and opening without waiting keeps a named
 // pipe from holding the program up. A symbolic link is followed to a regular file; one that
-// leads nowhere is no data file either (EINVAL), never a missing one.
+// leads nowhere, or round in a loop, is no data file either (EINVAL), never a missing one.
 int openExisting(const fs::path& path, int flags) {
   struct stat st {};
   int found = ::stat(path.c_str(), &st);
@@ -51,7 +51,7 @@ int openExisting(const fs::path& path, int flags) {
     errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     return -1;
   }
-  if (found != 0 && errno == ENOENT && ::lstat(path.c_str(), &st) == 0) {
+  if (found != 0 && (errno == ENOENT || errno == ELOOP) && ::lstat(path.c_str(), &st) == 0) {
     errno = EINVAL;
     return -1;
   }

@@ -9,6 +9,11 @@ std::string storedForm(const PersonalName& name) {
   return name.last + "!" + name.first + "!" + name.middle + "!" + name.suffix + "!" + name.title;
 }
 
+Verdict checkStoredName(std::string_view stored) {
+  bool deletedMark = stored.size() >= 25 && stored.substr(0, 25) == std::string(25, '~');
+  return {std::string(stored), deletedMark ? Refusal::readsAsDeleted : Refusal::none};
+}
+
 std::optional<PersonalName> splitTypedName(std::string_view typed) {
   PersonalName name;
   std::string rest(typed);

@@ -29,6 +29,11 @@ std::optional<PersonalName> splitTypedName(std::string_view typed);
 // namesRunTogether.
 Verdict checkPersonalName(std::string_view typed);
 
+// A name as it is to be stored (business, or the stored form of a personal one): refused as
+// readsAsDeleted when it begins with the 25 "~" that mark a deleted entry, which every reader
+// of the list, the sort included, would then skip.
+Verdict checkStoredName(std::string_view stored);
+
 // The parts of a stored 28-character name field.
 PersonalName splitPersonalName(std::string_view storedField);
 

@@ -16,6 +16,7 @@ enum class Refusal {
   wrongLength,           // a telephone number of neither 7 nor 10 digits, an area code not of 3
   spacesInside,          // a stored telephone number with a space between its digits
   namesRunTogether,      // a personal name with no first and last name apart
+  readsAsDeleted,        // a name the list would read as the mark of a deleted entry
 };
 
 struct Verdict {

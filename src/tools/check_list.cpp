@@ -4,7 +4,17 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "datafile/list_lock.h"
 #include "platform/cp437.h"
+#include "platform/replace_file.h"
 #include "record/places.h"
 #include "record/telephone.h"
 #include "shell/field_editor.h"
@@ -199,11 +209,13 @@ CheckReport checkList(const PathList& list, std::string_view name) {
   if (list.storedLastRecord < 1) {
     report.problems.push_back("the header's count of records is " +
                               std::to_string(list.storedLastRecord) + ", less than 1");
-  } else if (list.lastRecord > wholeRecords) {
+  } else if (list.lastRecord > datafile::recordsPresent(list.size)) {
+    // A last record cut short is present, and reported above.
+    const long present = datafile::recordsPresent(list.size);
     report.problems.push_back(
         "the header counts " + plural(list.lastRecord - 1, "entry", "entries") +
-        " but the file holds only " + plural(std::max(0L, wholeRecords - 1), "record", "records") +
-        " after its header");
+        " but the file holds only " + plural(std::max(0L, present - 1), "record", "records") +
+        " after its header (check --repair sets the count to them)");
   }
   report.trailing = static_cast<int>(std::max(0L, wholeRecords - list.lastRecord));
 
@@ -245,21 +257,149 @@ CheckReport checkList(const PathList& list, std::string_view name) {
 namespace {
 
 constexpr std::string_view kCheckHelp =
-    "Usage: pelidor check FILE.PLD\n"
+    "Usage: pelidor check [--repair] FILE.PLD\n"
     "Reads the list FILE.PLD and reports whether it is a data file of this program, how\n"
     "many entries, deleted entries and unused records beyond the last record it holds,\n"
     "and every field that the entry form could not have stored (a state/province that is\n"
     "not a code, a malformed postal code, a telephone number with other characters than\n"
     "digits ...). Nothing is written.\n"
     "\n"
+    "  --repair  when the header counts more records than the file holds, keep a copy of\n"
+    "            the file as FILE.BAK, then set the count to the records present. Nothing\n"
+    "            else is repaired: every other problem would need a guess.\n"
+    "\n"
     "Exit status: 0 no problems, 1 problems found or the file could not be read,\n"
     "2 bad usage.\n";
+
+namespace fs = std::filesystem;
+
+// Closes a descriptor on every way out.
+struct OpenList {
+  int fd = -1;
+  ~OpenList() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// "NAME.BAK" beside the list "NAME.PLD", in upper case unless the list's name is in lower.
+fs::path backupPath(const fs::path& list) {
+  std::string extension = list.extension().string();
+  bool lower =
+      std::any_of(extension.begin(), extension.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  fs::path backup = list;
+  backup.replace_extension(lower ? ".bak" : ".BAK");
+  return backup;
+}
+
+// Writes a new version of `target` through the replace helper: the `size` bytes of `from`,
+// with `header` in place of the first record when given. The new version is locked before it
+// takes the name. Returns an empty text or why it failed.
+std::string copyReplacing(int from, std::uint64_t size, const fs::path& target, mode_t mode,
+                          const datafile::Record* header) {
+  platform::Replacement next;
+  if (int err = platform::beginReplacement(target, mode, next)) return std::strerror(err);
+  std::vector<unsigned char> chunk(1 << 16);
+  for (std::uint64_t at = 0; at < size;) {
+    auto want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - at));
+    ssize_t n = ::pread(from, chunk.data(), want, static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::strerror(errno);
+    if (n == 0) return "the file was cut short while it was read";
+    if (header && at < datafile::kRecordSize) {
+      std::size_t upTo = std::min<std::size_t>(
+          static_cast<std::size_t>(n), datafile::kRecordSize - static_cast<std::size_t>(at));
+      std::memcpy(chunk.data(), header->data() + at, upTo);
+    }
+    if (int err =
+            platform::writeFully(next.work.fd(), chunk.data(), static_cast<std::size_t>(n), at)) {
+      return std::strerror(err);
+    }
+    at += static_cast<std::uint64_t>(n);
+  }
+  datafile::ListLock newLock;
+  datafile::lockNewVersion(next.work.fd(), newLock);
+  if (platform::ReplaceFailure failed = platform::commitReplacement(next)) {
+    return std::strerror(failed.error);
+  }
+  return {};
+}
+
+// check --repair: a header that counts past the end of the file is set to the records present,
+// after a copy of the old file is kept. Returns the exit status.
+int repairList(const std::string& name) {
+  constexpr std::string_view tool = "check";
+  OpenList list;
+  list.fd = ::open(name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat st {};
+  if (list.fd < 0 || ::fstat(list.fd, &st) != 0) {
+    toolMessage(tool, "cannot open " + name + ": " + std::strerror(errno) + "; nothing repaired");
+    return 1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    toolMessage(tool, name + " is not a file; nothing repaired");
+    return 1;
+  }
+  datafile::ListLock lock;
+  // A name replaced meanwhile is someone else's work under way: as good as in use.
+  datafile::LockTry tried = datafile::lockOpenList(list.fd, name, lock);
+  if (tried == datafile::LockTry::inUse || tried == datafile::LockTry::moved) {
+    toolMessage(tool, name + " is in use by another PELIDOR; nothing repaired");
+    return 1;
+  }
+  datafile::Record header{};
+  auto size = static_cast<std::uint64_t>(st.st_size);
+  if (size < datafile::kRecordSize ||
+      ::pread(list.fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()) ||
+      !isDataFileHeader(header)) {
+    toolMessage(tool, name + " is not a data file of this program; nothing repaired");
+    return 1;
+  }
+  int stored = datafile::getLastRecord(header);
+  int present = datafile::recordsPresent(size);
+  if (stored <= present) {
+    std::printf("%s: the header's count needs no repair.\n", name.c_str());
+    return 0;
+  }
+  fs::path backup = backupPath(name);
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(backup, ec))) {
+    toolMessage(tool, backup.string() + " exists already; move it away first; nothing repaired");
+    return 1;
+  }
+  // Through a symbolic link the file it names is repaired, and the link stays.
+  fs::path target = fs::canonical(name, ec);
+  if (ec) target = name;
+  mode_t mode = st.st_mode & 07777;
+  if (std::string error = copyReplacing(list.fd, size, backup, mode, nullptr); !error.empty()) {
+    toolMessage(tool, "cannot write " + backup.string() + ": " + error + "; nothing repaired");
+    return 1;
+  }
+  datafile::putLastRecord(header, present);
+  if (std::string error = copyReplacing(list.fd, size, target, mode, &header); !error.empty()) {
+    toolMessage(tool, "cannot write " + name + ": " + error + "; nothing repaired");
+    return 1;
+  }
+  std::printf(
+      "%s: the header counted %d entries; it now counts the %d the file holds. The old "
+      "file is kept as %s.\n",
+      name.c_str(), stored - 1, present - 1, backup.string().c_str());
+  return 0;
+}
 
 }  // namespace
 
 int checkCommand(const std::vector<std::string>& args) {
   constexpr std::string_view tool = "check";
-  ToolArgs a = parseToolArgs(args, {});
+  std::vector<std::string> rest;
+  bool repair = false;
+  for (const std::string& arg : args) {
+    if (arg == "--repair") {
+      repair = true;
+    } else {
+      rest.push_back(arg);
+    }
+  }
+  ToolArgs a = parseToolArgs(rest, {});
   if (!a.error.empty()) return usageError(tool, a.error);
   if (a.help) {
     std::fputs(std::string(kCheckHelp).c_str(), stdout);
@@ -267,6 +407,9 @@ int checkCommand(const std::vector<std::string>& args) {
   }
   if (a.files.size() != 1) {
     return usageError(tool, a.files.empty() ? "no list file given" : "one list file only");
+  }
+  if (repair) {
+    if (int status = repairList(a.files[0]); status != 0) return status;
   }
   PathList list;
   datafile::ListLock lock;  // no program changes the list while it is read

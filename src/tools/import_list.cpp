@@ -186,6 +186,8 @@ class RowReader {
     Record record;
     record.fill(' ');  // the filler of a new entry is spaces
     readName(record);
+    if (!record::checkStoredName(datafile::getField(record, fields::name)).accepted())
+      problem(kName, "would read as a deleted entry (25 \"~\")");
     storeText(record, kOrganization, fields::organization, 25,
               [](std::string v) { return record::cleanInput(v, false); });
     storeText(record, kStreet, fields::street, 20, [](std::string v) {

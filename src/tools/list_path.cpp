@@ -13,6 +13,7 @@
 #include "datafile/file_name_dialog.h"
 #include "datafile/list_lock.h"
 #include "platform/file_ops.h"
+#include "platform/replace_file.h"
 #include "shell/text.h"
 
 namespace pelidor::tools {

@@ -159,9 +159,21 @@ TEST(DamagedFiles, SelectFilesReadsThemAndChangesNothing) {
       case Verdict::found: {
         auto count = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) |
                                                (static_cast<unsigned char>(bytes[1]) << 8));
+        // A count past the end of the file is damage: the records present are reported.
+        int present = static_cast<int>((bytes.size() + 127) / 128);
         EXPECT_TRUE(t.shows(10, 1, "`FUZZ' FOUND  --"));
-        EXPECT_TRUE(t.shows(12, 23, "CONTAINS" + platform::numberText(count - 1) + "RECORDS "));
+        EXPECT_TRUE(t.shows(
+            12, 23,
+            "CONTAINS" + platform::numberText(std::min<int>(count, present) - 1) + "RECORDS "));
         EXPECT_TRUE(t.shows(13, 23, "LAST UPDATED ON "));
+        if (count > present) {
+          EXPECT_TRUE(t.shows(
+              14, 23,
+              "DAMAGED FILE: HEADER COUNTS" + platform::numberText(count - 1) + "RECORDS."));
+          EXPECT_EQ(t.fg(14, 23), t.program().colours.alert);
+        } else {
+          EXPECT_EQ(t.row(14), "");
+        }
         EXPECT_EQ(t.program().selectedFile, "A:FUZZ.PLD");
         break;
       }

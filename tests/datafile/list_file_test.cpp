@@ -203,11 +203,12 @@ TEST(ListFileIo, ReadsTheFixtureFiles) {
   std::string damagedBytes = fixture("DAMAGED.PLD");
   ListFile damaged;
   ASSERT_FALSE(openListFile(t.program().platform.drives, "A:DAMAGED.PLD", "07-04-2001", damaged));
-  EXPECT_EQ(damaged.lastRecord, 9);
-  ASSERT_FALSE(tryReadRecord(damaged, 3));  // cut after 44 bytes: the rest reads as NULs
+  // The header counts 9 records, the file holds 3, the last cut after 44 bytes: the list holds
+  // the records present, the last with NULs for what is missing.
+  EXPECT_EQ(damaged.lastRecord, 3);
+  EXPECT_EQ(damaged.countedPastEnd, 9);
+  ASSERT_FALSE(tryReadRecord(damaged, 3));
   EXPECT_EQ(bytesOf(damaged.buffer), damagedBytes.substr(256, 44) + std::string(84, '\0'));
-  ASSERT_FALSE(tryReadRecord(damaged, 9));
-  EXPECT_EQ(bytesOf(damaged.buffer), std::string(128, '\0'));
 }
 
 TEST(ListFileIo, WritesWholeRecordsInPlace) {

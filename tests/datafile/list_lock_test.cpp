@@ -42,7 +42,7 @@ std::string listOf(int entries, const std::string& name = "SMITH!ANN") {
 
 const std::string kOneRow =
     "Kind,Name,Organization,Street,City,State,Postal code,Telephone,ID code\r\n"
-    "personal,ZEBULON,,,,,,,\r\n";
+    "business,ZEBULON,,,,,,,\r\n";
 
 ino_t inodeOf(const fs::path& path) {
   struct stat st {};
@@ -204,7 +204,35 @@ TEST(ListLock, EveryNameOfAListMeetsTheSameLock) {
       EXPECT_EQ(after.substr(384), before.substr(128, 128));
       EXPECT_EQ(after.find("ZEBULON"), std::string::npos);
       EXPECT_EQ(OtherProgram(drives, other).state(), 'H');
+      fs::remove(t.driveA().path().string() + "-link");  // the linked folder, when made
     }
+  }
+}
+
+// A selected list that something else has replaced by the time a command starts (a pipe, a
+// link to nothing) runs no command and leaves nothing selected; the program goes on.
+bool commandRan = false;
+
+TEST(ListLock, ASelectedNameThatIsNoLongerAFileRunsNothing) {
+  for (bool pipe : {true, false}) {
+    TestProgram t;
+    const fs::path at = t.driveA() / "CLIENTS.PLD";
+    if (pipe) {
+      ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0);
+    } else {
+      fs::create_symlink("/nonexistent/CLIENTS.PLD", at);
+    }
+    t.program().selectedFile = "A:CLIENTS.PLD";
+    bool ran = false, went = false;
+    EXPECT_EQ(t.run([&](shell::Program& p) {
+      went = withSelectedFile(p, [](shell::Program&) { commandRan = true; });
+      ran = true;
+    }),
+              -1);
+    EXPECT_TRUE(ran && went);
+    EXPECT_FALSE(commandRan);
+    EXPECT_EQ(t.program().selectedFile, "");
+    EXPECT_EQ(namesIn(t.driveA().path()), std::vector<std::string>{"CLIENTS.PLD"});
   }
 }
 

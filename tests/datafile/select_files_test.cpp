@@ -152,6 +152,26 @@ TEST_F(SelectFiles, NewFileWithoutDescription) {
   EXPECT_EQ(t.fg(18, 23), 14);
 }
 
+// A header that counts more records than the file holds: the report gives the records present
+// and says in the alert colour, on the row below it, what the header counts.
+TEST_F(SelectFiles, ADamagedCountIsReported) {
+  std::string bytes = testing::pldFile(citySorted(), fiveEntries());
+  bytes[0] = static_cast<char>(22615 & 0xFF);
+  bytes[1] = static_cast<char>(22615 >> 8);
+  put("CLIENTS.PLD", bytes);
+  select("clients\r\r");
+  EXPECT_TRUE(t.shows(10, 1, "`CLIENTS' FOUND  --   CUSTOMERS"));
+  EXPECT_EQ(t.text(12, 1, 67),
+            std::string(22, ' ') + "CONTAINS 5 RECORDS SORTED BY CITY            ");
+  EXPECT_EQ(t.row(13), std::string(22, ' ') + "LAST UPDATED ON MARCH 5, 1990");
+  EXPECT_EQ(t.row(14), std::string(22, ' ') + "DAMAGED FILE: HEADER COUNTS 22614 RECORDS.");
+  EXPECT_EQ(t.fg(14, 23), p.colours.alert);
+  EXPECT_TRUE(blank(15));
+  EXPECT_TRUE(t.shows(16, 1, "CHANGE DESCRIPTION? (Y/N) N"));
+  EXPECT_EQ(t.fg(16, 1), p.colours.text);
+  EXPECT_EQ(testing::readFileBytes(onA("CLIENTS.PLD")), bytes);
+}
+
 TEST_F(SelectFiles, ExistingFileReport) {
   std::string bytes = testing::pldFile(citySorted(), fiveEntries());
   put("CLIENTS.PLD", bytes);
@@ -521,6 +541,7 @@ TEST_F(SelectFiles, ANameThatIsNoRegularFileIsRefused) {
       {"pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); }},
       {"link to a device", [](const fs::path& at) { fs::create_symlink("/dev/null", at); }},
       {"dangling link", [](const fs::path& at) { fs::create_symlink("/nonexistent/X.PLD", at); }},
+      {"link to itself", [](const fs::path& at) { fs::create_symlink(at.filename(), at); }},
       {"link to a folder",
        [](const fs::path& at) {
          fs::create_directory(at.parent_path() / "sub");

@@ -267,6 +267,48 @@ TEST(AddRecords, NewRecordsFollowTheLastCountedRecord) {
   EXPECT_EQ(bytes.substr(3 * 128, 8), "BNEW ONE");
 }
 
+TEST(AddRecords, ADamagedCountPastTheEndAddsAfterTheRecordsPresent) {
+  // The header counts 22 614 entries; the file holds 2: the new one is the third, never far
+  // past the end, and the header then counts the records present.
+  TestProgram t;
+  std::string file = sortedFile();
+  file[0] = static_cast<char>(22615 & 0xFF);
+  file[1] = static_cast<char>(22615 >> 8);
+  writeFileBytes(listPath(t), file);
+  t.type(kNoDefaults + "b\rNEW ONE\r" + std::string(7, '\r') + "\r\r");
+  ASSERT_EQ(runCommand(t, addRecords), 129);
+  EXPECT_TRUE(t.shows(21, 18, "RECORDS ADDED: 1   TOTAL RECORDS IN FILE: 3 "));
+  std::string bytes = readFileBytes(listPath(t));
+  ASSERT_EQ(bytes.size(), 4u * 128);
+  EXPECT_EQ(bytes[0], 4);
+  EXPECT_EQ(bytes[1], 0);
+  EXPECT_EQ(bytes.substr(128, 256), file.substr(128));
+  EXPECT_EQ(bytes.substr(3 * 128, 8), "BNEW ONE");
+}
+
+// A business name of 25 "~" would read as a deleted entry as soon as it is stored: refused,
+// and the name asked again; nothing is written.
+TEST(AddRecords, ANameThatReadsAsDeletedIsRefused) {
+  TestProgram t;
+  writeFileBytes(listPath(t), sortedFile());
+  t.type(kNoDefaults + "b\r" + std::string(25, '~') + "\r");
+  EXPECT_EQ(runCommand(t, addRecords), 129);
+  // Row 21 has its hint again for the new answer; row 22 keeps the reason until then.
+  EXPECT_TRUE(t.shows(21, 18, "* ENTER `B' OR `P' TO SWITCH NAME MODES"));
+  EXPECT_TRUE(t.shows(22, 24, "NAME WOULD READ AS A DELETED RECORD"));
+  EXPECT_EQ(t.fg(22, 24), t.program().colours.alert);
+  EXPECT_EQ(t.terminal().beeps, 1);
+  EXPECT_EQ(t.program().console().row, 5);  // the name is asked again
+  EXPECT_EQ(readFileBytes(listPath(t)), sortedFile());
+
+  // The next answer clears the message.
+  TestProgram u;
+  writeFileBytes(listPath(u), sortedFile());
+  u.type(kNoDefaults + "b\r" + std::string(25, '~') + "\rACME\r");
+  EXPECT_EQ(runCommand(u, addRecords), 129);
+  EXPECT_EQ(u.row(22), "");
+}
+
 TEST(AddRecords, AFullFileTakesNoMoreRecords) {
   // One entry short of the most a file can count (32 766 entries, lastRecord 32 767).
   TestProgram t;

@@ -267,30 +267,26 @@ TEST(ChangeDelete, DeletedRecordIsNeitherChangedNorDeletedAgain) {
 }
 
 TEST(ChangeDelete, HeaderClaimingMoreRecordsThanTheFileHolds) {
-  // The header counts 9 entries; the file holds 3. The missing ones read as NULs.
+  // The header counts 9 entries; the file holds 3: the list holds those 3, and the header
+  // written afterwards counts them.
   FixtureHeader h;
   h.lastRecord = 10;
   std::string file = testing::headerBytes(h);
   for (int i = 1; i <= 3; ++i) file += entryBytes(numbered(i));
 
-  CommandRun c;
-  run(c, changeRecords, "7\r" + enter(8) + "\r", file);
-  EXPECT_EQ(c.status, -1);
-  EXPECT_TRUE(c.t.shows(21, 33, "RECORD CHANGED"));
-  ASSERT_EQ(c.bytes.size(), 8 * kRecord);
-  EXPECT_EQ(c.bytes.substr(kRecord, 3 * kRecord), file.substr(kRecord));
-  EXPECT_EQ(c.bytes[0], 10);
+  for (auto command : {changeRecords, deleteRecords}) {
+    CommandRun c;
+    run(c, command, "7\r", file);
+    EXPECT_TRUE(c.t.shows(6, 1, "Record number 7 is invalid.  File contains only 3 records."));
+    EXPECT_EQ(c.bytes, file);
+  }
 
   CommandRun d;
-  run(d, deleteRecords, "9\rYY\r", file);
+  run(d, deleteRecords, "3\rYY\r", file);
   EXPECT_EQ(d.status, -1);
-  ASSERT_EQ(d.bytes.size(), 10 * kRecord);
-  EXPECT_EQ(d.bytes.substr(9 * kRecord), deletedBytes());
-
-  CommandRun n;
-  run(n, changeRecords, "8\rACME\r" + enter(7) + "\r", file);
-  EXPECT_EQ(n.status, -1);
-  EXPECT_EQ(n.bytes.substr(8 * kRecord, 5), "BACME");
+  ASSERT_EQ(d.bytes.size(), 4 * kRecord);
+  EXPECT_EQ(d.bytes.substr(3 * kRecord), deletedBytes());
+  EXPECT_EQ(d.bytes[0], 4);
 }
 
 TEST(ChangeDelete, ClosedWindowStillRewritesTheHeader) {

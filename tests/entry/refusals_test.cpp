@@ -30,6 +30,8 @@ TEST(Refusals, EveryRefusedFieldShowsInvalidDataAndWhy) {
       // The wrong type says why by itself.
       {Refusal::wrongCountryForState, FormField::postalCode,
        std::string(18, ' ') + "WRONG POSTAL CODE TYPE FOR STATE/PROVINCE"},
+      {Refusal::readsAsDeleted, FormField::personalName,
+       std::string(23, ' ') + "NAME WOULD READ AS A DELETED RECORD"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.refusal));

@@ -2,6 +2,8 @@
 // ends.
 #include "files/manage_files.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -299,6 +301,57 @@ TEST_F(ManageFilesTest, CopyToAnotherDrive) {
   u.type("2\rOLD\r\rOLD\r\r");
   EXPECT_EQ(runManageFiles(u), kHungUp);
   EXPECT_TRUE(u.shows(19, 15, "YOU CANNOT COPY A FILE TO ITSELF!  Re-enter file name."));
+
+  // So is a link or a hard link to it: a copy onto it would end in the file itself.
+  for (bool hard : {false, true}) {
+    TestProgram v;
+    writeFileBytes(v.driveA() / "OLD.PLD", sampleList(3));
+    if (hard) {
+      fs::create_hard_link(v.driveA() / "OLD.PLD", v.driveA() / "ALIAS.PLD");
+    } else {
+      fs::create_symlink("OLD.PLD", v.driveA() / "ALIAS.PLD");
+    }
+    v.type("2\rOLD\r\rALIAS\r\r");
+    EXPECT_EQ(runManageFiles(v), kHungUp);
+    EXPECT_TRUE(v.shows(19, 15, "YOU CANNOT COPY A FILE TO ITSELF!  Re-enter file name."));
+    EXPECT_EQ(readFileBytes(v.driveA() / "OLD.PLD"), sampleList(3));
+  }
+}
+
+// A source or target that is no regular file (a pipe, a folder, a link to nothing) is no data
+// file: refused at once, never waited on, the program goes on and nothing is made.
+TEST_F(ManageFilesTest, ANameThatIsNoFileIsRefused) {
+  struct Case {
+    const char* keys;
+    const char* planted;
+    int row;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1\rOLD\r\r", "OLD.PLD", 15, "OLD found.  File is not a PELIDOR data file."},
+      {"2\rOLD\r\rNEW\r\r", "NEW.PLD", 20, "NEW found.  File is not a PELIDOR data file."},
+      {"4\rOLD\r\rNEW\r\r", "NEW.PLD", 20, "NEW found.  File is not a PELIDOR data file."},
+  };
+  for (const Case& c : cases) {
+    for (int kind = 0; kind < 3; ++kind) {
+      SCOPED_TRACE(std::string(c.keys) + " " + std::to_string(kind));
+      TestProgram u;
+      fs::path at = u.driveA() / c.planted;
+      if (std::string(c.planted) != "OLD.PLD")
+        writeFileBytes(u.driveA() / "OLD.PLD", sampleList(3));
+      if (kind == 0) {
+        ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0);
+      }
+      if (kind == 1) fs::create_directory(at);
+      if (kind == 2) fs::create_symlink("/nonexistent/X.PLD", at);
+      long before = filesIn(u.driveA().path());
+      u.type(c.keys);
+      EXPECT_EQ(runManageFiles(u), kHungUp);
+      EXPECT_TRUE(u.shows(c.row, 1, c.message));
+      EXPECT_EQ(u.fg(c.row, 1), u.program().colours.alert);
+      EXPECT_EQ(filesIn(u.driveA().path()), before);
+    }
+  }
 }
 
 // A source or target another program has open is refused where the step's other messages

@@ -49,6 +49,25 @@ TEST_F(TransferTest, CopyWritesTheHeaderAndEveryRecordDeletedOnesIncluded) {
   EXPECT_EQ(t.fg(20, 37), t.program().colours.accent + 16);
 }
 
+// A source whose header counts far past its end is copied as the records it holds, never
+// padded out to the count; a merge takes only those records too.
+TEST_F(TransferTest, ADamagedCountMovesOnlyTheRecordsPresent) {
+  std::string source = sampleList(3);
+  source[0] = static_cast<char>(22615 & 0xFF);
+  source[1] = static_cast<char>(22615 >> 8);
+  writeFileBytes(t.driveA() / "OLD.PLD", source);
+  EXPECT_EQ(transfer(FileOperation::copy, "A:OLD.PLD", "B:NEW.PLD"), TransferResult::done);
+  EXPECT_EQ(readFileBytes(driveB / "NEW.PLD"), source);
+
+  std::string target = sampleList(2);
+  writeFileBytes(driveB / "TWO.PLD", target);
+  EXPECT_EQ(transfer(FileOperation::merge, "A:OLD.PLD", "B:TWO.PLD"), TransferResult::done);
+  std::string merged = readFileBytes(driveB / "TWO.PLD");
+  ASSERT_EQ(merged.size(), 6u * 128);
+  EXPECT_EQ(merged[0], 6);
+  EXPECT_EQ(recordsOf(merged, 4, 6), recordsOf(source, 2, 4));
+}
+
 TEST_F(TransferTest, CopyOntoALongerListKeepsItsTailBeyondTheNewLastRecord) {
   std::string source = sampleList(4);
   std::string longer = sampleList(9, "OLD LONGER LIST", "LONG") + std::string(50, 'Z');

@@ -105,5 +105,32 @@ TEST(ReplaceFile, RemovesOnlyTheWorkFilesOfKilledRuns) {
   EXPECT_EQ(readFileBytes(target), "new list");
 }
 
+// Links planted at the names the next work files will take are never followed: the work file
+// takes a free name past them, and nothing is created where they point.
+TEST(ReplaceFile, AWorkFileIsNeverCreatedThroughAPlantedLink) {
+  TempDir dir;
+  fs::path target = dir / "LIST.PLD";
+  writeFileBytes(target, "list");
+  unsigned next = 0;
+  {
+    Replacement probe;  // learns the serial the next work file of this process gets
+    ASSERT_EQ(beginReplacement(target, 0640, probe), 0);
+    std::string name = probe.work.path().filename().string();
+    next = static_cast<unsigned>(std::stoul(name.substr(name.rfind('-') + 1))) + 1;
+  }
+  const fs::path elsewhere = dir / "elsewhere";
+  fs::create_directory(elsewhere);
+  for (unsigned n = next; n < next + 5; ++n) {
+    fs::create_symlink(elsewhere / std::to_string(n), workFilePath(target, ::getpid(), n));
+  }
+  fs::create_symlink("/nonexistent/x", workFilePath(target, ::getpid(), next + 5));
+  ASSERT_EQ(replaceWith(target, "new list"), 0);
+  EXPECT_EQ(readFileBytes(target), "new list");
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  for (unsigned n = next; n <= next + 5; ++n) {
+    EXPECT_TRUE(fs::is_symlink(workFilePath(target, ::getpid(), n))) << n;
+  }
+}
+
 }  // namespace
 }  // namespace pelidor::platform

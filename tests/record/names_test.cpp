@@ -68,6 +68,27 @@ TEST(Names, StoredFormNeverOutgrowsTheNameField) {
   }
 }
 
+// A name the list would read as a deleted entry is refused, whatever follows the 25 "~".
+TEST(Names, ANameThatReadsAsDeletedIsRefused) {
+  struct Case {
+    std::string stored;
+    bool refused;
+  };
+  const Case cases[] = {
+      {std::string(25, '~'), true},
+      {std::string(25, '~') + "!!!", true},  // a personal name: the sort's test skips it too
+      {std::string(24, '~'), false},
+      {std::string(24, '~') + "!A!!!", false},
+      {"A" + std::string(25, '~'), false},
+      {"ACME", false},
+  };
+  for (const Case& c : cases) {
+    record::Verdict v = record::checkStoredName(c.stored);
+    EXPECT_EQ(v.refusal, c.refused ? record::Refusal::readsAsDeleted : record::Refusal::none)
+        << c.stored;
+  }
+}
+
 TEST(Names, SplittingAStoredField) {
   // The filling spaces are not part of an empty title, nor of a title that ends the field.
   PersonalName a = splitPersonalName(field28("DOE!JANE!!!"));

@@ -379,6 +379,10 @@ void crashAtEveryCall(const Scenario& s) {
         if (run.done) {
           EXPECT_TRUE(now.files == after.files) << "shown as done, but not all done";
         }
+        for (const auto& [name, bytes] : now.files) {
+          EXPECT_TRUE(s.before.files.contains(name) || after.files.contains(name))
+              << "left behind: " << name;
+        }
         // A disk that failed once is cleaned up after; one that keeps failing may not be.
         if (!lasting) {
           EXPECT_EQ(now.hidden, std::vector<std::string>{});

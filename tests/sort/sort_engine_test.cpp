@@ -89,16 +89,23 @@ TEST(SortEngine, GivesTheSameFileAsTheSortOnDisk) {
 }
 
 // A list cut short (its header counts more records than the file holds, the last one perhaps
-// in part) is read as the sort on disk reads it: what is missing reads as code 0.
-TEST(SortEngine, ListShorterThanItsHeaderSaysSortsAsOnDisk) {
+// in part) is damaged: the sort works on the records present, a last one cut short read with
+// code 0 for what is missing, and the header it writes counts them.
+TEST(SortEngine, ListShorterThanItsHeaderSaysSortsTheRecordsPresent) {
   std::mt19937 rng(5);
   std::string whole = sort::testing::randomList(rng, 60, false);
   for (std::size_t cut : {whole.size() - 128, whole.size() - 200, std::size_t{128 * 3 + 17}}) {
     std::string original = whole.substr(0, cut);
+    std::string counted = original;
+    auto present = static_cast<std::uint16_t>((cut + 127) / 128);
+    counted[0] = static_cast<char>(present & 0xFF);
+    counted[1] = static_cast<char>(present >> 8);
     EngineRun engine;
     engine.run(original, SortOrder::nameMixed, 'N');
-    ASSERT_EQ(engine.bytes(), referenceResult(original, SortOrder::nameMixed, 'N'))
-        << cut << " bytes";
+    // A last record cut short is written whole, with its NULs.
+    std::string expected = referenceResult(counted, SortOrder::nameMixed, 'N');
+    expected.resize(std::max<std::size_t>(expected.size(), present * 128u), '\0');
+    ASSERT_EQ(engine.bytes(), expected) << cut << " bytes";
   }
 }
 

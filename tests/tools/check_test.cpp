@@ -1,7 +1,15 @@
 // The check of a list: what it holds, and every field the entry form could not have stored.
 #include "tools/check_list.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "datafile/other_program.h"
 
 #include "support/test_program.h"
 #include "tools/list_tool_fixture.h"
@@ -87,9 +95,10 @@ TEST(CheckList, DamageToTheFileItselfIsReported) {
                              "record).\n"),
             std::string::npos)
       << report.text;
-  EXPECT_NE(report.text.find("The header counts 3 entries but the file holds only 1 record "
-                             "after its header.\n"),
-            std::string::npos);
+  EXPECT_NE(report.text.find("The header counts 3 entries but the file holds only 2 records "
+                             "after its header (check --repair sets the count to them).\n"),
+            std::string::npos)
+      << report.text;
   EXPECT_NE(report.text.find("Entry 2: its record holds NUL bytes (the end of the file cut it "
                              "short?).\n"),
             std::string::npos);
@@ -117,6 +126,99 @@ TEST(CheckList, AFileThatIsNotAListSaysWhy) {
             std::string::npos);
   report = check(testing::headerBytes(testing::header(1, "", std::string(10, '\0'))));
   EXPECT_NE(report.text.find("holds no date of last update"), std::string::npos);
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// --repair sets a count past the end to the records present, a last one cut short included,
+// after keeping the old file as NAME.BAK; it touches nothing else.
+TEST(CheckList, RepairSetsACountPastTheEndToTheRecordsPresent) {
+  const std::string damaged =
+      testing::readFileBytes(std::filesystem::path(PELIDOR_FIXTURES) / "datafile" / "DAMAGED.PLD");
+  ASSERT_EQ(damaged.size(), 300u);  // a header counting 9 records, then 2 and a part
+  for (const char* name : {"DAMAGED.PLD", "damaged.pld"}) {
+    SCOPED_TRACE(name);
+    testing::TempDir dir;
+    testing::writeFileBytes(dir / name, damaged);
+    EXPECT_EQ(checkCommand({"--repair", (dir / name).string()}), 1);  // the cut record remains
+    std::string repaired = damaged;
+    repaired[0] = 3;
+    repaired[1] = 0;
+    EXPECT_EQ(testing::readFileBytes(dir / name), repaired);
+    std::string backup = std::string(name).substr(0, 7) + (name[0] == 'D' ? ".BAK" : ".bak");
+    EXPECT_EQ(testing::readFileBytes(dir / backup), damaged);
+    std::vector<std::string> expected{backup, name};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(dir.path()), expected);
+
+    // Once repaired, nothing more to do, and the copy stays as it was.
+    EXPECT_EQ(checkCommand({"--repair", (dir / name).string()}), 1);
+    EXPECT_EQ(testing::readFileBytes(dir / name), repaired);
+    EXPECT_EQ(testing::readFileBytes(dir / backup), damaged);
+  }
+}
+
+TEST(CheckList, RepairRefusesWhatItCannotDoSafely) {
+  const std::string damaged =
+      testing::readFileBytes(std::filesystem::path(PELIDOR_FIXTURES) / "datafile" / "DAMAGED.PLD");
+  struct Case {
+    const char* what;
+    std::function<void(const testing::TempDir&)> plant;
+    int status;
+  };
+  const Case cases[] = {
+      {"a clean list",
+       [](const testing::TempDir& d) {
+         testing::writeFileBytes(d / "LIST.PLD", pldFile(testing::header(0), {entry('B', "ACME")}));
+       },
+       0},
+      {"a copy kept before",
+       [&](const testing::TempDir& d) {
+         testing::writeFileBytes(d / "LIST.PLD", damaged);
+         testing::writeFileBytes(d / "LIST.BAK", "earlier");
+       },
+       1},
+      {"not a list",
+       [](const testing::TempDir& d) {
+         testing::writeFileBytes(d / "LIST.PLD", std::string(300, 'x'));
+       },
+       1},
+      {"a pipe",
+       [](const testing::TempDir& d) { ASSERT_EQ(::mkfifo((d / "LIST.PLD").c_str(), 0666), 0); },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    c.plant(dir);
+    std::vector<std::string> before = namesIn(dir.path());
+    std::string bytes;
+    if (!std::string_view(c.what).starts_with("a pipe"))
+      bytes = testing::readFileBytes(dir / "LIST.PLD");
+    EXPECT_EQ(checkCommand({"--repair", (dir / "LIST.PLD").string()}), c.status);
+    EXPECT_EQ(namesIn(dir.path()), before);
+    if (!bytes.empty()) {
+      EXPECT_EQ(testing::readFileBytes(dir / "LIST.PLD"), bytes);
+    }
+  }
+
+  // A list another program holds is left as it is.
+  testing::TempDir dir;
+  testing::writeFileBytes(dir / "LIST.PLD", damaged);
+  platform::Drives drives;
+  drives.folders[0] = dir.path().string();
+  testing::OtherProgram holder(drives, "A:LIST.PLD");
+  ASSERT_TRUE(holder.holds());
+  EXPECT_EQ(checkCommand({"--repair", (dir / "LIST.PLD").string()}), 1);
+  EXPECT_EQ(testing::readFileBytes(dir / "LIST.PLD"), damaged);
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"LIST.PLD"});
 }
 
 }  // namespace

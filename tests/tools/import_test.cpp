@@ -159,7 +159,10 @@ TEST(ImportCsv, EveryRefusedRowIsReportedWithItsLineAndReason) {
                     "robot,ACME,,,,,,,\r\n"           // 15
                     "business,ACME,,\r\n"             // 16
                     "business,ACME,,,,XX,,ABC,\r\n"   // 17
-                    "business,ACME,,,,,,,\r\n";       // 18: fine
+                    "business," +
+                    std::string(25, '~') +
+                    ",,,,,,,\r\n"                // 18
+                    "business,ACME,,,,,,,\r\n";  // 19: fine
   ImportRows rows = readImportRows(csv);
   ASSERT_EQ(rows.error, "");
   const std::pair<int, std::string> expected[] = {
@@ -178,6 +181,7 @@ TEST(ImportCsv, EveryRefusedRowIsReportedWithItsLineAndReason) {
       {15, "the kind \"robot\" is neither business nor personal"},
       {16, "4 fields where the header names 9"},
       {17, "state/province \"XX\" is not a state or province code; the telephone number \"ABC\""},
+      {18, "the name would read as a deleted entry (25 \"~\")"},
   };
   ASSERT_EQ(rows.refused.size(), std::size(expected));
   for (std::size_t i = 0; i < rows.refused.size(); ++i) {
@@ -185,7 +189,7 @@ TEST(ImportCsv, EveryRefusedRowIsReportedWithItsLineAndReason) {
     EXPECT_NE(rows.refused[i].reason.find(expected[i].second), std::string::npos)
         << "line " << expected[i].first << ": " << rows.refused[i].reason;
   }
-  EXPECT_EQ(rows.rows, 16);
+  EXPECT_EQ(rows.rows, 17);
   EXPECT_EQ(rows.records.size(), 1u);
 }
 
