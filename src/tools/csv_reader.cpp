@@ -19,61 +19,102 @@ char detectSeparator(std::string_view text) {
   return ',';
 }
 
-std::string readSeparated(std::string_view text, char separator, std::vector<CsvRow>& rows) {
-  rows.clear();
-  int line = 1;
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n) {
-    if (text[i] == '\n') {  // an empty line holds no row
-      ++i;
-      ++line;
-      continue;
-    }
-    CsvRow row;
-    row.line = line;
-    for (;;) {
-      std::string field;
-      if (i < n && text[i] == '"') {
-        int opened = line;
-        ++i;
-        for (;;) {
-          if (i >= n) return "line " + std::to_string(opened) + ": a quoted field is not closed";
-          char c = text[i++];
-          if (c == '"') {
-            if (i < n && text[i] == '"') {
-              field += '"';
-              ++i;
-              continue;
-            }
-            break;
-          }
-          if (c == '\n') ++line;
-          field += c;
+bool holdsFirstRow(std::string_view text) {
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c == '\n') return true;
+  }
+  return false;
+}
+
+void SeparatedReader::endField() {
+  row_.fields.push_back(std::move(field_));
+  field_.clear();
+}
+
+void SeparatedReader::endRow(std::vector<CsvRow>& rows) {
+  endField();
+  rows.push_back(std::move(row_));
+  row_ = CsvRow();
+  state_ = State::lineStart;
+}
+
+void SeparatedReader::feed(std::string_view text, std::vector<CsvRow>& rows) {
+  for (std::size_t i = 0; i < text.size() && error.empty(); ++i) {
+    char c = text[i];
+    switch (state_) {
+      case State::lineStart:
+        if (c == '\n') {  // an empty line holds no row
+          ++line_;
+          continue;
         }
-        if (i < n && text[i] != separator && text[i] != '\n') {
-          return "line " + std::to_string(line) +
-                 ": text follows the closing quotation mark of a field";
+        row_.line = line_;
+        state_ = State::fieldStart;
+        [[fallthrough]];
+      case State::fieldStart:
+        if (c == '"') {
+          opened_ = line_;
+          state_ = State::quoted;
+          continue;
         }
-      } else {
         // An unquoted field runs to the next separator or line end; a quotation mark inside it
         // is taken as it stands.
-        while (i < n && text[i] != separator && text[i] != '\n') field += text[i++];
-      }
-      row.fields.push_back(std::move(field));
-      if (i < n && text[i] == separator) {
-        ++i;
+        state_ = State::unquoted;
+        [[fallthrough]];
+      case State::unquoted:
+        if (c == separator_) {
+          endField();
+          state_ = State::fieldStart;
+        } else if (c == '\n') {
+          endRow(rows);
+          ++line_;
+        } else {
+          field_ += c;
+        }
         continue;
-      }
-      break;
+      case State::quoted:
+        if (c == '"') {
+          state_ = State::afterQuote;
+          continue;
+        }
+        if (c == '\n') ++line_;
+        field_ += c;
+        continue;
+      case State::afterQuote:
+        if (c == '"') {  // a doubled quotation mark
+          field_ += '"';
+          state_ = State::quoted;
+        } else if (c == separator_) {
+          endField();
+          state_ = State::fieldStart;
+        } else if (c == '\n') {
+          endRow(rows);
+          ++line_;
+        } else {
+          error = "line " + std::to_string(line_) +
+                  ": text follows the closing quotation mark of a field";
+        }
+        continue;
     }
-    if (i < n && text[i] == '\n') {
-      ++i;
-      ++line;
-    }
-    rows.push_back(std::move(row));
   }
-  return {};
+}
+
+void SeparatedReader::finish(std::vector<CsvRow>& rows) {
+  if (!error.empty() || state_ == State::lineStart) return;
+  if (state_ == State::quoted) {
+    error = "line " + std::to_string(opened_) + ": a quoted field is not closed";
+    return;
+  }
+  endRow(rows);  // the last row, without its line end
+}
+
+std::string readSeparated(std::string_view text, char separator, std::vector<CsvRow>& rows) {
+  rows.clear();
+  SeparatedReader reader(separator);
+  reader.feed(text, rows);
+  reader.finish(rows);
+  return reader.error;
 }
 
 }  // namespace pelidor::tools

@@ -15,8 +15,34 @@ namespace pelidor::tools {
 // quotation marks) holds most of; a comma when it holds none.
 char detectSeparator(std::string_view text);
 
-// Splits text whose lines end in LF (see decodeText) into rows. A quoted field may hold line
-// breaks; empty lines are skipped. Returns an empty text, or what is wrong and on which line.
+// Whether `text` holds the whole of its first row (up to a line end outside quotation marks),
+// so that detectSeparator reads the same on it as on any longer text it begins.
+bool holdsFirstRow(std::string_view text);
+
+// Splits text whose lines end in LF (see decodeText) into rows, given in pieces cut anywhere. A
+// quoted field may hold line breaks; empty lines are skipped.
+class SeparatedReader {
+ public:
+  explicit SeparatedReader(char separator) : separator_(separator) {}
+  // Appends to `rows` the rows the piece completes.
+  void feed(std::string_view text, std::vector<CsvRow>& rows);
+  void finish(std::vector<CsvRow>& rows);  // after the last piece
+  std::string error;                       // what is wrong and on which line
+
+ private:
+  enum class State { lineStart, fieldStart, unquoted, quoted, afterQuote };
+  void endField();
+  void endRow(std::vector<CsvRow>& rows);
+
+  char separator_;
+  State state_ = State::lineStart;
+  int line_ = 1;
+  int opened_ = 0;  // the line of the quotation mark that opened the field
+  CsvRow row_;
+  std::string field_;
+};
+
+// The whole text at once. Returns an empty text, or what is wrong and on which line.
 std::string readSeparated(std::string_view text, char separator, std::vector<CsvRow>& rows);
 
 }  // namespace pelidor::tools

@@ -15,7 +15,6 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
@@ -445,107 +444,239 @@ std::string joined(const std::vector<std::string>& parts) {
 
 namespace {
 
-// The rows of a table (CSV with comma, semicolon or tab) in valid UTF-8 with LF line ends.
-void readTableRows(std::string_view text, const ImportOptions& options, ImportRows& result) {
-  char separator = detectSeparator(text);
-  result.source = separator == ','   ? "comma-separated values"
-                  : separator == ';' ? "semicolon-separated values"
-                                     : "tab-separated values";
-  std::vector<CsvRow> rows;
-  if (std::string error = readSeparated(text, separator, rows); !error.empty()) {
-    result.error = error;
-    return;
+// A file brought to import, read block by block: only the records its rows make are kept,
+// with the warnings and refusals, never the file or its rows. Which fault of the whole file is
+// reported does not depend on where it was found: damaged UTF-16 before invalid UTF-8 (in a
+// table) before a fault of the rows' quoting before a fault of the header.
+class ImportReader {
+ public:
+  explicit ImportReader(const ImportOptions& options) : options_(options) {}
+
+  void feed(std::string_view bytes) {
+    std::string text;
+    decoder_.feed(bytes, text);
+    if (decoder_.error.empty()) take(text, false);
   }
-  if (rows.empty()) {
-    result.error = "the file is empty: it needs a header row naming its columns";
-    return;
+
+  ImportRows finish() {
+    std::string text;
+    decoder_.finish(text);
+    if (decoder_.error.empty()) take(text, true);
+    return result();
   }
-  const CsvRow& header = rows[0];
-  std::string line = "line " + std::to_string(header.line) + ": ";
-  HeaderColumns columns = readHeader(header.fields);
-  if (!columns.error.empty()) {
-    result.error = line + columns.error;
-    return;
+
+  // Nothing later in the file can change the result.
+  bool decided() const {
+    if (!decoder_.error.empty()) return true;
+    if (decoder_.canFail()) return false;
+    return !cards_.read.error.empty() || !checker_.error.empty();
   }
-  if (!columns.unknown.empty()) {
-    std::string names;
-    for (const std::string& n : columns.unknown)
-      names += (names.empty() ? "\"" : ", \"") + shell::shownSafely(n) + "\"";
-    bool one = columns.unknown.size() == 1;
-    if (options.strict) {
-      result.error = line + (one ? "the header names a column " : "the header names columns ") +
-                     names + " that a list does not have";
+
+ private:
+  enum class Kind { unknown, table, cards };
+
+  // Decoded text: held until it tells what the file is, then read as a table or as vCards.
+  void take(std::string_view text, bool last) {
+    if (kind_ == Kind::unknown) {
+      head_ += text;
+      std::size_t start = head_.find_first_not_of(" \t\n");
+      bool known = last || (start != std::string::npos && head_.size() >= start + 11);
+      if (!known) return;
+      bool cards = looksLikeVcard(head_);
+      // A table's separator is told by its first row.
+      if (!cards && !last && !holdsFirstRow(head_)) return;
+      kind_ = cards ? Kind::cards : Kind::table;
+      if (!cards) {
+        separator_ = detectSeparator(head_);
+        table_.emplace(separator_);
+      }
+      std::string held = std::move(head_);
+      head_ = std::string();
+      take(held, last);
       return;
     }
-    result.warnings.push_back({header.line, (one ? "the column " : "the columns ") + names +
-                                                (one ? " is" : " are") +
-                                                " skipped: a list has no such field"});
+    if (kind_ == Kind::cards) {
+      takeCardLines(text, last);
+    } else {
+      takeTableText(text, last);
+    }
   }
-  for (std::size_t r = 1; r < rows.size(); ++r) {
-    const CsvRow& row = rows[r];
+
+  void takeTableText(std::string_view text, bool last) {
+    if (!checker_.error.empty()) return;
+    checker_.feed(text);
+    if (last) checker_.finish();
+    if (!checker_.error.empty()) return;
+    std::vector<CsvRow> rows;
+    table_->feed(text, rows);
+    if (last) table_->finish(rows);
+    if (!table_->error.empty() || !headerError_.empty()) return;
+    for (CsvRow& row : rows) tableRow(row);
+  }
+
+  // Each row as it comes; the first is the header.
+  void tableRow(const CsvRow& row) {
+    if (!header_) {
+      header_ = row.fields.size();
+      std::string line = "line " + std::to_string(row.line) + ": ";
+      columns_ = readHeader(row.fields);
+      if (!columns_.error.empty()) {
+        headerError_ = line + columns_.error;
+        return;
+      }
+      if (columns_.unknown.empty()) return;
+      std::string names;
+      for (const std::string& n : columns_.unknown)
+        names += (names.empty() ? "\"" : ", \"") + shell::shownSafely(n) + "\"";
+      bool one = columns_.unknown.size() == 1;
+      if (options_.strict) {
+        headerError_ = line + (one ? "the header names a column " : "the header names columns ") +
+                       names + " that a list does not have";
+        return;
+      }
+      rows_.warnings.push_back({row.line, (one ? "the column " : "the columns ") + names +
+                                              (one ? " is" : " are") +
+                                              " skipped: a list has no such field"});
+      return;
+    }
     bool empty = true;
     for (const std::string& f : row.fields) empty = empty && f.empty();
-    if (empty) continue;  // a spreadsheet's empty row
-    ++result.rows;
-    if (row.fields.size() != header.fields.size()) {
-      result.refused.push_back({row.line, std::to_string(row.fields.size()) +
-                                              " fields where the header names " +
-                                              std::to_string(header.fields.size())});
-      continue;
+    if (empty) return;  // a spreadsheet's empty row
+    ++rows_.rows;
+    if (row.fields.size() != *header_) {
+      rows_.refused.push_back({row.line, std::to_string(row.fields.size()) +
+                                             " fields where the header names " +
+                                             std::to_string(*header_)});
+      return;
     }
-    std::vector<std::string> problems, warnings;
-    RowValues values = resolveRow(columns, row.fields);
-    std::optional<Record> record =
-        RowReader(values, options, columns.ownExport).read(problems, warnings);
-    for (std::string& w : warnings) result.warnings.push_back({row.line, std::move(w)});
-    if (!record) {
-      result.refused.push_back({row.line, joined(problems)});
-      continue;
-    }
-    result.records.push_back(*record);
-    result.recordLines.push_back(row.line);
+    entry(resolveRow(columns_, row.fields), row.line, columns_.ownExport);
   }
-}
 
-void readCardRows(std::string_view text, const ImportOptions& options, ImportRows& result) {
-  result.source = "vCards";
-  VcardRows cards = readVcards(text);
-  if (!cards.error.empty()) {
-    result.error = cards.error;
-    return;
-  }
-  for (auto& [line, reason] : cards.refused) result.refused.push_back({line, reason});
-  for (const VcardRow& card : cards.rows) {
-    ++result.rows;
-    std::vector<std::string> problems, warnings;
-    std::optional<Record> record = RowReader(card.values, options, false).read(problems, warnings);
-    for (std::string& w : warnings) result.warnings.push_back({card.line, std::move(w)});
-    if (!record) {
-      result.refused.push_back({card.line, joined(problems)});
-      continue;
+  // The lines of vCards, each given whole to the reader of cards.
+  void takeCardLines(std::string_view text, bool last) {
+    std::size_t at = 0;
+    while (at < text.size() && cards_.read.error.empty()) {
+      std::size_t end = text.find('\n', at);
+      if (end == std::string_view::npos) {
+        line_ += text.substr(at);
+        break;
+      }
+      if (line_.empty()) {
+        cards_.addLine(text.substr(at, end - at));
+      } else {
+        line_ += text.substr(at, end - at);
+        cards_.addLine(line_);
+        line_.clear();
+      }
+      at = end + 1;
     }
-    result.records.push_back(*record);
-    result.recordLines.push_back(card.line);
+    if (last) {
+      if (!line_.empty()) cards_.addLine(line_);
+      line_.clear();
+      cards_.finish();
+    }
+    if (cards_.read.error.empty()) {
+      for (const VcardRow& card : cards_.read.rows) {
+        ++rows_.rows;
+        entry(card.values, card.line, false);
+      }
+    }
+    cards_.read.rows.clear();
   }
-}
+
+  // One row (or card) made an entry, or refused.
+  void entry(const RowValues& values, int line, bool checkAgreement) {
+    std::vector<std::string> problems, warnings;
+    std::optional<Record> record =
+        RowReader(values, options_, checkAgreement).read(problems, warnings);
+    for (std::string& w : warnings) rows_.warnings.push_back({line, std::move(w)});
+    if (!record) {
+      rows_.refused.push_back({line, joined(problems)});
+      return;
+    }
+    rows_.records.push_back(*record);
+    rows_.recordLines.push_back(line);
+  }
+
+  ImportRows result() {
+    ImportRows failed;
+    if (!decoder_.error.empty()) {
+      failed.error = decoder_.error;
+      return failed;
+    }
+    if (kind_ == Kind::cards) {
+      failed.source = rows_.source = "vCards";
+      if (!cards_.read.error.empty()) {
+        failed.error = cards_.read.error;
+        return failed;
+      }
+      // A value that is no text is told before the rows refused.
+      std::vector<RefusedRow> refused;
+      for (auto& [line, reason] : cards_.read.refused) refused.push_back({line, reason});
+      for (RefusedRow& r : rows_.refused) refused.push_back(std::move(r));
+      rows_.refused = std::move(refused);
+      return std::move(rows_);
+    }
+    if (!checker_.error.empty()) {
+      failed.error = checker_.error;
+      return failed;
+    }
+    failed.source = rows_.source = separator_ == ','   ? "comma-separated values"
+                                   : separator_ == ';' ? "semicolon-separated values"
+                                                       : "tab-separated values";
+    if (!table_->error.empty()) {
+      failed.error = table_->error;
+    } else if (!header_) {
+      failed.error = "the file is empty: it needs a header row naming its columns";
+    } else if (!headerError_.empty()) {
+      failed.error = headerError_;
+    } else {
+      return std::move(rows_);
+    }
+    return failed;
+  }
+
+  const ImportOptions& options_;
+  TextDecoder decoder_;
+  Kind kind_ = Kind::unknown;
+  std::string head_;  // the text while its kind is not known
+  // A table
+  char separator_ = ',';
+  Utf8Checker checker_;
+  std::optional<SeparatedReader> table_;
+  std::optional<std::size_t> header_;  // the fields of the header row, once read
+  HeaderColumns columns_;
+  std::string headerError_;
+  // vCards
+  VcardReader cards_;
+  std::string line_;  // a line cut by the end of a block
+  ImportRows rows_;
+};
 
 }  // namespace
 
-ImportRows readImportRows(std::string_view bytes, const ImportOptions& options) {
-  ImportRows result;
-  DecodedText decoded = decodeText(bytes);
-  if (!decoded.error.empty()) {
-    result.error = decoded.error;
-    return result;
+ImportRows readImportRows(const ReadBlock& read, const ImportOptions& options,
+                          std::size_t blockSize) {
+  ImportReader reader(options);
+  std::vector<char> block(std::max<std::size_t>(blockSize, 1));
+  while (!reader.decided()) {
+    std::size_t got = read(block.data(), block.size());
+    if (got == 0) break;
+    reader.feed({block.data(), got});
   }
-  if (looksLikeVcard(decoded.text)) {
-    readCardRows(decoded.text, options, result);  // each value checked in its own character set
-  } else if (std::string bad = utf8Error(decoded.text); !bad.empty()) {
-    result.error = bad;
-  } else {
-    readTableRows(decoded.text, options, result);
-  }
-  return result;
+  return reader.finish();
+}
+
+ImportRows readImportRows(std::string_view bytes, const ImportOptions& options,
+                          std::size_t blockSize) {
+  return readImportRows(
+      [&bytes](char* to, std::size_t most) {
+        std::size_t n = std::min(most, bytes.size());
+        std::copy_n(bytes.data(), n, to);
+        bytes.remove_prefix(n);
+        return n;
+      },
+      options, blockSize);
 }
 
 datafile::Record importedHeader(const datafile::Record& old, bool newFile, std::size_t added,
@@ -589,21 +720,15 @@ constexpr std::string_view kImportHelp =
     "Exit status: 0 imported (or would be), 1 rows refused, nothing to import or the list\n"
     "not written, 2 bad usage.\n";
 
-// The whole of a file, or of the standard input for "-".
-std::string readWhole(const std::string& path, std::string& out) {
-  std::ifstream file;
-  std::istream* in = &std::cin;
-  if (path != "-") {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return "it is a folder";
-    file.open(path, std::ios::binary);
-    if (!file) return std::strerror(errno);
-    in = &file;
-  }
-  std::ostringstream text;
-  text << in->rdbuf();
-  if (in->bad()) return "it could not be read";
-  out = text.str();
+// A file, or the standard input for "-", opened to be read in blocks.
+std::string openInput(const std::string& path, std::ifstream& file, std::istream*& in) {
+  in = &std::cin;
+  if (path == "-") return {};
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return "it is a folder";
+  file.open(path, std::ios::binary);
+  if (!file) return std::strerror(errno);
+  in = &file;
   return {};
 }
 
@@ -695,12 +820,23 @@ int importCommand(const std::vector<std::string>& args) {
   const std::string& listPath = a.files[1];
   std::string csvName = csvPath == "-" ? "standard input" : csvPath;
 
-  std::string csvText;
-  if (std::string error = readWhole(csvPath, csvText); !error.empty()) {
-    toolMessage(tool, "cannot read " + shownName(csvName) + ": " + error);
+  std::ifstream file;
+  std::istream* in = nullptr;
+  std::string readError = openInput(csvPath, file, in);
+  ImportRows rows;
+  if (readError.empty()) {
+    rows = readImportRows(
+        [in](char* to, std::size_t most) {
+          in->read(to, static_cast<std::streamsize>(most));
+          return static_cast<std::size_t>(in->gcount());
+        },
+        options);
+    if (in->bad()) readError = "it could not be read";
+  }
+  if (!readError.empty()) {
+    toolMessage(tool, "cannot read " + shownName(csvName) + ": " + readError);
     return 1;
   }
-  ImportRows rows = readImportRows(csvText, options);
   if (!rows.error.empty()) {
     toolMessage(tool, shownName(csvName) + ": " + rows.error + "; nothing imported");
     return 1;

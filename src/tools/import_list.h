@@ -3,6 +3,8 @@
 // written unless every row passes.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +39,16 @@ struct ImportRows {
 // table separated by commas, semicolons or tabs with a header row naming its columns (the
 // export's, or those of the common address-book exports, in any case and spacing). UTF-8 with
 // or without a byte-order mark, or UTF-16 with one; any line ends.
-ImportRows readImportRows(std::string_view bytes, const ImportOptions& options = {});
+//
+// The file is read in blocks of `blockSize` bytes, each row made a record as it is read: only
+// the records, the warnings and the refusals are kept.
+constexpr std::size_t kImportBlockSize = 64 * 1024;
+ImportRows readImportRows(std::string_view bytes, const ImportOptions& options = {},
+                          std::size_t blockSize = kImportBlockSize);
+// Fills `to` with up to `most` bytes of the file and returns how many; 0 at its end.
+using ReadBlock = std::function<std::size_t(char* to, std::size_t most)>;
+ImportRows readImportRows(const ReadBlock& read, const ImportOptions& options = {},
+                          std::size_t blockSize = kImportBlockSize);
 
 // The header of a list after `added` entries were appended to it, as ADD RECORDS leaves it
 // (lastRecord, unsorted, today's date, reserved spaces, the program tag; the description

@@ -1,72 +1,150 @@
 // Byte-order marks, UTF-16 and line ends of imported files.
 #include "tools/text_decoding.h"
 
-#include <iconv.h>
-
 #include <algorithm>
+#include <array>
+#include <cerrno>
 
 #include "platform/transliterate.h"
 #include "shell/text.h"
 
 namespace pelidor::tools {
-namespace {
 
-std::string lineOf(std::string_view text, std::size_t at) {
-  return "line " +
-         std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+TextDecoder::~TextDecoder() {
+  if (converter_ != reinterpret_cast<iconv_t>(-1)) iconv_close(converter_);
 }
 
-// UTF-16 to UTF-8 through iconv (which needs no locale for this). On a bad sequence (a lone
-// surrogate, an odd last byte) `error` says where: the line reached so far.
-std::string fromUtf16(std::string_view bytes, const char* encoding, std::string& error) {
-  iconv_t converter = iconv_open("UTF-8", encoding);
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
-    error = "this system cannot read UTF-16";
-    return {};
+void TextDecoder::feed(std::string_view bytes, std::string& out) {
+  if (!error.empty()) return;
+  if (state_ == State::start) {
+    // The byte-order mark is told from the first three bytes.
+    held_.append(bytes);
+    if (held_.size() >= 3) start(out);
+    return;
   }
-  std::string in(bytes);
-  std::string out(in.size() * 2 + 16, '\0');  // UTF-8 takes at most 3 bytes per 2 of UTF-16
+  if (state_ == State::utf16) {
+    convert(bytes, out);
+  } else {
+    appendLines(bytes, out);
+  }
+}
+
+void TextDecoder::finish(std::string& out) {
+  if (!error.empty()) return;
+  if (state_ == State::start) start(out);                       // fewer than three bytes in all
+  if (state_ == State::utf16 && !held_.empty()) utf16Failed();  // an odd last byte, half a pair
+}
+
+void TextDecoder::start(std::string& out) {
+  std::string head = std::move(held_);
+  held_.clear();
+  begin(head);
+  std::string_view bytes = head;
+  if (state_ == State::utf16) {
+    convert(bytes.substr(2), out);
+    return;
+  }
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  appendLines(bytes, out);
+}
+
+void TextDecoder::begin(std::string_view head) {
+  if (!head.starts_with("\xFF\xFE") && !head.starts_with("\xFE\xFF")) {
+    state_ = State::utf8;
+    return;
+  }
+  state_ = State::utf16;
+  // UTF-16 to UTF-8 through iconv (which needs no locale for this).
+  converter_ = iconv_open("UTF-8", head[0] == '\xFF' ? "UTF-16LE" : "UTF-16BE");
+  if (converter_ == reinterpret_cast<iconv_t>(-1)) error = "this system cannot read UTF-16";
+}
+
+// On a bad sequence (a lone surrogate) `error` says where: the line reached so far. A
+// character cut off at the end of the block waits in `held_` for the next one.
+void TextDecoder::convert(std::string_view bytes, std::string& out) {
+  if (!error.empty()) return;
+  std::string in = held_ + std::string(bytes);
+  held_.clear();
   char* inPtr = in.data();
   std::size_t inLeft = in.size();
-  char* outPtr = out.data();
-  std::size_t outLeft = out.size();
-  std::size_t done = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
-  iconv_close(converter);
-  out.resize(out.size() - outLeft);
-  if (done == static_cast<std::size_t>(-1) || inLeft != 0) {
-    std::string sofar = out;
-    std::replace(sofar.begin(), sofar.end(), '\r', '\n');
-    error = lineOf(sofar, sofar.size()) +
-            ": the UTF-16 text is damaged (a lone surrogate or a "
-            "cut-off character)";
-    return {};
+  std::array<char, 4096> buffer{};
+  while (inLeft > 0) {
+    char* outPtr = buffer.data();
+    std::size_t outLeft = buffer.size();
+    std::size_t done = iconv(converter_, &inPtr, &inLeft, &outPtr, &outLeft);
+    int err = errno;
+    std::string_view converted(buffer.data(), buffer.size() - outLeft);
+    utf16Breaks_ += std::count_if(converted.begin(), converted.end(),
+                                  [](char c) { return c == '\r' || c == '\n'; });
+    appendLines(converted, out);
+    if (done != static_cast<std::size_t>(-1)) break;
+    if (err == E2BIG) continue;
+    if (err == EINVAL) {
+      held_.assign(inPtr, inLeft);
+      break;
+    }
+    utf16Failed();
+    return;
   }
-  return out;
 }
 
-}  // namespace
+void TextDecoder::utf16Failed() {
+  // A CRLF counts as two lines here, as the text was read before it was made into lines.
+  error = "line " + std::to_string(1 + utf16Breaks_) +
+          ": the UTF-16 text is damaged (a lone surrogate or a "
+          "cut-off character)";
+}
+
+// CRLF and CR alone become LF.
+void TextDecoder::appendLines(std::string_view utf8, std::string& out) {
+  for (char c : utf8) {
+    if (c == '\r') {
+      out += '\n';
+      afterCr_ = true;
+      continue;
+    }
+    if (!(c == '\n' && afterCr_)) out += c;
+    afterCr_ = false;
+  }
+}
+
+void Utf8Checker::feed(std::string_view text) {
+  check(text, false);
+}
+
+void Utf8Checker::finish() {
+  check({}, true);
+}
+
+void Utf8Checker::check(std::string_view text, bool last) {
+  if (!error.empty()) return;
+  std::string joined;
+  if (!held_.empty()) {
+    joined = held_ + std::string(text);
+    text = joined;
+  }
+  held_.clear();
+  std::size_t bad = platform::invalidUtf8At(text);
+  // A character is at most 4 bytes: a fault seen 4 or more bytes before the end is one in the
+  // whole text, and the bytes its message shows are all here. One nearer the end may be a
+  // character the next piece completes.
+  if (bad != std::string_view::npos && (last || bad + 4 <= text.size())) {
+    error = utf8Error(text, lines_ + 1);
+    return;
+  }
+  std::size_t good = bad == std::string_view::npos ? text.size() : bad;
+  lines_ +=
+      static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(good), '\n'));
+  held_ = std::string(text.substr(good));
+}
 
 DecodedText decodeText(std::string_view bytes) {
   DecodedText result;
-  std::string utf8;
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-    const char* encoding = bytes[0] == '\xFF' ? "UTF-16LE" : "UTF-16BE";
-    utf8 = fromUtf16(bytes.substr(2), encoding, result.error);
-    if (!result.error.empty()) return result;
-  } else {
-    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    utf8 = std::string(bytes);
-  }
-  // CRLF and CR alone become LF.
-  result.text.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    if (utf8[i] == '\r') {
-      result.text += '\n';
-      if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
-    } else {
-      result.text += utf8[i];
-    }
-  }
+  TextDecoder decoder;
+  decoder.feed(bytes, result.text);
+  decoder.finish(result.text);
+  result.error = decoder.error;
+  if (!result.error.empty()) result.text.clear();
   return result;
 }
 

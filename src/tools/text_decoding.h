@@ -1,12 +1,59 @@
 // The text of a file brought to import: its encoding told by its byte-order mark (UTF-8 with or
 // without one, UTF-16 LE or BE with one), made into UTF-8 with LF line ends whatever it had
-// (CRLF, LF or CR), and checked to be valid UTF-8.
+// (CRLF, LF or CR), and checked to be valid UTF-8. The file is read in blocks: a character, a
+// byte-order mark or a CRLF may be split between two of them.
 #pragma once
 
+#include <iconv.h>
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace pelidor::tools {
+
+// Decodes the blocks of a file one after the other, appending the text to `out`.
+class TextDecoder {
+ public:
+  TextDecoder() = default;
+  TextDecoder(const TextDecoder&) = delete;
+  TextDecoder& operator=(const TextDecoder&) = delete;
+  ~TextDecoder();
+
+  void feed(std::string_view bytes, std::string& out);
+  void finish(std::string& out);  // after the last block
+  // Whether a later block could still find the text damaged (UTF-16 only).
+  bool canFail() const { return state_ != State::utf8; }
+
+  std::string error;  // why the file is no text, with its line: "line 3: ..."
+
+ private:
+  enum class State { start, utf8, utf16 };
+  void start(std::string& out);
+  void begin(std::string_view head);
+  void convert(std::string_view bytes, std::string& out);
+  void utf16Failed();
+  void appendLines(std::string_view utf8, std::string& out);
+
+  State state_ = State::start;
+  std::string held_;  // bytes not decoded yet: the first ones, or a cut-off UTF-16 character
+  iconv_t converter_ = reinterpret_cast<iconv_t>(-1);
+  bool afterCr_ = false;          // the last character given out was a CR made LF
+  std::int64_t utf16Breaks_ = 0;  // CRs and LFs of the UTF-16 text converted so far
+};
+
+// Checks decoded text given in pieces (cut anywhere, even inside a character) to be valid UTF-8.
+class Utf8Checker {
+ public:
+  void feed(std::string_view text);
+  void finish();
+  std::string error;  // as utf8Error says it, for the first bad character
+
+ private:
+  void check(std::string_view text, bool last);
+  std::string held_;  // the last bytes, up to 3, that may begin a character cut off
+  int lines_ = 0;     // the LFs of the text checked
+};
 
 struct DecodedText {
   std::string text;   // UTF-8, lines ended by LF

@@ -9,7 +9,17 @@
 #include "tools/text_decoding.h"
 
 namespace pelidor::tools {
+
+struct VcardProperty {
+  int line = 0;
+  std::string name;                 // lower case, without its group ("item1.")
+  std::vector<std::string> params;  // lower case: "type=work", "pref", "encoding=b"
+  std::string value;                // raw
+};
+
 namespace {
+
+using Property = VcardProperty;
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -18,13 +28,6 @@ std::string lower(std::string_view s) {
   }
   return out;
 }
-
-struct Property {
-  int line = 0;
-  std::string name;                 // lower case, without its group ("item1.")
-  std::vector<std::string> params;  // lower case: "type=work", "pref", "encoding=b"
-  std::string value;                // raw
-};
 
 bool hasParam(const Property& p, std::string_view param) {
   for (const std::string& q : p.params) {
@@ -244,76 +247,91 @@ bool looksLikeVcard(std::string_view text) {
   return lower(text.substr(start, 11)) == "begin:vcard";
 }
 
+VcardReader::VcardReader() = default;
+VcardReader::~VcardReader() = default;
+
+// Lines are unfolded as they come: an unfolded line is taken when the next one does not
+// continue it.
+void VcardReader::addLine(std::string_view text) {
+  if (!read.error.empty()) return;
+  ++number_;
+  if (continueQp_ && pending_) {
+    pending_->second.pop_back();  // the soft line break
+    pending_->second += text;
+  } else if (!text.empty() && (text[0] == ' ' || text[0] == '\t') && pending_) {
+    pending_->second += text.substr(1);
+  } else if (!text.empty()) {
+    if (pending_) take(pending_->first, pending_->second);
+    pending_.emplace(number_, std::string(text));
+  } else {
+    return;
+  }
+  const std::string& now = pending_->second;
+  std::string head = lower(now.substr(0, now.find(':')));
+  continueQp_ = head.find("quoted-printable") != std::string::npos && now.ends_with("=");
+}
+
+void VcardReader::finish() {
+  if (pending_) take(pending_->first, pending_->second);
+  pending_.reset();
+  if (read.error.empty() && inCard_) {
+    read.error = "line " + std::to_string(cardLine_) + ": a vCard without its END:VCARD";
+  }
+}
+
+void VcardReader::take(int line, const std::string& content) {
+  if (!read.error.empty()) return;
+  std::optional<Property> p = splitLine(content, line);
+  if (!p) {
+    read.error = "line " + std::to_string(line) + ": a vCard line without a colon";
+    return;
+  }
+  if (p->name == "begin" && lower(p->value) == "vcard") {
+    if (inCard_) {
+      read.error = "line " + std::to_string(cardLine_) + ": a vCard without its END:VCARD";
+      return;
+    }
+    inCard_ = true;
+    card_.clear();
+    cardLine_ = line;
+    return;
+  }
+  if (!inCard_) {
+    read.error = "line " + std::to_string(line) + ": text outside BEGIN:VCARD and END:VCARD";
+    return;
+  }
+  if (p->name == "end" && lower(p->value) == "vcard") {
+    read.rows.push_back({cardLine_, cardValues(card_)});
+    card_.clear();
+    inCard_ = false;
+    return;
+  }
+  std::string encoding = paramValue(*p, "encoding");
+  if (encoding == "b" || encoding == "base64" || hasParam(*p, "base64")) return;  // photos
+  if (quotedPrintable(*p)) p->value = decodeQuotedPrintable(p->value);
+  std::optional<std::string> utf8 = toUtf8(p->value, paramValue(*p, "charset"));
+  std::string bad = utf8 ? utf8Error(*utf8, line) : std::string();
+  if (!utf8 || !bad.empty()) {
+    read.refused.emplace_back(
+        line, utf8 ? bad.substr(bad.find(": ") + 2)
+                   : "the character set " + paramValue(*p, "charset") + " is not known");
+    return;
+  }
+  p->value = *utf8;
+  card_.push_back(std::move(*p));
+}
+
 VcardRows readVcards(std::string_view text) {
-  VcardRows result;
-  // Unfolded logical lines with the line each starts on.
-  std::vector<std::pair<int, std::string>> lines;
-  int number = 0;
+  VcardReader reader;
   std::size_t at = 0;
-  bool continueQp = false;  // the last line was a QUOTED-PRINTABLE value ending in "="
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(at, end - at));
+    reader.addLine(text.substr(at, end - at));
     at = end + 1;
-    ++number;
-    if (continueQp && !lines.empty()) {
-      lines.back().second.pop_back();  // the soft line break
-      lines.back().second += line;
-    } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
-      lines.back().second += line.substr(1);
-    } else if (!line.empty()) {
-      lines.emplace_back(number, line);
-    } else {
-      continue;
-    }
-    const std::string& now = lines.back().second;
-    std::string head = lower(now.substr(0, now.find(':')));
-    continueQp = head.find("quoted-printable") != std::string::npos && now.ends_with("=");
   }
-
-  std::optional<std::vector<Property>> card;
-  int cardLine = 0;
-  for (const auto& [line, content] : lines) {
-    std::optional<Property> p = splitLine(content, line);
-    if (!p) {
-      result.error = "line " + std::to_string(line) + ": a vCard line without a colon";
-      return result;
-    }
-    if (p->name == "begin" && lower(p->value) == "vcard") {
-      if (card) {
-        result.error = "line " + std::to_string(cardLine) + ": a vCard without its END:VCARD";
-        return result;
-      }
-      card.emplace();
-      cardLine = line;
-      continue;
-    }
-    if (!card) {
-      result.error = "line " + std::to_string(line) + ": text outside BEGIN:VCARD and END:VCARD";
-      return result;
-    }
-    if (p->name == "end" && lower(p->value) == "vcard") {
-      result.rows.push_back({cardLine, cardValues(*card)});
-      card.reset();
-      continue;
-    }
-    std::string encoding = paramValue(*p, "encoding");
-    if (encoding == "b" || encoding == "base64" || hasParam(*p, "base64")) continue;  // photos
-    if (quotedPrintable(*p)) p->value = decodeQuotedPrintable(p->value);
-    std::optional<std::string> utf8 = toUtf8(p->value, paramValue(*p, "charset"));
-    std::string bad = utf8 ? utf8Error(*utf8, line) : std::string();
-    if (!utf8 || !bad.empty()) {
-      result.refused.emplace_back(
-          line, utf8 ? bad.substr(bad.find(": ") + 2)
-                     : "the character set " + paramValue(*p, "charset") + " is not known");
-      continue;
-    }
-    p->value = *utf8;
-    card->push_back(std::move(*p));
-  }
-  if (card) result.error = "line " + std::to_string(cardLine) + ": a vCard without its END:VCARD";
-  return result;
+  reader.finish();
+  return std::move(reader.read);
 }
 
 }  // namespace pelidor::tools

@@ -3,8 +3,10 @@
 // column values of one import row.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tools/address_book_columns.h"
@@ -34,5 +36,28 @@ struct VcardRows {
 // bare PREF), else the first in the card; a TEL of type fax or pager is never taken. A card
 // whose N has no name in it (N:;;;;), or of KIND org, is a business named by FN (or ORG).
 VcardRows readVcards(std::string_view text);
+
+// The same, fed one line (without its LF) after the other: each card is in `rows` from the
+// line after its END:VCARD on, for the caller to take.
+struct VcardProperty;
+
+class VcardReader {
+ public:
+  VcardReader();
+  ~VcardReader();
+  void addLine(std::string_view line);
+  void finish();  // after the last line
+  VcardRows read;
+
+ private:
+  void take(int line, const std::string& content);  // one unfolded line
+
+  int number_ = 0;
+  bool continueQp_ = false;  // the last line was a QUOTED-PRINTABLE value ending in "="
+  std::optional<std::pair<int, std::string>> pending_;  // the unfolded line so far, its line
+  bool inCard_ = false;
+  int cardLine_ = 0;
+  std::vector<VcardProperty> card_;  // the open card's lines so far
+};
 
 }  // namespace pelidor::tools

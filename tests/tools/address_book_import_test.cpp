@@ -383,3 +383,79 @@ TEST(ImportCommand, NothingToImportAndADryRunWriteNothing) {
 
 }  // namespace
 }  // namespace pelidor::tools
+
+namespace pelidor::tools {
+namespace {
+
+// Everything a reading of a file gives, as one text.
+std::string described(const ImportRows& rows) {
+  std::string out = "error " + rows.error + "\nsource " + rows.source + "\nrows " +
+                    std::to_string(rows.rows) + "\n";
+  for (std::size_t i = 0; i < rows.records.size(); ++i) {
+    out += "record " + std::to_string(rows.recordLines[i]) + " " + bytesOf(rows.records[i]) + "\n";
+  }
+  for (const RefusedRow& r : rows.refused)
+    out += "refused " + std::to_string(r.line) + " " + r.reason + "\n";
+  out += "warnings\n";
+  for (const std::string& w : warningTexts(rows)) out += w + "\n";
+  return out;
+}
+
+// A file is read in blocks: a row, a quoted line break, a CRLF, a byte-order mark or a character
+// cut between two blocks reads as in one block, and so do the faults and their lines.
+TEST(ImportFiles, EveryCutBetweenBlocksReadsAsTheWholeFile) {
+  const std::string table =
+      "Name,Street,City,Telephone\r\n"
+      "\"LEE, ANN\",\"12 MAIN ST\r\nAPT 4\",Zürich,805-555-1212\r\n"
+      "\r\n"
+      "\"O\"\"HARA, SEAN\",\"\",Łódź,\"(805) 555-1234\"\r"
+      "ANN ŻAK,,\"SAN\rJOSE\",5551234";
+  const std::string cards =
+      "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann\r\n"
+      "ADR;ENCODING=QUOTED-PRINTABLE:;;12 Main St=\r\n Apt 4;Z=C3=BCrich;CA;95814\r\n"
+      "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\n  Żak\r\nN:Żak;Ann\r\n"
+      "TEL;CHARSET=X-NONE:555\r\nEND:VCARD\r\n";
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"table", table},
+      {"table with a byte-order mark", "\xEF\xBB\xBF" + table},
+      {"semicolons", "Name;City\n\n\"A;B\";C\n"},
+      {"UTF-16 LE", utf16(table, true)},
+      {"UTF-16 BE", utf16(table, false)},
+      {"UTF-16 with a surrogate pair", utf16("Name\r\n", true) + "\x3D\xD8\x00\xDE" + "\r\0\n\0"},
+      {"vCards", cards},
+      {"vCards after blank lines", "\n \n" + cards},
+      {"an overlong character",
+       "Name\nANN LEE\n\"A\xC0\xAF"
+       "B\"\n"},
+      {"a surrogate near the end", "Name\nANN LEE\nA\xED\xA0\x80"},
+      {"a character cut off at the end", "Name\nANN LEE\nA\xE2\x82"},
+      {"invalid UTF-8 after a quotation fault", "Name\n\"A\"B\n\xF4\x90\x80\x80\n"},
+      {"a quoted field not closed", "Name\nANN LEE\n\"A\n\nB"},
+      {"a header naming a column twice", "Name,Name\nA,B\n\"\"x\n"},
+      {"UTF-16 cut off", utf16("Name\r\nANN LEE\r\n", true) + "A"},
+      {"UTF-16 with a lone surrogate", utf16("Name\r\n\"A\r\n", true) + "\x00\xD8" + "A\0"},
+      {"a vCard left open", "BEGIN:VCARD\nFN:A\nBEGIN:VCARD\n"},
+      {"blank", "\n\n"},
+  };
+  for (const auto& [what, bytes] : files) {
+    for (ImportOptions options : {ImportOptions{}, ImportOptions{true}}) {
+      std::string whole = described(readImportRows(bytes, options, bytes.size() + 1));
+      for (std::size_t block : {1, 2, 3, 4, 5, 7, 11}) {
+        EXPECT_EQ(described(readImportRows(bytes, options, block)), whole)
+            << what << ", blocks of " << block << (options.strict ? ", strict" : "");
+      }
+    }
+  }
+  // The table's rows are read, each on its own line, so its cuts fall inside rows.
+  ImportRows rows = readImportRows(table, {}, 1);
+  EXPECT_EQ(rows.error, "");
+  EXPECT_EQ(rows.recordLines, std::vector<int>{5});
+  ASSERT_EQ(rows.refused.size(), 2u);  // the line breaks in the quoted street and city
+  EXPECT_EQ(rows.refused[0].line, 2);
+  EXPECT_EQ(rows.refused[1].line, 6);
+  EXPECT_EQ(rows.warnings.size(), 2u);
+  EXPECT_EQ(readImportRows(cards, {}, 1).records.size(), 2u);
+}
+
+}  // namespace
+}  // namespace pelidor::tools
