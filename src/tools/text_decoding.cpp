@@ -74,9 +74,9 @@ void TextDecoder::convert(std::string_view bytes, std::string& out) {
     std::size_t done = iconv(converter_, &inPtr, &inLeft, &outPtr, &outLeft);
     int err = errno;
     std::string_view converted(buffer.data(), buffer.size() - outLeft);
-    utf16Breaks_ += std::count_if(converted.begin(), converted.end(),
-                                  [](char c) { return c == '\r' || c == '\n'; });
+    std::size_t from = out.size();
     appendLines(converted, out);
+    utf16Breaks_ += std::count(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), '\n');
     if (done != static_cast<std::size_t>(-1)) break;
     if (err == E2BIG) continue;
     if (err == EINVAL) {
@@ -89,7 +89,6 @@ void TextDecoder::convert(std::string_view bytes, std::string& out) {
 }
 
 void TextDecoder::utf16Failed() {
-  // A CRLF counts as two lines here, as the text was read before it was made into lines.
   error = "line " + std::to_string(1 + utf16Breaks_) +
           ": the UTF-16 text is damaged (a lone surrogate or a "
           "cut-off character)";

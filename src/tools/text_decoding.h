@@ -39,7 +39,7 @@ class TextDecoder {
   std::string held_;  // bytes not decoded yet: the first ones, or a cut-off UTF-16 character
   iconv_t converter_ = reinterpret_cast<iconv_t>(-1);
   bool afterCr_ = false;          // the last character given out was a CR made LF
-  std::int64_t utf16Breaks_ = 0;  // CRs and LFs of the UTF-16 text converted so far
+  std::int64_t utf16Breaks_ = 0;  // line ends of the UTF-16 text converted so far
 };
 
 // Checks decoded text given in pieces (cut anywhere, even inside a character) to be valid UTF-8.

@@ -239,6 +239,11 @@ TEST(ImportFiles, OnlyValidUtf8IsTakenAndTheLineIsNamed) {
                    "N\0a\0\n\0\x00\xD8",
                    10),
        "line 2: the UTF-16 text is damaged"},
+      // CRLF line ends count once each.
+      {std::string("\xFF\xFE"
+                   "N\0a\0\r\0\n\0b\0\r\0\n\0\x00\xD8",
+                   18),
+       "line 3: the UTF-16 text is damaged"},
   };
   for (const auto& [bytes, error] : cases) {
     ImportRows rows = readImportRows(bytes);
