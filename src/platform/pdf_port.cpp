@@ -63,15 +63,28 @@ const PdfModule& pdfModule() {
   return module;
 }
 
-// Takes the module's PDF output into the run's work file.
+// Takes the module's PDF output into the run's work file in blocks of 64 KiB: cairo hands it
+// over a few dozen bytes at a time.
 struct PdfOutput {
+  static constexpr std::size_t kBlock = 64 * 1024;
   int fd = -1;
   int error = 0;
+  std::vector<unsigned char> pending;
+
+  void flush() {
+    if (error == 0 && !pending.empty()) error = writeFully(fd, pending.data(), pending.size());
+    pending.clear();
+  }
 };
 
 bool writePdf(void* closure, const unsigned char* data, unsigned int length) {
   auto* out = static_cast<PdfOutput*>(closure);
-  if (out->error == 0) out->error = writeFully(out->fd, data, length);
+  if (out->pending.size() + length > PdfOutput::kBlock) out->flush();
+  if (length >= PdfOutput::kBlock) {
+    if (out->error == 0) out->error = writeFully(out->fd, data, length);
+  } else {
+    out->pending.insert(out->pending.end(), data, data + length);
+  }
   return out->error == 0;
 }
 
@@ -109,7 +122,9 @@ Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& setti
   if (drawing.settings.paper == PdfPaper::fromRun) drawing.settings.paper = detectPdfPaper(run);
   drawing.write = writePdf;
   drawing.closure = &output;
+  output.pending.reserve(PdfOutput::kBlock);
   bool drawn = module.draw(&drawing);
+  output.flush();
   if (output.error != 0) return Condition{condition::deviceIoError, output.error};
   if (!drawn) return Condition{condition::deviceFault, 0};
   if (ReplaceFailure failed = commitReplacement(next)) {

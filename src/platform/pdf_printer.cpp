@@ -299,6 +299,7 @@ class Drawer {
     faces_[1] = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
                                            CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_source_rgb(cr_, 0, 0, 0);
+    for (auto& face : ascii_) std::fill(std::begin(face), std::end(face), kUnknown);
   }
   ~Drawer() {
     for (cairo_font_face_t* face : faces_) cairo_font_face_destroy(face);
@@ -308,7 +309,7 @@ class Drawer {
 
   void add(const Mark& m) {
     Placed p = paper_.place(m);
-    bool joins = !chars_.empty() && m.page == page_ && m.bold == runBold_ &&
+    bool joins = !glyphRun_.empty() && m.page == page_ && m.bold == runBold_ &&
                  p.height == run_.height && p.advance == run_.advance;
     if (!joins) {
       flush();
@@ -316,8 +317,8 @@ class Drawer {
       run_ = p;
       runBold_ = m.bold;
     }
-    chars_.push_back(Placed{p.x, p.baseline, 0, 0});
-    codes_.push_back(m.ch);
+    // The character stands in the glyph's place until the run's font is set.
+    glyphRun_.push_back(cairo_glyph_t{m.ch, p.x, p.baseline});
   }
 
   // Ends the last page; returns the number of pages drawn.
@@ -338,7 +339,9 @@ class Drawer {
 
   // The glyph of `ch` in the current font's face.
   unsigned long glyphOf(char32_t ch) {
-    auto& known = glyphs_[runBold_ ? 1 : 0];
+    int face = runBold_ ? 1 : 0;
+    if (ch < kAscii && ascii_[face][ch] != kUnknown) return ascii_[face][ch];
+    auto& known = glyphs_[face];
     if (auto found = known.find(ch); found != known.end()) return found->second;
     std::string utf8;
     appendUtf8(utf8, ch);
@@ -352,12 +355,16 @@ class Drawer {
       index = glyphs[0].index;
     }
     cairo_glyph_free(glyphs);
-    known.emplace(ch, index);
+    if (ch < kAscii) {
+      ascii_[face][ch] = index;
+    } else {
+      known.emplace(ch, index);
+    }
     return index;
   }
 
   void flush() {
-    if (chars_.empty()) return;
+    if (glyphRun_.empty()) return;
     if (!fontSet_ || runBold_ != fontBold_ || run_.advance != fontAdvance_ ||
         run_.height != fontHeight_) {
       cairo_set_font_face(cr_, faces_[runBold_ ? 1 : 0]);
@@ -369,13 +376,10 @@ class Drawer {
       fontAdvance_ = run_.advance;
       fontHeight_ = run_.height;
     }
-    glyphRun_.clear();
-    for (std::size_t i = 0; i < chars_.size(); ++i) {
-      glyphRun_.push_back(cairo_glyph_t{glyphOf(codes_[i]), chars_[i].x, chars_[i].baseline});
-    }
+    for (cairo_glyph_t& glyph : glyphRun_)
+      glyph.index = glyphOf(static_cast<char32_t>(glyph.index));
     cairo_show_glyphs(cr_, glyphRun_.data(), static_cast<int>(glyphRun_.size()));
-    chars_.clear();
-    codes_.clear();
+    glyphRun_.clear();
   }
 
   cairo_t* cr_;
@@ -385,15 +389,16 @@ class Drawer {
   bool fontBold_ = false;
   double fontAdvance_ = 0;
   double fontHeight_ = 0;
-  cairo_font_face_t* faces_[2];                            // regular, bold
-  std::unordered_map<char32_t, unsigned long> glyphs_[2];  // of each face
+  cairo_font_face_t* faces_[2];  // regular, bold
+  static constexpr char32_t kAscii = 128;
+  static constexpr unsigned long kUnknown = ~0UL;
+  unsigned long ascii_[2][kAscii];                         // of each face, not looked up yet
+  std::unordered_map<char32_t, unsigned long> glyphs_[2];  // and beyond ASCII
   int onPage_ = 0;
   int page_ = 0;
   Placed run_{};  // the print mode of the run: its advance and height
   bool runBold_ = false;
-  std::vector<Placed> chars_;  // where each character of the run goes
-  std::vector<char32_t> codes_;
-  std::vector<cairo_glyph_t> glyphRun_;
+  std::vector<cairo_glyph_t> glyphRun_;  // the run, each character where it goes
 };
 
 // The advance of the font at size 1: every character of a monospaced font has it.
