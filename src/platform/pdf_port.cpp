@@ -3,6 +3,7 @@
 // pelidor-pdf.so (pdf_printer.cpp), opened the first time a run is drawn.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -107,14 +108,13 @@ PdfPaper detectPdfPaper(std::span<const unsigned char> run) {
   return PdfPaper::formFeed;
 }
 
-Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& settings,
-                    const std::filesystem::path& out, int* pages) {
-  const PdfModule& module = pdfModule();
-  if (!module.draw) return Condition{condition::deviceUnavailable, 0};
-  Replacement next;
-  if (int err = beginReplacement(out, 0666, next)) return Condition{condition::deviceIoError, err};
+namespace {
+
+// Draws the run into `fd`; the bytes go out in blocks as cairo hands them over.
+Condition drawPdf(const PdfModule& module, std::span<const unsigned char> run,
+                  const PdfSettings& settings, int fd, int* pages) {
   PdfOutput output;
-  output.fd = next.work.fd();
+  output.fd = fd;
   PdfDrawing drawing;
   drawing.run = run.data();
   drawing.size = run.size();
@@ -127,10 +127,33 @@ Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& setti
   output.flush();
   if (output.error != 0) return Condition{condition::deviceIoError, output.error};
   if (!drawn) return Condition{condition::deviceFault, 0};
+  if (pages) *pages = drawing.pages;
+  return {};
+}
+
+}  // namespace
+
+Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& settings,
+                    const std::filesystem::path& out, int* pages) {
+  const PdfModule& module = pdfModule();
+  if (!module.draw) return Condition{condition::deviceUnavailable, 0};
+  // A device or a named pipe at the path takes the PDF as it is drawn; only a file is
+  // replaced, so that nothing but a file is ever put in the place of another.
+  struct stat st {};
+  if (::stat(out.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    int fd = ::open(out.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Condition{condition::deviceIoError, errno};
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    Condition drawn = drawPdf(module, run, settings, fd, pages);
+    ::close(fd);
+    return drawn;
+  }
+  Replacement next;
+  if (int err = beginReplacement(out, 0666, next)) return Condition{condition::deviceIoError, err};
+  if (Condition drawn = drawPdf(module, run, settings, next.work.fd(), pages)) return drawn;
   if (ReplaceFailure failed = commitReplacement(next)) {
     return Condition{condition::deviceIoError, failed.error};
   }
-  if (pages) *pages = drawing.pages;
   return {};
 }
 

@@ -3,7 +3,10 @@
 // line, the page count, and where words stand on the page.
 #include "platform/pdf_printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +17,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -608,6 +612,33 @@ TEST_F(PdfPrinterTest, FileIsReplacedByEachRunAndARunCutShortIsStillDrawn) {
   }  // the program ends in mid-run
   EXPECT_EQ(readPdf(file).lines(1), std::vector<std::string>{"CUT SHORT"});
   EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"out.pdf"});
+}
+
+// A named pipe (or a device) at the path takes the PDF and stays what it is: only a file is
+// ever replaced.
+TEST_F(PdfPrinterTest, ANamedPipeTakesThePdfAndStaysAPipe) {
+  std::filesystem::path pipe = dir / "to-viewer";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  auto port = makePdfPrinterPort(pipe, {});
+  ASSERT_FALSE(port->send(bytesOf("\x1b@TEXT\r\n")));
+  std::string got;
+  std::thread drain([&] {
+    ::fcntl(reader, F_SETFL, 0);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, n);
+  });
+  Condition drawn = port->finishRun();
+  port.reset();
+  drain.join();
+  ::close(reader);
+  EXPECT_FALSE(drawn) << "condition " << drawn.number;
+  EXPECT_EQ(got.rfind("%PDF-", 0), 0u);
+  struct stat st {};
+  ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"to-viewer"});
 }
 
 TEST_F(PdfPrinterTest, UnwritableDestinationsFailAndLeaveNothingBehind) {
