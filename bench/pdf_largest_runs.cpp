@@ -32,27 +32,6 @@ double processorSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// The largest list, as print_throughput prints it.
-std::string bigFile() {
-  std::vector<std::string> entries;
-  for (int i = 1; i <= 32766; ++i) {
-    fixture::FixtureEntry e;
-    e.name = "PERSON" + std::to_string(i) + "!PAT!Q.!JR.!DR.";
-    e.organization = "ORGANIZATION " + std::to_string(i);
-    e.street = std::to_string(i) + " ELM STREET";
-    e.city = "SACRAMENTO";
-    e.state = "CA";
-    e.postalCode = "958141234";
-    e.telephone = "9165550100";
-    e.idCode = "ID" + std::to_string(i % 100000);
-    entries.push_back(fixture::entryBytes(e));
-  }
-  fixture::FixtureHeader h;
-  h.sortState = "NAME";
-  h.description = "THE LARGEST LIST";
-  return fixture::pldFile(h, entries);
-}
-
 // Prints the whole list as a record list on the in-memory printer (`printer` D or L); returns
 // the seconds it took and the printout in `run`.
 double printInMemory(const std::string& data, char printer, std::string& run) {
@@ -132,7 +111,7 @@ int main() {
     wait4(child, &status, 0, &usage);
     std::printf(", peak memory %.0f MB\n", static_cast<double>(usage.ru_maxrss) / 1024);
   }
-  std::string data = bigFile();
+  std::string data = fixture::sampleList(32766);
   sideBySide("dot-matrix record list of 32 766 entries", 'D', data, dir / "list.pdf");
   sideBySide("laser record list of 32 766 entries", 'L', data, dir / "list.pdf");
   return 0;

@@ -17,26 +17,6 @@ namespace fixture = pelidor::testing;
 
 namespace {
 
-std::string bigFile() {
-  std::vector<std::string> entries;
-  for (int i = 1; i <= 32766; ++i) {
-    fixture::FixtureEntry e;
-    e.name = "PERSON" + std::to_string(i) + "!PAT!Q.!JR.!DR.";
-    e.organization = "ORGANIZATION " + std::to_string(i);
-    e.street = std::to_string(i) + " ELM STREET";
-    e.city = "SACRAMENTO";
-    e.state = "CA";
-    e.postalCode = "958141234";
-    e.telephone = "9165550100";
-    e.idCode = "ID" + std::to_string(i % 100000);
-    entries.push_back(fixture::entryBytes(e));
-  }
-  fixture::FixtureHeader h;
-  h.sortState = "NAME";
-  h.description = "THE LARGEST LIST";
-  return fixture::pldFile(h, entries);
-}
-
 double measure(const char* what, bool labels, bool toFile, const std::string& data) {
   fixture::TestProgram t;
   fixture::writeFileBytes(t.driveA() / "BIG.PLD", data);
@@ -59,7 +39,7 @@ double measure(const char* what, bool labels, bool toFile, const std::string& da
 }  // namespace
 
 int main() {
-  std::string data = bigFile();
+  std::string data = fixture::sampleList(32766);
   double listMemory = measure("record list, 32 766 entries, in memory", false, false, data);
   double listFile = measure("record list, 32 766 entries, printer file", false, true, data);
   double labelsMemory = measure("labels 3 across, 32 766 entries, in memory", true, false, data);

@@ -18,9 +18,4 @@ struct CsvRow {
   std::vector<std::string> fields;
 };
 
-// Splits text into rows. Lines may end in CRLF or LF alone; a quoted field may hold line
-// breaks; empty lines are skipped. Returns an empty text, or what is wrong and on which line
-// (an unclosed quotation, text after a closing quotation mark).
-std::string parseCsv(std::string_view text, std::vector<CsvRow>& rows);
-
 }  // namespace pelidor::tools

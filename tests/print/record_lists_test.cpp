@@ -283,21 +283,8 @@ namespace {
 // A printer file takes a run in large blocks: for a list of 2,000 entries (about 290 KB of
 // printout), at most one file call per 4 KiB printed, opening and flushing included.
 TEST(RecordListFile, APrinterFileIsWrittenInLargeBlocks) {
-  std::vector<std::string> entries;
-  for (int i = 1; i <= 2000; ++i) {
-    testing::FixtureEntry e;
-    e.name = "PERSON" + std::to_string(i) + "!PAT!!!";
-    e.organization = "ORGANIZATION " + std::to_string(i);
-    e.street = std::to_string(i) + " ELM STREET";
-    e.city = "SACRAMENTO";
-    e.state = "CA";
-    e.postalCode = "958141234";
-    e.telephone = "9165550100";
-    e.idCode = "ID" + std::to_string(i);
-    entries.push_back(testing::entryBytes(e));
-  }
   TestProgram t;
-  testing::writeFileBytes(t.driveA() / "LONG.PLD", testing::pldFile({}, entries));
+  testing::writeFileBytes(t.driveA() / "LONG.PLD", testing::sampleList(2000));
   t.program().selectedFile = "A:LONG.PLD";
   std::string out = (t.driveA() / "PRINTER.PRN").string();
   t.usePrinter(std::make_unique<platform::FilePrinter>(out, 1000));

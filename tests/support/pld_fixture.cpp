@@ -56,4 +56,24 @@ std::string pldFile(FixtureHeader header, const std::vector<std::string>& entryR
   return out;
 }
 
+std::string sampleList(int count) {
+  std::vector<std::string> entries;
+  for (int i = 1; i <= count; ++i) {
+    FixtureEntry e;
+    e.name = "PERSON" + std::to_string(i) + "!PAT!Q.!JR.!DR.";
+    e.organization = "ORGANIZATION " + std::to_string(i);
+    e.street = std::to_string(i) + " ELM STREET";
+    e.city = "SACRAMENTO";
+    e.state = "CA";
+    e.postalCode = "958141234";
+    e.telephone = "9165550100";
+    e.idCode = "ID" + std::to_string(i % 100000);
+    entries.push_back(entryBytes(e));
+  }
+  FixtureHeader h;
+  h.sortState = "NAME";
+  h.description = "THE LARGEST LIST";
+  return pldFile(h, entries);
+}
+
 }  // namespace pelidor::testing

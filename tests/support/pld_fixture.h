@@ -36,5 +36,8 @@ std::string entryBytes(const FixtureEntry& entry);
 std::string deletedBytes();
 // A header with lastRecord = number of entries + 1, followed by the entries.
 std::string pldFile(FixtureHeader header, const std::vector<std::string>& entryRecords);
+// A list of `count` personal entries that fill most fields (PERSON1 to PERSONn, in
+// Sacramento), sorted by name: the largest list the format holds has 32 766.
+std::string sampleList(int count);
 
 }  // namespace pelidor::testing

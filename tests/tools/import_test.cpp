@@ -10,6 +10,7 @@
 #include "support/test_program.h"
 #include "tools/check_list.h"
 #include "tools/csv.h"
+#include "tools/csv_reader.h"
 #include "tools/export_list.h"
 #include "tools/list_tool_fixture.h"
 #include "tools/list_tools.h"
@@ -248,7 +249,9 @@ TEST(ImportCsv, FaultsOfTheWholeFileStopTheImport) {
 
 TEST(ImportCsv, RowsAndLinesOfTheCsvText) {
   std::vector<CsvRow> rows;
-  ASSERT_EQ(parseCsv("a,\"b,c\",\"say \"\"x\"\"\"\r\n\r\n\"two\nlines\",,\n\nlast", rows), "");
+  // The text as decoded: every line end a LF.
+  ASSERT_EQ(readSeparated("a,\"b,c\",\"say \"\"x\"\"\"\n\n\"two\nlines\",,\n\nlast", ',', rows),
+            "");
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].line, 1);
   EXPECT_EQ(rows[0].fields, (std::vector<std::string>{"a", "b,c", "say \"x\""}));
