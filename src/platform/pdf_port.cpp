@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -223,13 +224,15 @@ class PdfPrinterPort final : public PrinterPort {
     std::error_code ec;
     bool folder = std::filesystem::is_directory(path_, ec);
     std::filesystem::path target = path_;
-    if (folder) {
-      if (Condition named = takePdfRunName(path_, clock_ ? *clock_ : systemClock_, target)) {
-        return named;
-      }
+    Condition drawn;
+    if (folder) drawn = takePdfRunName(path_, clock_ ? *clock_ : systemClock_, target);
+    if (!drawn) {
+      drawn = renderPdf(run, settings_, target);
+      if (drawn && folder) fileops::unlink(target.c_str());
     }
-    Condition drawn = renderPdf(run, settings_, target);
-    if (drawn && folder) fileops::unlink(target.c_str());
+    // What the system said, with the file (or folder) it said it of, as a file destination
+    // tells it.
+    if (drawn.sysError != 0) reason_ = target.string() + ": " + std::strerror(drawn.sysError);
     return drawn;
   }
 

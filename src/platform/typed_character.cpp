@@ -10,6 +10,9 @@ std::string typedCharacter(char32_t ch) {
   if (ch < 32 || ch == 127) return "";
   int code = unicodeToCp437(ch);
   if (code >= 32) return std::string(1, static_cast<char>(code));
+  // The PC's graphic forms of the control codes (a typed note gives code 13) are no keys: as
+  // keys they would be Enter, Backspace, Esc ...
+  if (code >= 0) return "";
   std::string utf8;
   appendUtf8(utf8, ch);
   Cp437Text letters = transliterateToCp437(utf8);

@@ -72,6 +72,11 @@ void flushPrinter(Printer& printer) {
   portFailed(printer, c);
 }
 
+void failAttempt(Printer& printer, platform::Condition c) {
+  flushPrinter(printer);
+  if (!printer.failed) printer.failed = c;
+}
+
 void finishPrinterRun(Printer& printer) {
   flushPrinter(printer);
   platform::Condition c = printer.p.platform.printer->finishRun();

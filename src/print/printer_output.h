@@ -42,6 +42,10 @@ void printerTab(Printer& printer, int column);
 void printerNumber(Printer& printer, long value, platform::End end);
 // Sends what has been gathered.
 void flushPrinter(Printer& printer);
+// Fails the attempt for a reason of the caller's (a record that could not be read): what was
+// gathered before it goes out first, as it would have without the gathering, and output is
+// dropped until takeFailure(). A printer failure that came first stands.
+void failAttempt(Printer& printer, platform::Condition c);
 // The failure kept while catching, cleared for the next attempt.
 platform::Condition takeFailure(Printer& printer);
 // Ends the run at the printer port; a failure there stops the printer as a send would.

@@ -81,10 +81,9 @@ bool readForRun(ListRun& run, int n) {
     datafile::readRecord(run.p, run.file, n);
     return true;
   }
-  flushPrinter(run.printer);  // what came before the read is on the paper whatever it gives
   if (run.printer.failed) return false;
   if (platform::Condition c = datafile::tryReadRecord(run.file, n)) {
-    run.printer.failed = c;
+    failAttempt(run.printer, c);
     return false;
   }
   return true;

@@ -647,6 +647,8 @@ TEST_F(PdfPrinterTest, UnwritableDestinationsFailAndLeaveNothingBehind) {
   Condition failed = port->finishRun();
   EXPECT_EQ(failed.number, condition::deviceIoError);
   EXPECT_EQ(failed.sysError, ENOENT);
+  EXPECT_EQ(port->failureReason(),
+            (dir / "missing" / "out.pdf").string() + ": No such file or directory");
   // The failed run is not sent again with the next one.
   std::filesystem::create_directory(dir / "missing");
   ASSERT_FALSE(port->send(bytesOf("\x1b@NEXT\r\n")));

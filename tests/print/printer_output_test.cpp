@@ -160,6 +160,23 @@ TEST(PrinterOutput, FailuresOtherThanAStallStopTheRun) {
   EXPECT_EQ(t.printer().runs.size(), 1u);
 }
 
+// An attempt the caller fails (a record it could not read): what was gathered before goes out
+// as it is, the rest of the attempt is dropped, and the next attempt prints as usual.
+TEST(PrinterOutput, AnAttemptFailedByTheCallerKeepsWhatCameBefore) {
+  TestProgram t;
+  Printer out(t.program());
+  out.catching = true;
+  printerText(out, "BEFORE", End::join);
+  failAttempt(out, platform::Condition{platform::condition::driveNotReady, 0});
+  EXPECT_EQ(t.printer().current, "BEFORE");
+  printerText(out, "DROPPED", End::newline);
+  EXPECT_EQ(takeFailure(out).number, platform::condition::driveNotReady);
+  EXPECT_FALSE(out.stopped);
+  printerText(out, "AGAIN", End::newline);
+  EXPECT_EQ(t.printer().current, "BEFOREAGAIN\r\n");
+  EXPECT_EQ(t.printer().sends, 2u);
+}
+
 TEST(PrinterOutput, NumbersWithSign) {
   EXPECT_EQ(numberWithSign(25), " 25");
   EXPECT_EQ(numberWithSign(0), " 0");
