@@ -84,6 +84,12 @@ bool isDataFileHeader(const Record& headerRecord, bool existedBefore) {
   return tagOk && !(existedBefore && dateMissing);
 }
 
+void showNotADataFile(shell::Program& p, int row, std::string_view name) {
+  shell::setColour(p, p.colours.alert);
+  shell::locate(p, row, 1);
+  shell::printText(p, std::string(name) + std::string(kNotADataFile), shell::newline);
+}
+
 bool isDataFile(shell::Program& p, const Record& headerRecord, bool existedBefore) {
   if (isDataFileHeader(headerRecord, existedBefore)) return true;
   shell::setColour(p, p.colours.alert);

@@ -15,6 +15,8 @@ namespace pelidor::datafile {
 // The text printed after a file's name when it is not a data file of this program.
 inline constexpr std::string_view kNotADataFile =
     " found.  File is not a PELIDOR data file.  Operation aborted.";
+// The name and that text at (row, 1) in the alert colour.
+void showNotADataFile(shell::Program& p, int row, std::string_view name);
 
 struct CheckedName {
   bool valid = false;

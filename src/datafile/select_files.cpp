@@ -307,9 +307,7 @@ void reportFile(Program& p, const std::string& name, ListFile& file, ListLock& l
   // nowhere) was refused by the open.
   if (!file.file.isOpen()) {
     p.selectedFile.clear();
-    setColour(p, p.colours.alert);
-    locate(p, 10, 1);
-    printText(p, name + std::string(kNotADataFile), newline);
+    showNotADataFile(p, 10, name);
     return;
   }
   readRecord(p, file, 1);
@@ -320,8 +318,7 @@ void reportFile(Program& p, const std::string& name, ListFile& file, ListLock& l
   bool holdsBytes = platform::fileSize(file.file, size) || size > 0;
   if (!isDataFile(p, file, existedBefore && holdsBytes)) {
     p.selectedFile.clear();
-    locate(p, 10, 1);
-    printText(p, name + std::string(kNotADataFile), newline);
+    showNotADataFile(p, 10, name);
     return;
   }
   int stored = getLastRecord(file.buffer);

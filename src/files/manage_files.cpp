@@ -106,11 +106,11 @@ SourceResult showSourceHeader(Program& p, Choice& c) {
     failure(p, cond, location::sourceHeader);
   }
   if (Condition cond = datafile::tryReadRecord(file, 1)) failure(p, cond, location::sourceHeader);
-  locate(p, 15, 1);
   if (!datafile::isDataFile(p, file, true)) {
-    printText(p, c.sourceName + std::string(datafile::kNotADataFile), newline);
+    datafile::showNotADataFile(p, 15, c.sourceName);
     return SourceResult::notADataFile;
   }
+  locate(p, 15, 1);
   int sourceLast = std::max(datafile::getLastRecord(file.buffer), 1);
   setColour(p, kYellow);
   printNumber(p, sourceLast - 1, join);
@@ -160,9 +160,7 @@ SourceResult askSource(Program& p, Choice& c) {
       if (platform::notAFile(locked)) {
         // A folder, a pipe, a device or a link to none of them at the name.
         installRule(p, Rule::errorTrap);
-        setColour(p, p.colours.alert);
-        locate(p, 15, 1);
-        printText(p, c.sourceName + std::string(datafile::kNotADataFile), newline);
+        datafile::showNotADataFile(p, 15, c.sourceName);
         return SourceResult::notADataFile;
       }
       if (locked.number == condition::driveNotReady) {
@@ -380,9 +378,7 @@ Step checkTarget(Program& p, Choice& c) {
     Condition locked = datafile::lockList(p.platform.drives, c.targetFull, c.targetLock);
     if (platform::notAFile(locked)) {
       installRule(p, Rule::errorTrap);
-      setColour(p, p.colours.alert);
-      locate(p, 20, 1);
-      printText(p, c.targetName + std::string(datafile::kNotADataFile), newline);
+      datafile::showNotADataFile(p, 20, c.targetName);
       return Step::shown;
     }
     if (locked.number == condition::driveNotReady) {
@@ -402,8 +398,7 @@ Step checkTarget(Program& p, Choice& c) {
     if (!cond) cond = datafile::tryReadRecord(file, 1);
     if (!cond) {
       if (!datafile::isDataFile(p, file, true)) {
-        locate(p, 20, 1);
-        printText(p, c.targetName + std::string(datafile::kNotADataFile), newline);
+        datafile::showNotADataFile(p, 20, c.targetName);
         return Step::shown;
       }
       file.file.close();

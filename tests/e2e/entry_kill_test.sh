@@ -3,24 +3,8 @@
 # typed: the three records stored before are all in the file and all counted by its header.
 source "$(dirname "$0")/lib.sh"
 
-# A journey that has lost its way stops at the first screen that does not come.
-wait_or_stop() { wait_for "$@" || finish; }
-
-start 80 24
-wait_or_stop "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
-keys " "
-wait_or_stop "MAIN MENU"
-key Enter
-wait_or_stop "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"
-keys "killme"
-key Enter
-wait_or_stop "IS ON DISK IN WHICH DRIVE?"
-key Enter
-wait_or_stop "ENTER DESCRIPTION:"
-key Enter
-wait_or_stop "TO SELECT FILE"
-key Enter
-wait_or_stop "MAIN MENU"
+open_program 80 24 || finish
+new_list "killme" || finish
 keys "1"
 key Enter
 wait_or_stop "ENTER DEFAULT DATA:"

@@ -4,44 +4,10 @@
 # another, leave, and check the file byte for byte.
 source "$(dirname "$0")/lib.sh"
 
-# A journey that has lost its way stops at the first screen that does not come.
-wait_or_stop() { wait_for "$@" || finish; }
-
-# left VALUE WIDTH / right VALUE WIDTH: a field padded with spaces.
-left() { printf '%-*s' "$2" "$1"; }
-right() { printf '%*s' "$2" "$1"; }
-# entry MODE NAME ORGANIZATION STREET CITY STATE POSTAL TELEPHONE ID: one entry record.
-entry() {
-  printf '%s' "$1"
-  left "$2" 28
-  left "$3" 25
-  left "$4" 20
-  left "$5" 18
-  left "$6" 2
-  left "$7" 9
-  right "$8" 10
-  left "$9" 7
-  left "" 8
-}
-
-start 80 24
-wait_or_stop "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
-keys " "
-wait_or_stop "MAIN MENU"
+open_program 80 24 || finish
 
 # SELECT FILES: a new file with a description.
-key Enter
-wait_or_stop "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"
-keys "journey"
-key Enter
-wait_or_stop "IS ON DISK IN WHICH DRIVE?"
-key Enter
-wait_or_stop "ENTER DESCRIPTION:"
-keys "my journey"
-key Enter
-wait_or_stop "TO SELECT FILE"
-key Enter
-wait_or_stop "MAIN MENU"
+new_list "journey" "my journey" || finish
 
 # ADD RECORDS with defaults.
 keys "1"
@@ -53,15 +19,6 @@ for answer in SACRAMENTO ca 95814 916; do
 done
 key Enter
 wait_or_stop "PERSONAL NAME:"
-
-# answer TEXT...: types each answer followed by Enter (an empty one is Enter alone).
-answer() {
-  local a
-  for a in "$@"; do
-    [[ -n "$a" ]] && keys "$a"
-    key Enter
-  done
-}
 
 answer b
 wait_or_stop "BUSINESS NAME:"
@@ -114,10 +71,7 @@ wait_or_stop "ABOVE RECORD DELETED"
 key Enter
 wait_or_stop "MAIN MENU"
 
-keys "11"
-key Enter
-wait_exit
-[[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
+quit_program
 
 expected=$WORK/expected.pld
 export LC_ALL=C  # the fields are padded byte by byte, as code page 437
@@ -129,8 +83,8 @@ export LC_ALL=C  # the fields are padded byte by byte, as code page 437
   left "" 32
   printf 'PELIDOR 3.21'
   printf '\xf9%.0s' $(seq 128)
-  entry P 'SMITH!JOHN!A.!JR.!DR.' "" "9 ELM ST" FRESNO CA 93721 5595551234 ""
-  entry P $'TREMBLAY!JOS\x90E!!!' "" "1 RUE PRINCIPALE" $'MONTR\x90AL' PQ H2X1Y4 5145551234 ""
+  entry_record P 'SMITH!JOHN!A.!JR.!DR.' "" "9 ELM ST" FRESNO CA 93721 5595551234 ""
+  entry_record P $'TREMBLAY!JOS\x90E!!!' "" "1 RUE PRINCIPALE" $'MONTR\x90AL' PQ H2X1Y4 5145551234 ""
 } >"$expected"
 if ! cmp -s "$expected" "$WORK/JOURNEY.PLD"; then
   fail "file bytes differ: $(cmp "$expected" "$WORK/JOURNEY.PLD" 2>&1)"

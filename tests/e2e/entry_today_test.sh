@@ -5,45 +5,11 @@
 # says why; CHANGE blanks the old value at the first key. The file is checked byte for byte.
 source "$(dirname "$0")/lib.sh"
 
-wait_or_stop() { wait_for "$@" || finish; }
-left() { printf '%-*s' "$2" "$1"; }
-right() { printf '%*s' "$2" "$1"; }
-entry() {
-  printf '%s' "$1"
-  left "$2" 28
-  left "$3" 25
-  left "$4" 20
-  left "$5" 18
-  left "$6" 2
-  left "$7" 9
-  right "$8" 10
-  left "$9" 7
-  left "" 8
-}
 # expect_row ROW TEXT: the whole row reads TEXT (the capture drops trailing spaces).
 expect_row() { [[ "$(row "$1")" == "$2" ]] || fail "row $1: expected '$2', got '$(row "$1")'"; }
-answer() {
-  local a
-  for a in "$@"; do
-    [[ -n "$a" ]] && keys "$a"
-    key Enter
-  done
-}
 
-start 80 24
-wait_or_stop "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
-keys " "
-wait_or_stop "MAIN MENU"
-key Enter
-wait_or_stop "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"
-answer "today"
-wait_or_stop "IS ON DISK IN WHICH DRIVE?"
-key Enter
-wait_or_stop "ENTER DESCRIPTION:"
-answer "typed today"
-wait_or_stop "TO SELECT FILE"
-key Enter
-wait_or_stop "MAIN MENU"
+open_program 80 24 || finish
+new_list "today" "typed today" || finish
 
 # ADD RECORDS: no default city, state or postal code; the area code as written.
 keys "1"
@@ -94,10 +60,7 @@ wait_or_stop "RECORD CHANGED"
 key Enter
 wait_or_stop "MAIN MENU"
 
-keys "11"
-key Enter
-wait_exit
-[[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
+quit_program
 
 expected=$WORK/expected.pld
 export LC_ALL=C
@@ -108,8 +71,8 @@ export LC_ALL=C
   left "TYPED TODAY" 55
   left "" 32
   printf 'PELIDOR 3.21'
-  entry P 'ZOLC!LUKASZ!!!' "" "" OTTAWA ON K1A0B1 5145551234 ""
-  entry P 'LEE!ANN!!!' "" "" "" "" "" 2125551234 ""
+  entry_record P 'ZOLC!LUKASZ!!!' "" "" OTTAWA ON K1A0B1 5145551234 ""
+  entry_record P 'LEE!ANN!!!' "" "" "" "" "" 2125551234 ""
 } >"$expected"
 if ! cmp -s "$expected" "$WORK/TODAY.PLD"; then
   fail "file bytes differ: $(cmp "$expected" "$WORK/TODAY.PLD" 2>&1)"

@@ -4,13 +4,8 @@
 # commas and quotation marks included; a text that looks like a formula stays text.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pld_lib.sh"
-screen() { echo "(no terminal in this journey)"; }
-
-if ! command -v soffice >/dev/null; then
-  echo "SKIP: soffice is not installed (Debian package libreoffice-calc-nogui; scripts/setup" \
-    "installs it)"
-  exit 77
-fi
+no_terminal
+need_tool soffice libreoffice-calc-nogui
 
 cd "$WORK"
 {
@@ -24,9 +19,7 @@ cd "$WORK"
 "$PELIDOR" export LIST.PLD --output list.csv || fail "export exit status $?"
 
 # Comma-separated, quoted with ", UTF-8, the first line a row like the others.
-HOME=$WORK timeout 120 soffice --headless "-env:UserInstallation=file://$WORK/profile" \
-  --infilter="CSV:44,34,76,1" --convert-to html --outdir "$WORK/out" list.csv >soffice.log 2>&1 ||
-  fail "soffice failed: $(cat soffice.log)"
+office --infilter="CSV:44,34,76,1" --convert-to html --outdir "$WORK/out" list.csv
 [[ -s out/list.html ]] || fail "soffice wrote no table: $(cat soffice.log)"
 
 # One line per row: the number of cells.

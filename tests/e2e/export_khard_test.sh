@@ -3,12 +3,8 @@
 # part or telephone number is lost, and each card keeps its UID.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pld_lib.sh"
-screen() { echo "(no terminal in this journey)"; }
-
-if ! command -v khard >/dev/null; then
-  echo "SKIP: khard is not installed (Debian package khard; scripts/setup installs it)"
-  exit 77
-fi
+no_terminal
+need_tool khard khard
 
 cd "$WORK"
 {

@@ -3,19 +3,10 @@
 # text" (tab-separated) and as semicolon-separated CSV: import reads both to the same entries,
 # skips the column a list lacks and transliterates the letters code page 437 lacks, saying so.
 source "$(dirname "$0")/lib.sh"
-screen() { echo "(no terminal in this journey)"; }
-
-if ! command -v soffice >/dev/null; then
-  echo "SKIP: soffice is not installed (Debian package libreoffice-calc-nogui; scripts/setup" \
-    "installs it)"
-  exit 77
-fi
+no_terminal
+need_tool soffice libreoffice-calc-nogui
 
 cd "$WORK"
-office() {
-  HOME=$WORK timeout 120 soffice --headless "-env:UserInstallation=file://$WORK/profile" "$@" \
-    >>soffice.log 2>&1 || fail "soffice failed: $(cat soffice.log)"
-}
 cat >sheet.csv <<'CSV'
 First Name,Last Name,Company,Business Street,Business City,Business State,Business Postal Code,Business Phone,E-mail Address
 René,Müller,"Café Royal; Bar",1 Rue Haute,Montréal,PQ,H2X 1Y4,(514) 555-0101,rm@example.org

@@ -7,7 +7,7 @@
 # last one, which every reader ignores; a failure it sees puts the old bytes back.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pld_lib.sh"
-screen() { echo "(no terminal in this journey)"; }
+no_terminal
 
 cd "$WORK"
 {

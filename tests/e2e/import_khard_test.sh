@@ -3,12 +3,8 @@
 # list's own vCard export goes back to khard with the same name parts, organization, address,
 # telephone and category.
 source "$(dirname "$0")/lib.sh"
-screen() { echo "(no terminal in this journey)"; }
-
-if ! command -v khard >/dev/null; then
-  echo "SKIP: khard is not installed (Debian package khard; scripts/setup installs it)"
-  exit 77
-fi
+no_terminal
+need_tool khard khard
 
 cd "$WORK"
 # config BOOK VERSION: a khard configuration with the one address book BOOK.

@@ -152,12 +152,49 @@ finish() {
   exit 0
 }
 
-# open_program COLUMNS ROWS: starts the program and passes the title screen.
+# wait_or_stop TEXT [SECONDS]: wait_for, and a journey that has lost its way stops at the
+# first screen that does not come.
+wait_or_stop() { wait_for "$@" || finish; }
+
+# answer TEXT...: types each answer followed by Enter (an empty one is Enter alone).
+answer() {
+  local a
+  for a in "$@"; do
+    [[ -n "$a" ]] && keys "$a"
+    key Enter
+  done
+}
+
+# open_program COLUMNS ROWS [OPTIONS...]: starts the program and passes the title screen.
 open_program() {
-  start "$1" "$2"
+  start "$@"
   # A sanitizer build on a busy machine can be slow to start.
-  wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM" 30
+  wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM" 30 || return 1
   keys " "
+  wait_for "MAIN MENU"
+}
+
+# reopen_program [OPTIONS...]: a fresh program in the same folder, in a new 80x24 terminal,
+# past its title screen.
+reopen_program() {
+  new_terminal
+  rm -f "$WORK/stderr"
+  open_program 80 24 "$@"
+}
+
+# new_list NAME [DESCRIPTION]: from the main menu as it first comes (SELECT FILES
+# highlighted), selects the new list NAME on drive A with DESCRIPTION (none when left out),
+# and comes back to the main menu.
+new_list() {
+  key Enter
+  wait_for "ENTER NAME OF PELIDOR DATA FILE TO OPEN:" || return 1
+  answer "$1"
+  wait_for "IS ON DISK IN WHICH DRIVE?" || return 1
+  key Enter
+  wait_for "ENTER DESCRIPTION:" || return 1
+  answer "${2:-}"
+  wait_for "TO SELECT FILE" || return 1
+  key Enter
   wait_for "MAIN MENU"
 }
 
@@ -182,13 +219,73 @@ select_list() {
   wait_for "MAIN MENU"
 }
 
-# quit_program: option 11 from the main menu; the program ends cleanly with nothing on stderr.
+# quit_program [WHAT]: option 11 from the main menu; the program ends cleanly with nothing on
+# stderr. WHAT, when given, begins each failure's message.
 quit_program() {
+  local what=${1:+$1: }
   keys "11"
   key Enter
   wait_exit
-  [[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
-  [[ -s $WORK/stderr ]] && fail "unexpected report: $(cat "$WORK/stderr")"
+  [[ "$EXIT_STATUS" == 0 ]] || fail "${what}exit status $EXIT_STATUS"
+  if [[ -s $WORK/stderr ]]; then fail "${what}unexpected report: $(cat "$WORK/stderr")"; fi
+}
+
+# leave_program [WHAT]: Enter back to the main menu, then quit_program.
+leave_program() {
+  key Enter
+  wait_for "MAIN MENU"
+  quit_program "$@"
+}
+
+# The record fields of an entry, padded with spaces: left VALUE WIDTH / right VALUE WIDTH.
+left() { printf '%-*s' "$2" "$1"; }
+right() { printf '%*s' "$2" "$1"; }
+# entry_record MODE NAME ORGANIZATION STREET CITY STATE POSTAL TELEPHONE ID: one entry record
+# as the program stores it.
+entry_record() {
+  printf '%s' "$1"
+  left "$2" 28
+  left "$3" 25
+  left "$4" 20
+  left "$5" 18
+  left "$6" 2
+  left "$7" 9
+  right "$8" 10
+  left "$9" 7
+  left "" 8
+}
+
+# long_list FILE: a list of 600 entries, longer than a pipe holds, so that a printer command
+# that stops reading or takes nothing is seen while the records print.
+long_list() {
+  {
+    printf '\x59\x02 \0%15s%-10s%-55s%32sPELIDOR 3.21' "" "01-31-1991" "" ""
+    local i
+    for ((i = 1; i <= 600; i++)); do
+      printf 'P%-28s%-25s%-20s%-18s%-2s%-9s%10s%-7s%8s' "PERSON$i!PAT!!!" "ORG $i" "$i ELM ST" \
+        "FRESNO" "CA" "93721" "5595550000" "N$i" ""
+    done
+  } >"$1"
+}
+
+# need_tool COMMAND PACKAGE: skips the journey when COMMAND, from the Debian package PACKAGE,
+# is not installed.
+need_tool() {
+  command -v "$1" >/dev/null && return 0
+  echo "SKIP: $1 is not installed (Debian package $2; scripts/setup installs it)"
+  exit 77
+}
+
+# no_terminal: for a journey of the command-line tools, whose failures show no screen.
+no_terminal() {
+  screen() { echo "(no terminal in this journey)"; }
+}
+
+# office ARGUMENTS...: LibreOffice without a display, with a private profile in the work folder;
+# its output goes to $WORK/soffice.log.
+office() {
+  HOME=$WORK timeout 120 soffice --headless "-env:UserInstallation=file://$WORK/profile" "$@" \
+    >>"$WORK/soffice.log" 2>&1 || fail "soffice failed: $(cat "$WORK/soffice.log")"
 }
 
 # expect_program_area: in a window larger than the screen, everything stands in rows 1 to 24

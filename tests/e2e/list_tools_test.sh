@@ -6,7 +6,7 @@ source "$(dirname "$0")/pld_lib.sh"
 
 cd "$WORK"
 export TERM=dumb
-screen() { echo "(no terminal in this journey)"; }
+no_terminal
 
 # expect_status STATUS COMMAND...: runs COMMAND with its output in out and err.
 expect_status() {

@@ -2,14 +2,11 @@
 # The manual page: it formats without a warning, names every option that --help names and
 # every list tool, and `cmake --install` puts it in man1.
 source "$(dirname "$0")/lib.sh"
-screen() { echo "(no terminal in this journey)"; }
+no_terminal
 
 page=$(cd "$(dirname "$0")/../.." && pwd)/docs/pelidor.1
 build=$(dirname "$PELIDOR")
-if ! command -v groff >/dev/null; then
-  echo "SKIP: groff is not installed (Debian package groff-base; scripts/setup installs it)"
-  exit 77
-fi
+need_tool groff groff-base
 
 warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
 [[ -z "$warnings" ]] || fail "groff warns: $warnings"

@@ -22,10 +22,7 @@ pld "$WORK/a/CLIENTS.PLD" "MY CLIENTS" "SMITH!ANN" "JONES!BOB" "BROWN!CAROL"
 pld "$WORK/a/FRIENDS.PLD" "OLD FRIENDS" "GREEN!DAN" "WHITE!EVE"
 clients=$(sha256sum <"$WORK/a/CLIENTS.PLD")
 
-start 80 24 --drive "A=$WORK/a" --drive "B=$WORK/b"
-wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
-keys " "
-wait_for "MAIN MENU"
+open_program 80 24 --drive "A=$WORK/a" --drive "B=$WORK/b"
 keys "10"
 key Enter
 wait_for "MODES"
@@ -106,13 +103,7 @@ wait_for "DELETE OF \`FRIENDS' DONE"
 [[ -e $WORK/a/FRIENDS.PLD ]] && fail "FRIENDS.PLD still there"
 
 # Back at the main menu no file is selected; then leave.
-key Enter
-wait_for "MAIN MENU"
-keys "11"
-key Enter
-wait_exit
-[[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
-[[ -s $WORK/stderr ]] && fail "unexpected report: $(cat "$WORK/stderr")"
+leave_program
 # Beside the list nothing: no lock file, no work file.
 [[ $(ls -A "$WORK/b") == "BACKUP.PLD" ]] || fail "drive B holds $(ls -A "$WORK/b")"
 finish

@@ -5,15 +5,9 @@
 FAKE_TIME="1990-03-05 09:05:00"
 source "$(dirname "$0")/lib.sh"
 
-# A list longer than a pipe holds (600 entries), so that a command that stops reading is seen
-# while the records print.
-{
-  printf '\x59\x02 \0%15s%-10s%-55s%32sPELIDOR 3.21' "" "01-31-1991" "" ""
-  for ((i = 1; i <= 600; i++)); do
-    printf 'P%-28s%-25s%-20s%-18s%-2s%-9s%10s%-7s%8s' "PERSON$i!PAT!!!" "ORG $i" "$i ELM ST" \
-      "FRESNO" "CA" "93721" "5595550000" "N$i" ""
-  done
-} >"$WORK/FRIENDS.PLD"
+# A list longer than a pipe holds, so that a command that stops reading is seen while the
+# records print.
+long_list "$WORK/FRIENDS.PLD"
 cp "$WORK/FRIENDS.PLD" "$WORK/before.PLD"
 mkdir -p "$WORK/folder"
 
@@ -21,12 +15,7 @@ mkdir -p "$WORK/folder"
 # labels (8) into DESTINATION and checks the failure's message and what follows it.
 try_destination() {
   local destination=$1 option=$2 reason=$3
-  new_terminal
-  rm -f "$WORK/stderr"
-  start 80 24 --printer "$destination" --printer-timeout 2
-  wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
-  keys " "
-  wait_for "MAIN MENU"
+  reopen_program --printer "$destination" --printer-timeout 2
   select_list friends
   keys "$option"
   key Enter
@@ -41,13 +30,7 @@ try_destination() {
   expect_at 18 1 "Printer failure: $reason"
   expect_at 19 1 "Printing stopped; the printout is incomplete.  Press any key for the main menu."
   [[ $(screen_colours | sed -n 18p) == *'31m'* ]] || fail "$destination: row 18 not in the alert colour"
-  key Enter
-  wait_for "MAIN MENU"
-  keys "11"
-  key Enter
-  wait_exit
-  [[ "$EXIT_STATUS" == 0 ]] || fail "$destination: exit status $EXIT_STATUS"
-  [[ -s $WORK/stderr ]] && fail "$destination: unexpected report: $(cat "$WORK/stderr")"
+  leave_program "$destination"
   cmp "$WORK/before.PLD" "$WORK/FRIENDS.PLD" >&2 || fail "$destination: the list changed"
 }
 

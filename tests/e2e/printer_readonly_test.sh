@@ -22,10 +22,7 @@ SCRIPT
 chmod +x "$WORK/in-namespace"
 PELIDOR=$WORK/in-namespace
 
-start 80 24 --printer "ro/out.prn"
-wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
-keys " "
-wait_for "MAIN MENU"
+open_program 80 24 --printer "ro/out.prn"
 select_list friends
 keys "7"
 key Enter
@@ -38,12 +35,6 @@ keys "yd"
 key Enter
 wait_for "Printer failure: " 20
 expect_at 18 1 "Printer failure: ro/out.prn: Read-only file system"
-key Enter
-wait_for "MAIN MENU"
-keys "11"
-key Enter
-wait_exit
-[[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
-[[ -s $WORK/stderr ]] && fail "unexpected report: $(cat "$WORK/stderr")"
+leave_program
 cmp "$WORK/before.PLD" "$WORK/FRIENDS.PLD" >&2 || fail "the list changed"
 finish

@@ -9,12 +9,7 @@ cp "$FIXTURES/FRIENDS.PLD" "$WORK/FRIENDS.PLD"
 
 # A fresh program in the work folder, with FRIENDS selected.
 open_friends() {
-  new_terminal
-  rm -f "$WORK/stderr"
-  start 80 24 "$@"
-  wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
-  keys " "
-  wait_for "MAIN MENU"
+  reopen_program "$@"
   key Enter
   wait_for "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"
   keys "friends"
@@ -41,14 +36,6 @@ print_with() {
   wait_for "TO PRINT AGAIN"
 }
 
-leave() {
-  keys "11"
-  key Enter
-  wait_exit
-  [[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
-  [[ -s $WORK/stderr ]] && fail "unexpected report: $(cat "$WORK/stderr")"
-}
-
 # 1. A list and labels, each run piped to a new command.
 open_friends --printer "|cat >> piped.prn"
 print_with 7 1 Enter 7 Enter y d Enter
@@ -59,7 +46,7 @@ wait_for "MAIN MENU"
 print_with 8 1 Enter 7 Enter y 3 d v Enter
 key Enter
 wait_for "MAIN MENU"
-leave
+quit_program
 cat "$FIXTURES/list_dot_ids.prn" "$FIXTURES/labels_dot_V.prn" >"$WORK/expected.prn"
 cmp "$WORK/expected.prn" "$WORK/piped.prn" >&2 || fail "the piped printouts differ"
 
@@ -68,7 +55,7 @@ open_friends
 print_with 8 1 Enter 7 Enter n 3 d Enter Enter
 key Enter
 wait_for "MAIN MENU"
-leave
+quit_program
 cmp "$FIXTURES/labels_dot_L.prn" "$WORK/PELIDOR.PRN" >&2 || fail "the printer file differs"
 
 # 3. A PDF printout: the list drawn into a new PDF in a folder, with the printer's offset.
@@ -77,7 +64,7 @@ open_friends --printer "pdf:$WORK/pdf" --printer-offset 0.1,0.1
 print_with 7 1 Enter 7 Enter y d Enter
 key Enter
 wait_for "MAIN MENU"
-leave
+quit_program
 pdfs=("$WORK"/pdf/PELIDOR-*.pdf)
 if [[ ${#pdfs[@]} != 1 || ! -s ${pdfs[0]} ]]; then
   fail "expected one PDF, found: ${pdfs[*]}"
@@ -93,13 +80,7 @@ fi
 # busy when the run ends is left to finish): once the pipe is full, off-line after the time limit; Esc
 # ends the run, and Esc again gives up the closing lines. The list must be longer than what a
 # pipe holds: 600 entries.
-{
-  printf '\x59\x02 \0%15s%-10s%-55s%32sPELIDOR 3.21' "" "01-31-1991" "" ""
-  for ((i = 1; i <= 600; i++)); do
-    printf 'P%-28s%-25s%-20s%-18s%-2s%-9s%10s%-7s%8s' "PERSON$i!PAT!!!" "ORG $i" "$i ELM ST" \
-      "FRESNO" "CA" "93721" "5595550000" "N$i" ""
-  done
-} >"$WORK/FRIENDS.PLD"
+long_list "$WORK/FRIENDS.PLD"
 [[ $(stat -c %s "$WORK/FRIENDS.PLD") == $((601 * 128)) ]] || fail "the long list is not 601 records"
 open_friends --printer "|sleep 8" --printer-timeout 1
 keys "7"

@@ -6,29 +6,8 @@ FIXTURES=$(cd "$(dirname "$0")/../fixtures/datafile" && pwd)
 
 data_files() { find "$WORK" -maxdepth 1 -iname '*.pld' -printf '%f\n' | sort | tr '\n' ' '; }
 
-# Ends the journey: back to the main menu, option 11, a clean exit.
-leave() {
-  key Enter
-  wait_for "MAIN MENU"
-  keys "11"
-  key Enter
-  wait_exit
-  [[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
-  [[ -s $WORK/stderr ]] && fail "unexpected report: $(cat "$WORK/stderr")"
-}
-
-# A fresh program in the same folder.
-restart() {
-  new_terminal
-  rm -f "$WORK/stderr"
-  start 80 24
-  wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
-  keys " "
-  wait_for "MAIN MENU"
-}
-
 # 1. A new name, then the listing of drive A, which holds no data file.
-restart
+reopen_program
 key Enter
 wait_for "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"
 expect_at 1 34 "SELECT FILES"
@@ -57,12 +36,12 @@ key Escape
 wait_for "OR PRESS <ESC> TO LIST EXISTING FILES."
 key Enter
 wait_for "TO SELECT FILE"
-leave
+leave_program
 [[ -z "$(data_files)" ]] || fail "files left behind: $(data_files)"
 
 # 2. An old data file, found through the listing: its count, sort state and date.
 cp "$FIXTURES/CLIENTS.PLD" "$WORK/clients.pld"
-restart
+reopen_program
 key Enter
 wait_for "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"
 key Escape
@@ -82,7 +61,7 @@ expect_at 13 23 "LAST UPDATED ON MARCH 5, 1990"
 expect_at 16 1 "CHANGE DESCRIPTION? (Y/N) N"
 keys "n"
 wait_for "TO SELECT FILE"
-leave
+leave_program
 cmp -s "$FIXTURES/CLIENTS.PLD" "$WORK/clients.pld" || fail "the data file was changed"
 [[ "$(data_files)" == "clients.pld " ]] || fail "files on the disk: $(data_files)"
 rm -f "$WORK/clients.pld"
@@ -90,7 +69,7 @@ rm -f "$WORK/clients.pld"
 # 3. No room for a new file in the folder (the first file creation fails): the message, the
 # drive question again, and a second try that works.
 export PELIDOR_FAULT=enospc:1
-restart
+reopen_program
 unset PELIDOR_FAULT
 key Enter
 wait_for "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"
@@ -105,6 +84,6 @@ key Enter
 wait_for "A new file will be created"
 key Enter
 wait_for "TO SELECT FILE"
-leave
+leave_program
 [[ -z "$(data_files)" ]] || fail "files left behind: $(data_files)"
 finish

@@ -29,10 +29,7 @@ header() {
 # name_at N: the first 12 characters of entry N's name.
 name_at() { dd if="$WORK/TOWNS.PLD" bs=1 skip=$((128 * $1 + 1)) count=12 2>/dev/null; }
 
-start 80 24
-wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
-keys " "
-wait_for "MAIN MENU"
+open_program 80 24
 key Enter
 wait_for "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"
 keys "towns"
@@ -102,11 +99,5 @@ keys "n"
 wait_for "ALL RECORDS SEARCHED"
 expect_at 5 1 " 1     DAVIS, DEE"
 expect_at 22 10 "FOR NEW SEARCH IN NAME MODE"
-key Enter
-wait_for "MAIN MENU"
-keys "11"
-key Enter
-wait_exit
-[[ "$EXIT_STATUS" == 0 ]] || fail "exit status $EXIT_STATUS"
-[[ -s $WORK/stderr ]] && fail "unexpected report: $(cat "$WORK/stderr")"
+leave_program
 finish

@@ -5,7 +5,7 @@
 # limit allows; there the tools run without it.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/pld_lib.sh"
-screen() { echo "(no terminal in this journey)"; }
+no_terminal
 
 cd "$WORK"
 {

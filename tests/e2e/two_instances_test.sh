@@ -13,8 +13,6 @@ keys() { tm send-keys -t "$T" -l "$1"; sleep 0.15; }
 key() { tm send-keys -t "$T" "$@"; sleep 0.15; }
 one() { T=main; }
 two() { T=two; }
-# A journey that has lost its way stops at the first screen that does not come.
-wait_or_stop() { wait_for "$@" || finish; }
 
 # A data file built byte by byte: pld NAME DESCRIPTION ENTRY... (one 128-byte record each).
 pld() {
