@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "record/names.h"
 #include "shell/screen.h"
 
 namespace pelidor::present {
@@ -39,38 +40,15 @@ std::string_view formatNameLine(const datafile::Record& record, NameLineBuffer& 
   std::string_view stored(reinterpret_cast<const char*>(record.data()) + fields::name.offset,
                           static_cast<std::size_t>(fields::name.width));
   if (record[0] == 'B') return stored;
-  // The stored form last!first!middle!suffix!title; a damaged field without all its "!" gives
-  // the rest, without its filling spaces, to the part where the "!" is missing.
-  std::string_view parts[4];
-  std::string_view title;
-  std::size_t at = 0;
-  bool whole = true;
-  for (std::string_view& part : parts) {
-    std::size_t bang = stored.find('!', at);
-    if (bang == std::string_view::npos) {
-      part = stored.substr(at);
-      while (!part.empty() && (part.back() == ' ' || part.back() == '\0')) part.remove_suffix(1);
-      whole = false;
-      break;
-    }
-    part = stored.substr(at, bang - at);
-    at = bang + 1;
-  }
-  if (whole) {
-    // The title ends at the first space, control code or character beyond the ASCII letters.
-    title = stored.substr(at);
-    std::size_t end = 0;
-    while (end < title.size() && title[end] > ' ' && title[end] < 127) ++end;
-    title = title.substr(0, end);
-  }
-  const std::string_view last = parts[0], first = parts[1], middle = parts[2], suffix = parts[3];
+  const record::StoredNameParts name = record::storedNameParts(stored);
+  const std::string_view suffix = name.suffix, title = name.title;
   LineBuilder line(buffer);
-  line.add(last);
+  line.add(name.last);
   line.add(", ");
-  line.add(first);
-  if (!middle.empty()) {
+  line.add(name.first);
+  if (!name.middle.empty()) {
     line.add(" ");
-    line.add(middle);
+    line.add(name.middle);
   }
   std::size_t comma = suffix.find(", ");
   if (suffix.empty()) {
