@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::size_t kNameLineLength = 29;
 
-bool allSpaces(std::string_view s) {
-  return s.find_first_not_of(' ') == std::string_view::npos;
-}
-
 // Builds a text in a NameLineBuffer, cutting what would not fit.
 class LineBuilder {
  public:
@@ -80,19 +76,19 @@ std::string formatNameLine(const datafile::Record& record) {
 std::string formatPostalCode(std::string_view field) {
   std::string code(field);
   code.resize(9, ' ');
-  if (allSpaces(code.substr(6, 3)) && code[5] != ' ')
+  if (shell::isBlank(code.substr(6, 3)) && code[5] != ' ')
     return code.substr(0, 3) + " " + code.substr(3);
   std::string out = code.substr(0, 5);
-  if (!allSpaces(code.substr(5, 4))) out += "-" + code.substr(5, 4);
+  if (!shell::isBlank(code.substr(5, 4))) out += "-" + code.substr(5, 4);
   return out;
 }
 
 std::string formatPhone(std::string_view field) {
   std::string phone(field);
   phone.resize(10, ' ');
-  if (allSpaces(phone)) return phone;
+  if (shell::isBlank(phone)) return phone;
   std::string local = phone.substr(3, 3) + "-" + phone.substr(6, 4);
-  if (!allSpaces(phone.substr(0, 3))) return "(" + phone.substr(0, 3) + ") " + local;
+  if (!shell::isBlank(phone.substr(0, 3))) return "(" + phone.substr(0, 3) + ") " + local;
   return std::string(6, ' ') + local;
 }
 
