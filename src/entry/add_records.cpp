@@ -34,10 +34,6 @@ struct AddRun {
   bool headerOnDisk = true;  // false while a new file's header is still unwritten (NULs)
 };
 
-bool isBlankAnswer(std::string_view answer) {
-  return std::all_of(answer.begin(), answer.end(), [](char c) { return c == ' '; });
-}
-
 bool isEsc(const std::string& answer) {
   return answer == platform::keys::kEsc;
 }
@@ -109,7 +105,7 @@ EntryDefaults askDefaults(Program& p) {
     clearRow(p, 21);
     clearRow(p, 22);
     // Spaces alone are no area code: a local number would be stored with spaces in it.
-    if (isEsc(answer) || isBlankAnswer(answer)) break;
+    if (isEsc(answer) || isBlank(answer)) break;
     record::Verdict checked = record::checkAreaCode(answer);
     if (checked.accepted()) {
       d.areaCode = checked.value;

@@ -32,10 +32,6 @@ bool isEsc(const std::string& answer) {
   return answer == platform::keys::kEsc;
 }
 
-bool isBlank(std::string_view answer) {
-  return std::all_of(answer.begin(), answer.end(), [](char c) { return c == ' '; });
-}
-
 // A default taken for an empty answer is shown in its place in yellow.
 void showDefault(Program& p, int row, std::string_view value) {
   locate(p, row, kAnswerColumn);

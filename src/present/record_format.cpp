@@ -4,16 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "record/names.h"
 #include "shell/screen.h"
 
 namespace pelidor::present {
 namespace {
 
 constexpr std::size_t kNameLineLength = 29;
-
-bool allSpaces(std::string_view s) {
-  return s.find_first_not_of(' ') == std::string_view::npos;
-}
 
 // Builds a text in a NameLineBuffer, cutting what would not fit.
 class LineBuilder {
@@ -39,38 +36,15 @@ std::string_view formatNameLine(const datafile::Record& record, NameLineBuffer& 
   std::string_view stored(reinterpret_cast<const char*>(record.data()) + fields::name.offset,
                           static_cast<std::size_t>(fields::name.width));
   if (record[0] == 'B') return stored;
-  // The stored form last!first!middle!suffix!title; a damaged field without all its "!" gives
-  // the rest, without its filling spaces, to the part where the "!" is missing.
-  std::string_view parts[4];
-  std::string_view title;
-  std::size_t at = 0;
-  bool whole = true;
-  for (std::string_view& part : parts) {
-    std::size_t bang = stored.find('!', at);
-    if (bang == std::string_view::npos) {
-      part = stored.substr(at);
-      while (!part.empty() && (part.back() == ' ' || part.back() == '\0')) part.remove_suffix(1);
-      whole = false;
-      break;
-    }
-    part = stored.substr(at, bang - at);
-    at = bang + 1;
-  }
-  if (whole) {
-    // The title ends at the first space, control code or character beyond the ASCII letters.
-    title = stored.substr(at);
-    std::size_t end = 0;
-    while (end < title.size() && title[end] > ' ' && title[end] < 127) ++end;
-    title = title.substr(0, end);
-  }
-  const std::string_view last = parts[0], first = parts[1], middle = parts[2], suffix = parts[3];
+  const record::StoredNameParts name = record::storedNameParts(stored);
+  const std::string_view suffix = name.suffix, title = name.title;
   LineBuilder line(buffer);
-  line.add(last);
+  line.add(name.last);
   line.add(", ");
-  line.add(first);
-  if (!middle.empty()) {
+  line.add(name.first);
+  if (!name.middle.empty()) {
     line.add(" ");
-    line.add(middle);
+    line.add(name.middle);
   }
   std::size_t comma = suffix.find(", ");
   if (suffix.empty()) {
@@ -102,19 +76,19 @@ std::string formatNameLine(const datafile::Record& record) {
 std::string formatPostalCode(std::string_view field) {
   std::string code(field);
   code.resize(9, ' ');
-  if (allSpaces(code.substr(6, 3)) && code[5] != ' ')
+  if (shell::isBlank(code.substr(6, 3)) && code[5] != ' ')
     return code.substr(0, 3) + " " + code.substr(3);
   std::string out = code.substr(0, 5);
-  if (!allSpaces(code.substr(5, 4))) out += "-" + code.substr(5, 4);
+  if (!shell::isBlank(code.substr(5, 4))) out += "-" + code.substr(5, 4);
   return out;
 }
 
 std::string formatPhone(std::string_view field) {
   std::string phone(field);
   phone.resize(10, ' ');
-  if (allSpaces(phone)) return phone;
+  if (shell::isBlank(phone)) return phone;
   std::string local = phone.substr(3, 3) + "-" + phone.substr(6, 4);
-  if (!allSpaces(phone.substr(0, 3))) return "(" + phone.substr(0, 3) + ") " + local;
+  if (!shell::isBlank(phone.substr(0, 3))) return "(" + phone.substr(0, 3) + ") " + local;
   return std::string(6, ' ') + local;
 }
 

@@ -80,20 +80,19 @@ Verdict checkPersonalName(std::string_view typed) {
   return {storedForm(*name)};
 }
 
-PersonalName splitPersonalName(std::string_view storedField) {
-  PersonalName name;
-  std::array<std::string*, 4> parts = {&name.last, &name.first, &name.middle, &name.suffix};
+StoredNameParts storedNameParts(std::string_view storedField) {
+  StoredNameParts name;
+  std::array<std::string_view*, 4> parts = {&name.last, &name.first, &name.middle, &name.suffix};
   std::size_t at = 0;
-  for (std::string* part : parts) {
+  for (std::string_view* part : parts) {
     auto bang = storedField.find('!', at);
     if (bang == std::string_view::npos) {
-      // A damaged field without all its "!": the rest, without the filling spaces.
       std::string_view rest = storedField.substr(at);
       while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\0')) rest.remove_suffix(1);
-      *part = std::string(rest);
+      *part = rest;
       return name;
     }
-    *part = std::string(storedField.substr(at, bang - at));
+    *part = storedField.substr(at, bang - at);
     at = bang + 1;
   }
   std::string_view title = storedField.substr(at);
@@ -103,8 +102,14 @@ PersonalName splitPersonalName(std::string_view storedField) {
     if (c < 33 || c > 126) break;
     ++end;
   }
-  name.title = std::string(title.substr(0, end));
+  name.title = title.substr(0, end);
   return name;
+}
+
+PersonalName splitPersonalName(std::string_view storedField) {
+  StoredNameParts parts = storedNameParts(storedField);
+  return {std::string(parts.title), std::string(parts.first), std::string(parts.middle),
+          std::string(parts.last), std::string(parts.suffix)};
 }
 
 std::string naturalOrderName(const PersonalName& name) {

@@ -34,7 +34,20 @@ Verdict checkPersonalName(std::string_view typed);
 // of the list, the sort included, would then skip.
 Verdict checkStoredName(std::string_view stored);
 
-// The parts of a stored 28-character name field.
+// The parts of a stored name field, as views into it. The title ends at the first character
+// that is not printable ASCII (the spaces that fill the field); a damaged field without all its
+// "!" gives the rest, without its filling spaces and NULs, to the part where a "!" is missing,
+// and leaves the later parts empty.
+struct StoredNameParts {
+  std::string_view title;
+  std::string_view first;
+  std::string_view middle;
+  std::string_view last;
+  std::string_view suffix;
+};
+StoredNameParts storedNameParts(std::string_view storedField);
+
+// The parts of a stored 28-character name field, as storedNameParts reads them.
 PersonalName splitPersonalName(std::string_view storedField);
 
 // The name in reading order: DR. JOHN A. SMITH JR.

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/screen.h"
+#include "shell/text.h"
 
 namespace pelidor::record {
 
@@ -39,9 +39,7 @@ Verdict checkStateCode(std::string_view answer) {
 }
 
 std::string readPostalCode(std::string_view answer) {
-  std::size_t first = answer.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  std::string code = shell::upcase(answer.substr(first, answer.find_last_not_of(' ') + 1 - first));
+  std::string code = shell::upcase(shell::trim(answer));
   // One space or dash between the halves: after the third character of a Canadian code, after
   // the fifth digit of a ZIP+4 code.
   auto isSeparator = [&](std::size_t at) { return code[at] == ' ' || code[at] == '-'; };

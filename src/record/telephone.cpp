@@ -1,6 +1,8 @@
 // The telephone number and area code checks.
 #include "record/telephone.h"
 
+#include "shell/text.h"
+
 namespace pelidor::record {
 namespace {
 
@@ -8,13 +10,16 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// A number of 11 digits starting with 1 (the country code) loses the 1.
+void dropCountryCode(std::string& digits) {
+  if (digits.size() == 11 && digits[0] == '1') digits.erase(0, 1);
+}
+
 Verdict checkLength(std::string_view answer, std::size_t shortLength, std::size_t longLength,
-                    bool countryPrefix) {
+                    bool countryCode) {
   std::optional<std::string> digits = telephoneDigits(answer);
   if (!digits) return {std::string(answer), Refusal::notDigits};
-  if (countryPrefix && digits->size() == longLength + 1 && (*digits)[0] == '1') {
-    digits->erase(0, 1);
-  }
+  if (countryCode) dropCountryCode(*digits);
   Verdict verdict{*digits};
   if (digits->size() != shortLength && digits->size() != longLength) {
     verdict.refusal = Refusal::wrongLength;
@@ -53,15 +58,12 @@ std::string telephoneSearchKey(std::string_view typed) {
   for (char c : typed) {
     if (isDigit(c)) digits += c;
   }
-  if (digits.size() == 11 && digits[0] == '1') digits.erase(0, 1);
+  dropCountryCode(digits);
   return digits;
 }
 
 Refusal checkStoredTelephone(std::string_view field) {
-  std::size_t start = field.find_first_not_of(' ');
-  if (start == std::string_view::npos) return Refusal::none;
-  std::string_view number = field.substr(start);
-  while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
+  std::string number = shell::trim(field);
   if (number.find_first_not_of("0123456789 ") != std::string_view::npos) return Refusal::notDigits;
   if (number.find(' ') != std::string_view::npos) return Refusal::spacesInside;
   return Refusal::none;

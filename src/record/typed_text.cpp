@@ -1,14 +1,13 @@
 // The clean-up of typed text.
 #include "record/typed_text.h"
 
-#include <algorithm>
+#include "shell/text.h"
 
 namespace pelidor::record {
 
 std::string cleanInput(std::string_view answer, bool isNameField) {
   std::string s(answer);
-  if (!isNameField && s.size() <= 25 &&
-      std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; })) {
+  if (!isNameField && s.size() <= 25 && shell::isBlank(s)) {
     return s;
   }
   while (!s.empty() && (s[0] == ' ' || s[0] == ',' || s[0] == '.')) s.erase(0, 1);

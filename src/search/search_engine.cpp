@@ -2,6 +2,8 @@
 #include "search/search_engine.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <vector>
 
 #include "entry/entry_form.h"
@@ -151,31 +153,27 @@ std::string searchKey(SearchMode mode, std::string_view typed, bool ignoreCase) 
   return key;
 }
 
-char foldCase(char c) {
-  auto u = static_cast<unsigned char>(c);
-  if (u >= 'a' && u <= 'z') return static_cast<char>(u - 'a' + 'A');
-  // The letter pairs of the code page: e/E acute, n/N tilde, u/U, a/A ring, a/A, o/O
-  // diaeresis, ae/AE, c/C cedilla.
-  switch (u) {
-    case 130:
-      return static_cast<char>(144);
-    case 164:
-      return static_cast<char>(165);
-    case 129:
-      return static_cast<char>(154);
-    case 134:
-      return static_cast<char>(143);
-    case 132:
-      return static_cast<char>(142);
-    case 148:
-      return static_cast<char>(153);
-    case 145:
-      return static_cast<char>(146);
-    case 135:
-      return static_cast<char>(128);
-    default:
-      return c;
+namespace {
+
+// The capital of every byte, built once: a to z, and the letter pairs of the code page (e/E
+// acute, n/N tilde, u/U, a/A ring, a/A, o/O diaeresis, ae/AE, c/C cedilla).
+constexpr std::array<char, 256> kCapitals = [] {
+  std::array<char, 256> capitals{};
+  for (int c = 0; c < 256; ++c) capitals[static_cast<std::size_t>(c)] = static_cast<char>(c);
+  for (int c = 'a'; c <= 'z'; ++c)
+    capitals[static_cast<std::size_t>(c)] = static_cast<char>(c - 'a' + 'A');
+  constexpr std::pair<int, int> pairs[] = {{130, 144}, {164, 165}, {129, 154}, {134, 143},
+                                           {132, 142}, {148, 153}, {145, 146}, {135, 128}};
+  for (auto [small, capital] : pairs) {
+    capitals[static_cast<std::size_t>(small)] = static_cast<char>(capital);
   }
+  return capitals;
+}();
+
+}  // namespace
+
+char foldCase(char c) {
+  return kCapitals[static_cast<unsigned char>(c)];
 }
 
 int titleColumn(SearchMode mode) {

@@ -22,21 +22,6 @@ bool isTextCharacter(unsigned char c) {
   return (c >= 128 && c <= 168) || (c >= 173 && c <= 175) || (c >= 224 && c <= 238);
 }
 
-}  // namespace
-
-bool inCharClass(const std::string& key, CharClass charClass) {
-  if (key.size() != 1) return false;
-  auto c = static_cast<unsigned char>(key[0]);
-  if (charClass == CharClass::digits) return c == ' ' || (c >= '0' && c <= '9');
-  if (charClass == CharClass::telephone) {
-    return c == ' ' || (c >= '0' && c <= '9') ||
-           std::string_view("()-./+").find(static_cast<char>(c)) != npos;
-  }
-  return isTextCharacter(c);
-}
-
-namespace {
-
 // Prints the saved cells of `row` from `column` to the end of the blanked part again, each
 // in its own colour.
 void showCells(Program& p, int row, int column,
@@ -50,6 +35,17 @@ void showCells(Program& p, int row, int column,
 }
 
 }  // namespace
+
+bool inCharClass(const std::string& key, CharClass charClass) {
+  if (key.size() != 1) return false;
+  auto c = static_cast<unsigned char>(key[0]);
+  if (charClass == CharClass::digits) return c == ' ' || (c >= '0' && c <= '9');
+  if (charClass == CharClass::telephone) {
+    return c == ' ' || (c >= '0' && c <= '9') ||
+           std::string_view("()-./+").find(static_cast<char>(c)) != npos;
+  }
+  return isTextCharacter(c);
+}
 
 std::string editField(Program& p, int row, int column, int maxLength, CharClass charClass) {
   std::string result;
@@ -121,13 +117,14 @@ std::string editField(Program& p, int row, int column, int maxLength, CharClass 
       if (!changeMode) {
         printText(p, std::string(static_cast<std::size_t>(maxLength) - result.size(), ' '),
                   newline);
-      } else if (typed && result.empty()) {
-        // Everything typed was taken back: Enter keeps the old value, so it is shown again.
-        showCells(p, row, column, oldCells);
       }
       break;
     }
     beep(p);
+  }
+  if (changeMode && typed && result.empty()) {
+    // Everything typed was taken back: Enter or Home keeps the old value, so it is shown again.
+    showCells(p, row, column, oldCells);
   }
   setColour(p, p.colours.text);
   setCursor(p, false);

@@ -17,6 +17,11 @@ inline unsigned char upcase(unsigned char c) {
 }
 std::string upcase(std::string_view text);
 
+// True when `text` holds nothing but spaces (or nothing at all).
+inline bool isBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
 // `text` without the leading and trailing characters found in `blanks`.
 std::string trim(std::string_view text, std::string_view blanks = " ");
 // `text` without its trailing spaces.

@@ -170,16 +170,21 @@ TEST(FieldEditor, ChangeModeDrawsNothingKeepsTheFieldAndMarksTheFile) {
   EXPECT_EQ(e.result, "NW");
   EXPECT_EQ(t.text(5, 10, 9), "NW       ");
   EXPECT_EQ(t.row(5), std::string(9, ' ') + "NW" + std::string(68, ' ') + "X");
-  // Typing taken back to nothing: Enter keeps the old value, and shows it again.
-  locate(p, 5, 10);
-  setColour(p, kYellow);
-  printText(p, "OLD VALUE", join);
-  t.type("Z").key(kBackspace).type("\r");
-  e = edit(t, 9);
-  EXPECT_EQ(e.result, "");
-  EXPECT_EQ(t.text(5, 10, 9), "OLD VALUE");
-  EXPECT_EQ(t.fg(5, 10), kYellow);
-  EXPECT_EQ(t.row(5), std::string(9, ' ') + "OLD VALUE" + std::string(61, ' ') + "X");
+  // Typing taken back to nothing: Enter, or Home, keeps the old value, and shows it again.
+  for (const std::string& end : {std::string("\r"), kHome}) {
+    SCOPED_TRACE(end == kHome ? "Home" : "Enter");
+    locate(p, 5, 10);
+    setColour(p, kYellow);
+    printText(p, "OLD VALUE", join);
+    p.editor.homeRequested = false;
+    t.type("Z").key(kBackspace).key(end);
+    e = edit(t, 9);
+    EXPECT_EQ(e.result, "");
+    EXPECT_EQ(e.home, end == kHome);
+    EXPECT_EQ(t.text(5, 10, 9), "OLD VALUE");
+    EXPECT_EQ(t.fg(5, 10), kYellow);
+    EXPECT_EQ(t.row(5), std::string(9, ' ') + "OLD VALUE" + std::string(61, ' ') + "X");
+  }
 }
 
 TEST(FieldEditor, ClockKeepsRunningAndTypingContinuesInPlace) {
