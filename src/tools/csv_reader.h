@@ -33,6 +33,8 @@ class SeparatedReader {
   enum class State { lineStart, fieldStart, unquoted, quoted, afterQuote };
   void endField();
   void endRow(std::vector<CsvRow>& rows);
+  // A separator ends the field, a line end the row; false for any other character.
+  bool endsField(char c, std::vector<CsvRow>& rows);
 
   char separator_;
   State state_ = State::lineStart;
