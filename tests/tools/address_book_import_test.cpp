@@ -279,10 +279,15 @@ TEST(ImportFiles, SeparatorsAndLineEnds) {
   EXPECT_EQ(detectSeparator("\"a;b\",c\n"), ',');  // inside quotation marks it counts not
   EXPECT_EQ(detectSeparator("a;b;c\n1,2"), ';');
   EXPECT_EQ(detectSeparator("a\tb;c\tx\n"), '\t');
-  EXPECT_EQ(decodeText("\xEF\xBB\xBF"
-                       "a\r\nb\rc\n")
-                .text,
-            "a\nb\nc\n");
+  std::string decoded;
+  TextDecoder decoder;
+  decoder.feed(
+      "\xEF\xBB\xBF"
+      "a\r\nb\rc\n",
+      decoded);
+  decoder.finish(decoded);
+  EXPECT_EQ(decoder.error, "");
+  EXPECT_EQ(decoded, "a\nb\nc\n");
   std::vector<CsvRow> rows;
   ASSERT_EQ(readSeparated("a;\"b;\nc\";\n\nd", ';', rows), "");
   ASSERT_EQ(rows.size(), 2u);
