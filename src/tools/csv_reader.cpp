@@ -40,6 +40,19 @@ void SeparatedReader::endRow(std::vector<CsvRow>& rows) {
   state_ = State::lineStart;
 }
 
+bool SeparatedReader::endsField(char c, std::vector<CsvRow>& rows) {
+  if (c == separator_) {
+    endField();
+    state_ = State::fieldStart;
+  } else if (c == '\n') {
+    endRow(rows);
+    ++line_;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void SeparatedReader::feed(std::string_view text, std::vector<CsvRow>& rows) {
   for (std::size_t i = 0; i < text.size() && error.empty(); ++i) {
     char c = text[i];
@@ -63,15 +76,7 @@ void SeparatedReader::feed(std::string_view text, std::vector<CsvRow>& rows) {
         state_ = State::unquoted;
         [[fallthrough]];
       case State::unquoted:
-        if (c == separator_) {
-          endField();
-          state_ = State::fieldStart;
-        } else if (c == '\n') {
-          endRow(rows);
-          ++line_;
-        } else {
-          field_ += c;
-        }
+        if (!endsField(c, rows)) field_ += c;
         continue;
       case State::quoted:
         if (c == '"') {
@@ -85,13 +90,7 @@ void SeparatedReader::feed(std::string_view text, std::vector<CsvRow>& rows) {
         if (c == '"') {  // a doubled quotation mark
           field_ += '"';
           state_ = State::quoted;
-        } else if (c == separator_) {
-          endField();
-          state_ = State::fieldStart;
-        } else if (c == '\n') {
-          endRow(rows);
-          ++line_;
-        } else {
+        } else if (!endsField(c, rows)) {
           error = "line " + std::to_string(line_) +
                   ": text follows the closing quotation mark of a field";
         }

@@ -19,7 +19,7 @@ char detectSeparator(std::string_view text);
 // so that detectSeparator reads the same on it as on any longer text it begins.
 bool holdsFirstRow(std::string_view text);
 
-// Splits text whose lines end in LF (see decodeText) into rows, given in pieces cut anywhere. A
+// Splits text whose lines end in LF (see TextDecoder) into rows, given in pieces cut anywhere. A
 // quoted field may hold line breaks; empty lines are skipped.
 class SeparatedReader {
  public:
@@ -33,6 +33,8 @@ class SeparatedReader {
   enum class State { lineStart, fieldStart, unquoted, quoted, afterQuote };
   void endField();
   void endRow(std::vector<CsvRow>& rows);
+  // A separator ends the field, a line end the row; false for any other character.
+  bool endsField(char c, std::vector<CsvRow>& rows);
 
   char separator_;
   State state_ = State::lineStart;

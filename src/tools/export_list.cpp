@@ -48,6 +48,12 @@ std::string uuidV5(std::string_view name) {
   return out;
 }
 
+// What an entry's UID is made from: its name mode, name and organization.
+std::string uidKey(const datafile::Record& record) {
+  return getField(record, fields::nameMode) + getField(record, fields::name) +
+         getField(record, fields::organization);
+}
+
 }  // namespace
 
 const std::vector<std::string_view> kColumnNames = {
@@ -77,8 +83,7 @@ std::vector<std::string> exportColumns(const ExportEntry& e) {
 }
 
 std::string entryUid(const datafile::Record& record, int occurrence) {
-  std::string key = getField(record, fields::nameMode) + getField(record, fields::name) +
-                    getField(record, fields::organization);
+  std::string key = uidKey(record);
   if (occurrence > 1) key += "#" + std::to_string(occurrence);
   return uuidV5(key);
 }
@@ -120,11 +125,7 @@ std::string forEachEntry(const PathList& list, bool withUids,
     if (std::string error = readRecord(list, n, record); !error.empty()) return error;
     if (datafile::isDeletedRecord(record)) continue;
     ExportEntry e = exportEntry(record, n - 1);
-    if (withUids) {
-      std::string key = getField(record, fields::nameMode) + getField(record, fields::name) +
-                        getField(record, fields::organization);
-      e.uid = entryUid(record, ++seen[key]);
-    }
+    if (withUids) e.uid = entryUid(record, ++seen[uidKey(record)]);
     take(e);
   }
   return {};

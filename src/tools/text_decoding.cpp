@@ -65,26 +65,16 @@ void TextDecoder::convert(std::string_view bytes, std::string& out) {
   if (!error.empty()) return;
   std::string in = held_ + std::string(bytes);
   held_.clear();
-  char* inPtr = in.data();
-  std::size_t inLeft = in.size();
-  std::array<char, 4096> buffer{};
-  while (inLeft > 0) {
-    char* outPtr = buffer.data();
-    std::size_t outLeft = buffer.size();
-    std::size_t done = iconv(converter_, &inPtr, &inLeft, &outPtr, &outLeft);
-    int err = errno;
-    std::string_view converted(buffer.data(), buffer.size() - outLeft);
-    std::size_t from = out.size();
-    appendLines(converted, out);
-    utf16Breaks_ += std::count(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), '\n');
-    if (done != static_cast<std::size_t>(-1)) break;
-    if (err == E2BIG) continue;
-    if (err == EINVAL) {
-      held_.assign(inPtr, inLeft);
-      break;
-    }
+  std::string_view rest = in;
+  std::string utf8;
+  int err = convertAppending(converter_, rest, utf8);
+  std::size_t from = out.size();
+  appendLines(utf8, out);
+  utf16Breaks_ += std::count(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), '\n');
+  if (err == EINVAL) {
+    held_.assign(rest);
+  } else if (err != 0) {
     utf16Failed();
-    return;
   }
 }
 
@@ -137,14 +127,25 @@ void Utf8Checker::check(std::string_view text, bool last) {
   held_ = std::string(text.substr(good));
 }
 
-DecodedText decodeText(std::string_view bytes) {
-  DecodedText result;
-  TextDecoder decoder;
-  decoder.feed(bytes, result.text);
-  decoder.finish(result.text);
-  result.error = decoder.error;
-  if (!result.error.empty()) result.text.clear();
-  return result;
+int convertAppending(iconv_t converter, std::string_view& in, std::string& out) {
+  // iconv takes its input as char* but does not write to it.
+  char* inPtr = const_cast<char*>(in.data());
+  std::size_t inLeft = in.size();
+  std::array<char, 4096> buffer{};
+  while (inLeft > 0) {
+    char* outPtr = buffer.data();
+    std::size_t outLeft = buffer.size();
+    bool stopped =
+        iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1);
+    int err = errno;
+    out.append(buffer.data(), buffer.size() - outLeft);
+    if (stopped && err != E2BIG) {
+      in.remove_prefix(in.size() - inLeft);
+      return err;
+    }
+  }
+  in = {};
+  return 0;
 }
 
 std::string utf8Error(std::string_view text, int firstLine) {

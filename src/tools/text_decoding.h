@@ -12,7 +12,9 @@
 
 namespace pelidor::tools {
 
-// Decodes the blocks of a file one after the other, appending the text to `out`.
+// Decodes the blocks of a file one after the other, appending the text to `out`: without its
+// byte-order mark, UTF-16 made UTF-8, line ends made LF. The bytes of a file without a mark are
+// kept as they are (a vCard may name another character set per value).
 class TextDecoder {
  public:
   TextDecoder() = default;
@@ -55,14 +57,10 @@ class Utf8Checker {
   int lines_ = 0;     // the LFs of the text checked
 };
 
-struct DecodedText {
-  std::string text;   // UTF-8, lines ended by LF
-  std::string error;  // why the file is no text, with its line: "line 3: ..."
-};
-
-// The text without its byte-order mark, UTF-16 made UTF-8, line ends made LF. The bytes of a
-// file without a mark are kept as they are (a vCard may name another character set per value).
-DecodedText decodeText(std::string_view bytes);
+// Converts `in` through iconv, appending what it gives to `out`. Returns 0 when all of `in` is
+// converted, else iconv's errno (EINVAL: it ends inside a character; EILSEQ: a sequence that
+// cannot be converted), with `in` left holding the bytes from there on.
+int convertAppending(iconv_t converter, std::string_view& in, std::string& out);
 
 // Empty when `text` is valid UTF-8; else which line holds the first bad character (counted from
 // `firstLine` when the text is one value that starts on that line, else by its own LFs).

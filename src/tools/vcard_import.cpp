@@ -126,16 +126,11 @@ std::optional<std::string> toUtf8(const std::string& value, const std::string& c
   if (charset.empty() || charset == "utf-8" || charset == "us-ascii") return value;
   iconv_t converter = iconv_open("UTF-8", charset.c_str());
   if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string in = value;
-  std::string out(in.size() * 4 + 8, '\0');
-  char* inPtr = in.data();
-  std::size_t inLeft = in.size();
-  char* outPtr = out.data();
-  std::size_t outLeft = out.size();
-  std::size_t done = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
+  std::string out;
+  std::string_view in = value;
+  int err = convertAppending(converter, in, out);
   iconv_close(converter);
-  if (done == static_cast<std::size_t>(-1)) return std::nullopt;
-  out.resize(out.size() - outLeft);
+  if (err != 0) return std::nullopt;
   return out;
 }
 
@@ -319,19 +314,6 @@ void VcardReader::take(int line, const std::string& content) {
   }
   p->value = *utf8;
   card_.push_back(std::move(*p));
-}
-
-VcardRows readVcards(std::string_view text) {
-  VcardReader reader;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    reader.addLine(text.substr(at, end - at));
-    at = end + 1;
-  }
-  reader.finish();
-  return std::move(reader.read);
 }
 
 }  // namespace pelidor::tools

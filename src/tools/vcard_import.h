@@ -27,6 +27,8 @@ struct VcardRows {
   std::string error;                                 // a card left open, text outside cards
 };
 
+struct VcardProperty;
+
 // Lines are unfolded (a line beginning with a space or tab continues the one before; in
 // vCard 2.1 a QUOTED-PRINTABLE value ending in "=" continues on the next line), values decoded
 // (QUOTED-PRINTABLE, BASE64 is skipped, CHARSET converted to UTF-8 by iconv) and unescaped
@@ -35,11 +37,9 @@ struct VcardRows {
 // Preference: of several ADR and TEL, the first marked preferred (TYPE=pref, PREF=1 or 2.1's
 // bare PREF), else the first in the card; a TEL of type fax or pager is never taken. A card
 // whose N has no name in it (N:;;;;), or of KIND org, is a business named by FN (or ORG).
-VcardRows readVcards(std::string_view text);
-
-// The same, fed one line (without its LF) after the other: each card is in `rows` from the
-// line after its END:VCARD on, for the caller to take.
-struct VcardProperty;
+//
+// The text is fed one line (without its LF) after the other: each card is in `read.rows` from
+// the line after its END:VCARD on, for the caller to take.
 
 class VcardReader {
  public:

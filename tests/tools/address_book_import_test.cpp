@@ -21,12 +21,9 @@ namespace pelidor::tools {
 namespace {
 
 namespace fields = datafile::fields;
+using testing::bytesOf;
 using testing::entry;
 using testing::pldFile;
-
-std::string bytesOf(const datafile::Record& r) {
-  return std::string(reinterpret_cast<const char*>(r.data()), r.size());
-}
 
 // The field of a record without its filling spaces.
 std::string field(const datafile::Record& r, datafile::Field f) {
@@ -279,10 +276,15 @@ TEST(ImportFiles, SeparatorsAndLineEnds) {
   EXPECT_EQ(detectSeparator("\"a;b\",c\n"), ',');  // inside quotation marks it counts not
   EXPECT_EQ(detectSeparator("a;b;c\n1,2"), ';');
   EXPECT_EQ(detectSeparator("a\tb;c\tx\n"), '\t');
-  EXPECT_EQ(decodeText("\xEF\xBB\xBF"
-                       "a\r\nb\rc\n")
-                .text,
-            "a\nb\nc\n");
+  std::string decoded;
+  TextDecoder decoder;
+  decoder.feed(
+      "\xEF\xBB\xBF"
+      "a\r\nb\rc\n",
+      decoded);
+  decoder.finish(decoded);
+  EXPECT_EQ(decoder.error, "");
+  EXPECT_EQ(decoded, "a\nb\nc\n");
   std::vector<CsvRow> rows;
   ASSERT_EQ(readSeparated("a;\"b;\nc\";\n\nd", ';', rows), "");
   ASSERT_EQ(rows.size(), 2u);
@@ -348,10 +350,7 @@ std::vector<std::string> generatedEntries(unsigned seed, int count) {
 TEST(ImportRoundTrip, EveryCleanGeneratedListComesBackFromItsCsvAndVcardExport) {
   for (unsigned seed : {1u, 2u, 3u}) {
     std::vector<std::string> entries = generatedEntries(seed, 200);
-    testing::TempDir dir;
-    testing::writeFileBytes(dir / "GEN.PLD", pldFile({}, entries));
-    PathList list;
-    ASSERT_EQ(readPathList(dir / "GEN.PLD", list), "");
+    PathList list = testing::listOf(pldFile({}, entries));
     CheckReport report = checkList(list, "GEN.PLD");
     ASSERT_TRUE(report.problems.empty()) << report.text;
     std::vector<ExportEntry> exported = exportEntries(list);
@@ -385,12 +384,6 @@ TEST(ImportCommand, NothingToImportAndADryRunWriteNothing) {
   EXPECT_EQ(importCommand({csvPath, listPath}), 0);
   EXPECT_EQ(testing::readFileBytes(listPath).substr(128, 10), "PZak!Ann!!");
 }
-
-}  // namespace
-}  // namespace pelidor::tools
-
-namespace pelidor::tools {
-namespace {
 
 // Everything a reading of a file gives, as one text.
 std::string described(const ImportRows& rows) {

@@ -21,11 +21,7 @@ using testing::entry;
 using testing::pldFile;
 
 CheckReport check(const std::string& bytes) {
-  testing::TempDir dir;
-  testing::writeFileBytes(dir / "LIST.PLD", bytes);
-  PathList list;
-  EXPECT_EQ(readPathList(dir / "LIST.PLD", list), "");
-  return checkList(list, "LIST.PLD");
+  return checkList(testing::listOf(bytes), "LIST.PLD");
 }
 
 std::string tildeDeleted() {

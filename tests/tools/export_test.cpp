@@ -12,15 +12,8 @@ namespace {
 
 using testing::deletedBytes;
 using testing::entry;
+using testing::listOf;
 using testing::pldFile;
-
-PathList listOf(const std::string& bytes) {
-  testing::TempDir dir;
-  testing::writeFileBytes(dir / "LIST.PLD", bytes);
-  PathList list;
-  EXPECT_EQ(readPathList(dir / "LIST.PLD", list), "");
-  return list;
-}
 
 // A personal entry with every name part, a deleted entry, a business entry with an accent
 // (code page 437 code 130, "é"), a Canadian postal code and a 7-digit number, a last name of

@@ -25,12 +25,9 @@ using datafile::fields::postalCode;
 using datafile::fields::state;
 using datafile::fields::street;
 using datafile::fields::telephone;
+using testing::bytesOf;
 using testing::entry;
 using testing::pldFile;
-
-std::string bytesOf(const datafile::Record& r) {
-  return std::string(reinterpret_cast<const char*>(r.data()), r.size());
-}
 
 const std::string kHeader =
     "Kind,Name,Organization,Street,City,State,Postal code,Telephone,ID code\r\n";

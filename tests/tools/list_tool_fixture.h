@@ -1,10 +1,15 @@
-// Short forms of the hand-built records of support/pld_fixture.h for the list-tool tests.
+// Short forms of the hand-built records of support/pld_fixture.h for the list-tool tests, and
+// the list such records make.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "support/pld_fixture.h"
+#include "support/test_program.h"
+#include "tools/list_path.h"
 
 namespace pelidor::testing {
 
@@ -34,6 +39,19 @@ inline FixtureHeader header(int lastRecord, std::string sortState = {},
   h.lastUpdate = std::move(lastUpdate);
   h.description = std::move(description);
   return h;
+}
+
+inline std::string bytesOf(const datafile::Record& r) {
+  return std::string(reinterpret_cast<const char*>(r.data()), r.size());
+}
+
+// The list of `bytes`, read from a file of its own: the file is gone again, the list kept open.
+inline tools::PathList listOf(const std::string& bytes) {
+  TempDir dir;
+  writeFileBytes(dir / "LIST.PLD", bytes);
+  tools::PathList list;
+  EXPECT_EQ(tools::readPathList(dir / "LIST.PLD", list), "");
+  return list;
 }
 
 }  // namespace pelidor::testing
