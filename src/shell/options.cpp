@@ -52,16 +52,19 @@ std::string driveOption(const std::string& value, Settings& settings) {
 
 }  // namespace
 
+bool splitLongOption(std::string& arg, std::string& value) {
+  auto eq = arg.find('=');
+  if (arg.rfind("--", 0) != 0 || eq == std::string::npos) return false;
+  value = arg.substr(eq + 1);
+  arg.resize(eq);
+  return true;
+}
+
 std::string parseOptions(const std::vector<std::string>& args, Settings& settings) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
-    bool hasValue = false;
-    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-      arg = arg.substr(0, eq);
-      hasValue = true;
-    }
+    bool hasValue = shell::splitLongOption(arg, value);
     auto takeValue = [&]() -> bool {
       if (hasValue) return true;
       if (i + 1 >= args.size()) return false;

@@ -26,6 +26,9 @@ struct Settings {
 // Reads the options into `settings`; returns an empty text, or a one-line message for a bad
 // option.
 std::string parseOptions(const std::vector<std::string>& args, Settings& settings);
+// "--name=value" split into the name (left in `arg`) and `value`; false, and `arg` untouched,
+// for any other argument.
+bool splitLongOption(std::string& arg, std::string& value);
 
 std::string usageText();
 std::string versionText();

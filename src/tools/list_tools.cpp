@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "shell/options.h"
 #include "shell/text.h"
 
 #include "tools/check_list.h"
@@ -61,12 +62,7 @@ ToolArgs parseToolArgs(const std::vector<std::string>& args,
       continue;
     }
     std::string value;
-    bool hasValue = false;
-    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-      arg = arg.substr(0, eq);
-      hasValue = true;
-    }
+    bool hasValue = shell::splitLongOption(arg, value);
     bool takesValue = false;
     for (const std::string& name : valueOptions) takesValue = takesValue || name == arg;
     if (!takesValue) {
