@@ -14,6 +14,9 @@
 namespace pelidor::datafile {
 
 inline constexpr int kRecordSize = 128;
+// The largest record number a header can count (a 16-bit count): the header and 32 766
+// entries.
+inline constexpr int kMostRecords = 32767;
 using Record = std::array<unsigned char, kRecordSize>;
 
 // A field of a record: byte offset and width.

@@ -17,10 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Condition;
 
-// How many times a name replaced under the lock is opened again before the list is taken as
-// in use: only a program that replaces it without pause could keep it moving that long.
-constexpr int kMostMoves = 100;
-
 enum class Taken { yes, busy, noLocks };
 
 // The lock of the whole file on `fd`, without waiting.
@@ -168,7 +164,7 @@ Condition openLockedList(const platform::Drives& drives, std::string_view fullNa
   fs::path path;
   bool exists = false;
   if (Condition c = platform::resolveDataFile(drives, fullName, path, exists)) return c;
-  for (int moves = 0; moves < kMostMoves; ++moves) {
+  for (int moves = 0; moves < kMostLockMoves; ++moves) {
     if (Condition c = platform::openRandomPath(path, file, create)) return c;
     if (lockOpenList(file.fd(), path, lock) != LockTry::moved) return {};
     file.close();

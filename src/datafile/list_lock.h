@@ -14,6 +14,10 @@
 
 namespace pelidor::datafile {
 
+// How many times a name replaced under the lock is opened again before the list is taken as
+// in use: only a program that replaces it without pause could keep it moving that long.
+inline constexpr int kMostLockMoves = 100;
+
 // What came of trying the lock of an open list.
 enum class LockTry {
   held,      // this program holds the list

@@ -26,7 +26,6 @@ using datafile::Record;
 namespace header = datafile::header;
 
 // The header's 16-bit count: record 32 767 is the last a file can have (32 766 entries).
-constexpr int kLastPossibleRecord = 32767;
 
 struct AddRun {
   int startingLast = 1;      // lastRecord when the command began
@@ -209,7 +208,7 @@ Choice askWhatToDo(Program& p) {
 void addRecordLoop(Program& p, ListFile& file, AddRun& run, EntryForm& form) {
   for (;;) {
     drawTitle(p);
-    if (run.runningLast >= kLastPossibleRecord) {
+    if (run.runningLast >= datafile::kMostRecords) {
       showFileFull(p);
       return;
     }

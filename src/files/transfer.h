@@ -43,8 +43,7 @@ platform::Condition openExistingDataFile(const platform::Drives& drives,
 // The full data-file name of a checked name on a drive: "A:NAME.PLD".
 std::string fullDataFileName(char drive, const std::string& name);
 
-// Largest record number a header can count (a 16-bit count).
-inline constexpr int kMostRecords = 32767;
+using datafile::kMostRecords;
 
 namespace location {
 inline constexpr int sourceTest = 800;

@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "shell/text.h"
+
 namespace pelidor::tools {
 namespace {
 
@@ -119,10 +121,6 @@ bool isAddressColumn(int c) {
   return c == kStreet || c == kPoBox || c == kCity || c == kState || c == kPostalCode;
 }
 
-bool blank(std::string_view s) {
-  return s.find_first_not_of(' ') == std::string_view::npos;
-}
-
 }  // namespace
 
 const std::array<std::string_view, kColumnCount> kFieldNames = {
@@ -185,7 +183,7 @@ RowValues resolveRow(const HeaderColumns& columns, const std::vector<std::string
   for (const auto& [rank, slots] : columns.byRank) {
     bool any = false;
     for (int c = 0; c < kColumnCount; ++c) {
-      if (isAddressColumn(c) && !blank(at(slots[static_cast<std::size_t>(c)]))) any = true;
+      if (isAddressColumn(c) && !shell::isBlank(at(slots[static_cast<std::size_t>(c)]))) any = true;
     }
     if (any) {
       addressRank = rank;
@@ -200,13 +198,13 @@ RowValues resolveRow(const HeaderColumns& columns, const std::vector<std::string
       row.present[column] = true;
       if (isAddressColumn(c)) {
         if (addressRank == rank) row.value[column] = at(index);
-      } else if (blank(row.value[column])) {
+      } else if (shell::isBlank(row.value[column])) {
         row.value[column] = at(index);  // the best rank that is not empty
       }
     }
   }
   // A PO box stands in for an empty street.
-  if (blank(row.value[kStreet]) && !blank(row.value[kPoBox])) {
+  if (shell::isBlank(row.value[kStreet]) && !shell::isBlank(row.value[kPoBox])) {
     std::string box = row.value[kPoBox];
     bool digits = box.find_first_not_of("0123456789 ") == std::string::npos;
     row.value[kStreet] = digits ? "PO BOX " + box : box;

@@ -31,10 +31,6 @@ namespace fields = datafile::fields;
 
 using shell::trimRight;
 
-bool blank(std::string_view s) {
-  return s.find_first_not_of(' ') == std::string_view::npos;
-}
-
 std::string plural(long n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
@@ -98,7 +94,7 @@ std::vector<std::string> entryProblems(const Record& record) {
     }
   }
   std::string name = getField(record, fields::name);
-  if (blank(name)) {
+  if (shell::isBlank(name)) {
     out.push_back("the name is empty");
   } else if (mode == 'P' && std::count(name.begin(), name.end(), '!') < 4) {
     out.push_back("the personal name " + inQuotes(trimRight(name)) +
@@ -106,7 +102,7 @@ std::vector<std::string> entryProblems(const Record& record) {
   }
 
   std::string state = getField(record, fields::state);
-  if (!blank(state)) {
+  if (!shell::isBlank(state)) {
     record::Verdict checked = record::checkStateCode(state);
     if (!checked.accepted()) {
       out.push_back("the state/province " + inQuotes(state) + " is not a state or province code");
@@ -117,11 +113,11 @@ std::vector<std::string> entryProblems(const Record& record) {
   }
 
   std::string postal = getField(record, fields::postalCode);
-  if (!blank(postal)) {
+  if (!shell::isBlank(postal)) {
     // The form of the code alone.
     std::string code = trimRight(postal);
     record::Verdict checked = record::checkPostalCodeForm(code);
-    if (!checked.accepted() || blank(postal.substr(0, 1))) {
+    if (!checked.accepted() || shell::isBlank(postal.substr(0, 1))) {
       out.push_back("the postal code " + inQuotes(postal) +
                     " is neither a ZIP code of 5 or 9 digits nor a Canadian postal code");
     } else if (checked.value != code) {

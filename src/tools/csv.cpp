@@ -1,4 +1,4 @@
-// Writing and reading comma-separated values.
+// Writing comma-separated values.
 #include "tools/csv.h"
 
 namespace pelidor::tools {

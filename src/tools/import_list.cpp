@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <optional>
 
 #include "platform/clock.h"
@@ -43,10 +42,6 @@ namespace {
 
 using datafile::Record;
 namespace fields = datafile::fields;
-
-bool blank(std::string_view s) {
-  return s.find_first_not_of(' ') == std::string_view::npos;
-}
 
 using shell::trim;
 
@@ -117,8 +112,8 @@ std::string typedPostalCode(const std::string& value) {
       allDigits(value.substr(6))) {
     return value.substr(0, 5) + value.substr(6);
   }
-  if (value.size() == 7 && value[3] == ' ' && !blank(value.substr(0, 3)) &&
-      !blank(value.substr(4))) {
+  if (value.size() == 7 && value[3] == ' ' && !shell::isBlank(value.substr(0, 3)) &&
+      !shell::isBlank(value.substr(4))) {
     return value.substr(0, 3) + value.substr(4);
   }
   return value;
@@ -325,7 +320,7 @@ class RowReader {
     // A name changed in a spreadsheet without its parts, or the other way round. Only the
     // program's own export keeps both; elsewhere a full name beside its parts is left aside.
     std::string reading = shell::trimRight(record::naturalOrderName(*parsed));
-    if (checkAgreement_ && fromParts && !blank(*name) &&
+    if (checkAgreement_ && fromParts && !shell::isBlank(*name) &&
         record::cleanInput(*name, true) != record::cleanInput(reading, true)) {
       problems_.push_back("the name " + inQuotes(record::cleanInput(*name, true)) +
                           " and its parts (" + inQuotes(reading) +
@@ -366,7 +361,7 @@ class RowReader {
   void readState(Record& record) {
     std::optional<std::string> value = text(kState);
     if (!value) return;
-    if (blank(*value)) {
+    if (shell::isBlank(*value)) {
       datafile::putLeft(record, fields::state, *value);
       return;
     }
@@ -383,7 +378,7 @@ class RowReader {
     std::optional<std::string> value = text(kPostalCode);
     if (!value) return;
     std::string typed = typedPostalCode(*value);
-    if (blank(typed)) {
+    if (shell::isBlank(typed)) {
       datafile::putLeft(record, fields::postalCode, typed);
       return;
     }
@@ -400,7 +395,7 @@ class RowReader {
       problem(kPostalCode, inQuotes(*value) +
                                " is neither a ZIP code of 5 or 9 digits nor a Canadian postal "
                                "code such as K1A 0B1");
-    } else if (blank(state)) {
+    } else if (shell::isBlank(state)) {
       problem(kPostalCode, inQuotes(*value) + " needs a state/province of its country");
     } else {
       problem(kPostalCode, inQuotes(*value) + " is of the wrong type for state/province " +
@@ -412,7 +407,7 @@ class RowReader {
     std::optional<std::string> value = text(kTelephone, false);
     if (!value) return;
     std::string typed = typedTelephone(*value);
-    if (blank(typed)) return;  // stays blank
+    if (shell::isBlank(typed)) return;  // stays blank
     record::Verdict checked = record::checkTelephone(typed);
     if (checked.refusal == record::Refusal::notDigits) {
       problem(kTelephone, inQuotes(*value) + " holds characters other than digits");

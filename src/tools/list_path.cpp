@@ -122,7 +122,8 @@ std::string openHeldList(const fs::path& path, PathList& list, ListAccess access
     datafile::LockTry taken = datafile::lockOpenList(list.file.fd(), path, lock);
     if (taken == datafile::LockTry::inUse) return {};
     if (taken != datafile::LockTry::moved) return readHead(list);  // as it is under the lock
-    if (attempt >= 100) return "it is replaced again and again by another program";
+    if (attempt >= datafile::kMostLockMoves)
+      return "it is replaced again and again by another program";
   }
 }
 

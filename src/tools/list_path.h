@@ -16,8 +16,7 @@
 
 namespace pelidor::tools {
 
-// The most records a data file can use: the header and 32 766 entries.
-inline constexpr int kMostRecords = 32767;
+using datafile::kMostRecords;
 
 // An open descriptor, closed on every way out.
 class Descriptor {
