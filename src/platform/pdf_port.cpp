@@ -3,6 +3,7 @@
 // pelidor-pdf.so (pdf_printer.cpp), opened the first time a run is drawn.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,12 +71,33 @@ const PdfModule& pdfModule() {
 struct PdfOutput {
   static constexpr std::size_t kBlock = 64 * 1024;
   int fd = -1;
+  int stallMs = 0;  // a pipe or device, written without blocking: its time limit
   int error = 0;
   std::vector<unsigned char> pending;
 
   void flush() {
-    if (error == 0 && !pending.empty()) error = writeFully(fd, pending.data(), pending.size());
+    if (error == 0 && !pending.empty()) error = write(pending.data(), pending.size());
     pending.clear();
+  }
+
+  int write(const unsigned char* data, std::size_t size) {
+    if (stallMs <= 0) return writeFully(fd, data, size);
+    // A pipe or device that takes nothing for the time limit has stalled: ETIMEDOUT.
+    while (size > 0) {
+      ssize_t n = fileops::write(fd, data, size);
+      if (n > 0) {
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno != EAGAIN) return errno;
+      pollfd ready{fd, POLLOUT, 0};
+      int got = ::poll(&ready, 1, stallMs);
+      if (got == 0) return ETIMEDOUT;
+      if (got < 0 && errno != EINTR) return errno;
+    }
+    return 0;
   }
 };
 
@@ -83,7 +105,7 @@ bool writePdf(void* closure, const unsigned char* data, unsigned int length) {
   auto* out = static_cast<PdfOutput*>(closure);
   if (out->pending.size() + length > PdfOutput::kBlock) out->flush();
   if (length >= PdfOutput::kBlock) {
-    if (out->error == 0) out->error = writeFully(out->fd, data, length);
+    if (out->error == 0) out->error = out->write(data, length);
   } else {
     out->pending.insert(out->pending.end(), data, data + length);
   }
@@ -113,9 +135,10 @@ namespace {
 
 // Draws the run into `fd`; the bytes go out in blocks as cairo hands them over.
 Condition drawPdf(const PdfModule& module, std::span<const unsigned char> run,
-                  const PdfSettings& settings, int fd, int* pages) {
+                  const PdfSettings& settings, int fd, int stallMs, int* pages) {
   PdfOutput output;
   output.fd = fd;
+  output.stallMs = stallMs;
   PdfDrawing drawing;
   drawing.run = run.data();
   drawing.size = run.size();
@@ -144,14 +167,15 @@ Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& setti
   if (::stat(out.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
     int fd = ::open(out.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return Condition{condition::deviceIoError, errno};
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    Condition drawn = drawPdf(module, run, settings, fd, pages);
+    // Without a time limit it is waited on as long as it takes.
+    if (settings.stallMs <= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    Condition drawn = drawPdf(module, run, settings, fd, settings.stallMs, pages);
     ::close(fd);
     return drawn;
   }
   Replacement next;
   if (int err = beginReplacement(out, 0666, next)) return Condition{condition::deviceIoError, err};
-  if (Condition drawn = drawPdf(module, run, settings, next.work.fd(), pages)) return drawn;
+  if (Condition drawn = drawPdf(module, run, settings, next.work.fd(), 0, pages)) return drawn;
   if (ReplaceFailure failed = commitReplacement(next)) {
     return Condition{condition::deviceIoError, failed.error};
   }
@@ -232,7 +256,12 @@ class PdfPrinterPort final : public PrinterPort {
     }
     // What the system said, with the file (or folder) it said it of, as a file destination
     // tells it.
-    if (drawn.sysError != 0) reason_ = target.string() + ": " + std::strerror(drawn.sysError);
+    if (drawn.sysError == ETIMEDOUT) {
+      reason_ = target.string() + ": took no data in " +
+                std::to_string((settings_.stallMs + 999) / 1000) + " seconds";
+    } else if (drawn.sysError != 0) {
+      reason_ = target.string() + ": " + std::strerror(drawn.sysError);
+    }
     return drawn;
   }
 

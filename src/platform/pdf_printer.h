@@ -29,6 +29,9 @@ struct PdfSettings {
   // The printer's own offset in inches, added to every page: right and down.
   double offsetX = 0;
   double offsetY = 0;
+  // For a named pipe or a device at the path: how long it may take no data before the run
+  // fails (0: no limit). A file is never waited on.
+  int stallMs = 0;
 };
 
 // The paper of a run, from how it starts: a dot-matrix run starts with ESC @; a laser run with

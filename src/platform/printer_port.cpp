@@ -152,6 +152,7 @@ std::unique_ptr<PrinterPort> makePrinterPort(const std::string& destination, int
     PdfSettings settings;
     settings.offsetX = offset.x;
     settings.offsetY = offset.y;
+    settings.stallMs = timeoutMs;
     return makePdfPrinterPort(pdfPath, settings);
   }
   if (!destination.empty() && destination[0] == '|') {

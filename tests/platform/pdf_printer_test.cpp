@@ -641,6 +641,25 @@ TEST_F(PdfPrinterTest, ANamedPipeTakesThePdfAndStaysAPipe) {
   EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"to-viewer"});
 }
 
+// A pipe whose reader takes nothing fails the run once the time limit has passed, instead of
+// holding the program.
+TEST_F(PdfPrinterTest, ANamedPipeThatTakesNothingFailsAfterItsTimeLimit) {
+  std::filesystem::path pipe = dir / "stalled";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ::fcntl(reader, F_SETPIPE_SZ, 4096);  // smaller than any PDF
+  PdfSettings settings;
+  settings.stallMs = 200;
+  auto port = makePdfPrinterPort(pipe, settings);
+  ASSERT_FALSE(port->send(bytesOf("\x1b@TEXT\r\n")));
+  Condition failed = port->finishRun();
+  ::close(reader);
+  EXPECT_EQ(failed.number, condition::deviceIoError);
+  EXPECT_EQ(failed.sysError, ETIMEDOUT);
+  EXPECT_EQ(port->failureReason(), pipe.string() + ": took no data in 1 seconds");
+}
+
 TEST_F(PdfPrinterTest, UnwritableDestinationsFailAndLeaveNothingBehind) {
   auto port = makePdfPrinterPort(dir / "missing" / "out.pdf", {});
   ASSERT_FALSE(port->send(bytesOf("\x1b@TEXT\r\n")));
