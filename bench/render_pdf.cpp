@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
 
   auto start = std::chrono::steady_clock::now();
   int pages = 0;
-  Condition drawn = renderPdf(run, settings, files[1], &pages);
+  std::string problem;
+  Condition drawn = renderPdf(run, settings, files[1], &pages, &problem);
   auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
   if (drawn) {
     if (drawn.number == condition::deviceIoError) {
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
                    std::strerror(drawn.sysError));
     } else {
       std::fprintf(stderr, "render_pdf: cannot draw the PDF (%s)\n",
-                   conditionText(drawn.number).c_str());
+                   problem.empty() ? conditionText(drawn.number).c_str() : problem.c_str());
     }
     return 1;
   }

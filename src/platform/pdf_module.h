@@ -1,7 +1,7 @@
 // Between the program and the PDF printer's drawing, which is a module of its own
-// (pelidor-pdf.so) so that cairo and the libraries it needs are loaded only when a print run is
-// drawn into a PDF. The module is looked for beside the program, then in the folder it is
-// installed in.
+// (pelidor-pdf.so) so that the font and compression libraries it needs are loaded only when a
+// print run is drawn into a PDF. The module is looked for beside the program, then in the folder it
+// is installed in.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +18,8 @@ struct PdfDrawing {
   // Takes the next bytes of the PDF; false when they could not be written.
   bool (*write)(void* closure, const unsigned char* data, unsigned int length) = nullptr;
   void* closure = nullptr;
-  int pages = 0;  // set by the module: the pages drawn
+  int pages = 0;           // set by the module: the pages drawn
+  char problem[256] = {};  // set by the module when it cannot draw: why, in words
 };
 
 // The module's one entry point, pelidor_draw_pdf: true when the whole PDF was drawn and taken.

@@ -1,4 +1,4 @@
-// The PDF printer's part that needs no cairo: the paper of a run, the names of run files, the
+// The PDF printer's part in the program itself: the paper of a run, the names of run files, the
 // printer offset, and the port that gathers a run's bytes. The drawing is done by the module
 // pelidor-pdf.so (pdf_printer.cpp), opened the first time a run is drawn.
 #include <dlfcn.h>
@@ -66,8 +66,7 @@ const PdfModule& pdfModule() {
   return module;
 }
 
-// Takes the module's PDF output into the run's work file in blocks of 64 KiB: cairo hands it
-// over a few dozen bytes at a time.
+// Takes the module's PDF output into the run's work file in blocks of 64 KiB.
 struct PdfOutput {
   static constexpr std::size_t kBlock = 64 * 1024;
   int fd = -1;
@@ -133,9 +132,10 @@ PdfPaper detectPdfPaper(std::span<const unsigned char> run) {
 
 namespace {
 
-// Draws the run into `fd`; the bytes go out in blocks as cairo hands them over.
+// Draws the run into `fd`; the bytes go out in blocks as the module hands them over.
 Condition drawPdf(const PdfModule& module, std::span<const unsigned char> run,
-                  const PdfSettings& settings, int fd, int stallMs, int* pages) {
+                  const PdfSettings& settings, int fd, int stallMs, int* pages,
+                  std::string* problem) {
   PdfOutput output;
   output.fd = fd;
   output.stallMs = stallMs;
@@ -150,7 +150,10 @@ Condition drawPdf(const PdfModule& module, std::span<const unsigned char> run,
   bool drawn = module.draw(&drawing);
   output.flush();
   if (output.error != 0) return Condition{condition::deviceIoError, output.error};
-  if (!drawn) return Condition{condition::deviceFault, 0};
+  if (!drawn) {
+    if (problem) *problem = drawing.problem;
+    return Condition{condition::deviceFault, 0};
+  }
   if (pages) *pages = drawing.pages;
   return {};
 }
@@ -158,7 +161,7 @@ Condition drawPdf(const PdfModule& module, std::span<const unsigned char> run,
 }  // namespace
 
 Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& settings,
-                    const std::filesystem::path& out, int* pages) {
+                    const std::filesystem::path& out, int* pages, std::string* problem) {
   const PdfModule& module = pdfModule();
   if (!module.draw) return Condition{condition::deviceUnavailable, 0};
   // A device or a named pipe at the path takes the PDF as it is drawn; only a file is
@@ -169,13 +172,15 @@ Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& setti
     if (fd < 0) return Condition{condition::deviceIoError, errno};
     // Without a time limit it is waited on as long as it takes.
     if (settings.stallMs <= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    Condition drawn = drawPdf(module, run, settings, fd, settings.stallMs, pages);
+    Condition drawn = drawPdf(module, run, settings, fd, settings.stallMs, pages, problem);
     ::close(fd);
     return drawn;
   }
   Replacement next;
   if (int err = beginReplacement(out, 0666, next)) return Condition{condition::deviceIoError, err};
-  if (Condition drawn = drawPdf(module, run, settings, next.work.fd(), 0, pages)) return drawn;
+  if (Condition drawn = drawPdf(module, run, settings, next.work.fd(), 0, pages, problem)) {
+    return drawn;
+  }
   if (ReplaceFailure failed = commitReplacement(next)) {
     return Condition{condition::deviceIoError, failed.error};
   }
@@ -249,9 +254,10 @@ class PdfPrinterPort final : public PrinterPort {
     bool folder = std::filesystem::is_directory(path_, ec);
     std::filesystem::path target = path_;
     Condition drawn;
+    std::string problem;
     if (folder) drawn = takePdfRunName(path_, clock_ ? *clock_ : systemClock_, target);
     if (!drawn) {
-      drawn = renderPdf(run, settings_, target);
+      drawn = renderPdf(run, settings_, target, nullptr, &problem);
       if (drawn && folder) fileops::unlink(target.c_str());
     }
     // What the system said, with the file (or folder) it said it of, as a file destination
@@ -261,6 +267,8 @@ class PdfPrinterPort final : public PrinterPort {
                 std::to_string((settings_.stallMs + 999) / 1000) + " seconds";
     } else if (drawn.sysError != 0) {
       reason_ = target.string() + ": " + std::strerror(drawn.sysError);
+    } else if (!problem.empty()) {
+      reason_ = problem;
     }
     return drawn;
   }

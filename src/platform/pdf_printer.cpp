@@ -1,22 +1,16 @@
 // The PDF printer's drawing, built as the module pelidor-pdf.so: reads a print run's bytes as the
 // printer would (print position, pitch, double width, bold, line and form feeds), places each
 // printed character on a dot-matrix form, a laser page or a sheet of labels, and draws the pages
-// with cairo.
-#include "platform/pdf_module.h"
-
-#include <cairo-pdf.h>
-#include <cairo.h>
-
+// into the PDF file (pdf_document.h).
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
-#include "platform/cp437.h"
+#include "platform/pdf_document.h"
+#include "platform/pdf_module.h"
 
 namespace pelidor::platform {
 namespace {
@@ -33,6 +27,7 @@ constexpr double kGlyphHeight = 10;           // points: the tallest characters 
 constexpr double kCondensedPica = 120.0 / 7;  // Epson condensed print after 10 cpi: 17.14 cpi
 constexpr double kCondensedElite = 20;        // and after 12 cpi
 constexpr unsigned char kEsc = 27;
+constexpr unsigned char kNoBreakSpace = 255;  // in code page 437
 
 // A laser sheet of labels: where its labels lie, and how many printer columns the program
 // steps from one label to the next at the pitch it sets for that stock.
@@ -59,7 +54,7 @@ struct Mark {
   double pitch = 10;
   bool doubleWidth = false;
   bool bold = false;
-  char32_t ch = U' ';
+  unsigned char code = ' ';  // the printer's byte, a code page 437 character
   double advance() const { return (doubleWidth ? 2 : 1) / pitch; }
 };
 
@@ -108,9 +103,9 @@ class Interpreter {
  private:
   void print(unsigned char code) {
     head_.pitch = pitch();
-    head_.ch = code < 127 ? static_cast<char32_t>(code) : cp437ToUnicode(code);
+    head_.code = code;
     pageUsed_ = true;
-    if (head_.ch != U' ' && head_.ch != U'\u00A0') sink_(head_);
+    if (code != ' ' && code != kNoBreakSpace) sink_(head_);
     head_.x += head_.advance();
   }
 
@@ -225,7 +220,7 @@ class Interpreter {
   bool pageUsed_ = false;
 };
 
-// A character as cairo draws it, in points from the page's top left corner.
+// A character as the PDF draws it, in points from the page's top left corner.
 struct Placed {
   double x;
   double baseline;
@@ -279,138 +274,6 @@ class Paper {
   double unitAdvance_;
 };
 
-// Hands cairo's PDF output to the program.
-cairo_status_t writePdf(void* closure, const unsigned char* data, unsigned int length) {
-  auto* drawing = static_cast<PdfDrawing*>(closure);
-  return drawing->write(drawing->closure, data, length) ? CAIRO_STATUS_SUCCESS
-                                                        : CAIRO_STATUS_WRITE_ERROR;
-}
-
-// Draws the placed characters in runs: the characters printed one after another in one print
-// mode on one page, over any number of lines, become one array of glyphs, each glyph where the
-// printer put its character. The font is set only when a run needs another one, and each
-// character's glyph is looked up once per face.
-class Drawer {
- public:
-  Drawer(cairo_t* cr, const Paper& paper, double unitAdvance)
-      : cr_(cr), paper_(paper), unitAdvance_(unitAdvance) {
-    faces_[0] = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
-                                           CAIRO_FONT_WEIGHT_NORMAL);
-    faces_[1] = cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
-                                           CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_source_rgb(cr_, 0, 0, 0);
-    for (auto& face : ascii_) std::fill(std::begin(face), std::end(face), kUnknown);
-  }
-  ~Drawer() {
-    for (cairo_font_face_t* face : faces_) cairo_font_face_destroy(face);
-  }
-  Drawer(const Drawer&) = delete;
-  Drawer& operator=(const Drawer&) = delete;
-
-  void add(const Mark& m) {
-    Placed p = paper_.place(m);
-    bool joins = !glyphRun_.empty() && m.page == page_ && m.bold == runBold_ &&
-                 p.height == run_.height && p.advance == run_.advance;
-    if (!joins) {
-      flush();
-      turnTo(m.page);
-      run_ = p;
-      runBold_ = m.bold;
-    }
-    // The character stands in the glyph's place until the run's font is set.
-    glyphRun_.push_back(cairo_glyph_t{m.ch, p.x, p.baseline});
-  }
-
-  // Ends the last page; returns the number of pages drawn.
-  int finish() {
-    flush();
-    cairo_show_page(cr_);
-    return onPage_ + 1;
-  }
-
- private:
-  void turnTo(int page) {
-    while (onPage_ < page) {
-      cairo_show_page(cr_);
-      ++onPage_;
-    }
-    page_ = page;
-  }
-
-  // The glyph of `ch` in the current font's face.
-  unsigned long glyphOf(char32_t ch) {
-    int face = runBold_ ? 1 : 0;
-    if (ch < kAscii && ascii_[face][ch] != kUnknown) return ascii_[face][ch];
-    auto& known = glyphs_[face];
-    if (auto found = known.find(ch); found != known.end()) return found->second;
-    std::string utf8;
-    appendUtf8(utf8, ch);
-    cairo_glyph_t* glyphs = nullptr;
-    int count = 0;
-    unsigned long index = 0;
-    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr_), 0, 0, utf8.data(),
-                                         static_cast<int>(utf8.size()), &glyphs, &count, nullptr,
-                                         nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
-        count > 0) {
-      index = glyphs[0].index;
-    }
-    cairo_glyph_free(glyphs);
-    if (ch < kAscii) {
-      ascii_[face][ch] = index;
-    } else {
-      known.emplace(ch, index);
-    }
-    return index;
-  }
-
-  void flush() {
-    if (glyphRun_.empty()) return;
-    if (!fontSet_ || runBold_ != fontBold_ || run_.advance != fontAdvance_ ||
-        run_.height != fontHeight_) {
-      cairo_set_font_face(cr_, faces_[runBold_ ? 1 : 0]);
-      cairo_matrix_t size;
-      cairo_matrix_init_scale(&size, run_.advance / unitAdvance_, run_.height);
-      cairo_set_font_matrix(cr_, &size);
-      fontSet_ = true;
-      fontBold_ = runBold_;
-      fontAdvance_ = run_.advance;
-      fontHeight_ = run_.height;
-    }
-    for (cairo_glyph_t& glyph : glyphRun_)
-      glyph.index = glyphOf(static_cast<char32_t>(glyph.index));
-    cairo_show_glyphs(cr_, glyphRun_.data(), static_cast<int>(glyphRun_.size()));
-    glyphRun_.clear();
-  }
-
-  cairo_t* cr_;
-  const Paper& paper_;
-  double unitAdvance_;
-  bool fontSet_ = false;  // the font of the last run drawn
-  bool fontBold_ = false;
-  double fontAdvance_ = 0;
-  double fontHeight_ = 0;
-  cairo_font_face_t* faces_[2];  // regular, bold
-  static constexpr char32_t kAscii = 128;
-  static constexpr unsigned long kUnknown = ~0UL;
-  unsigned long ascii_[2][kAscii];                         // of each face, not looked up yet
-  std::unordered_map<char32_t, unsigned long> glyphs_[2];  // and beyond ASCII
-  int onPage_ = 0;
-  int page_ = 0;
-  Placed run_{};  // the print mode of the run: its advance and height
-  bool runBold_ = false;
-  std::vector<cairo_glyph_t> glyphRun_;  // the run, each character where it goes
-};
-
-// The advance of the font at size 1: every character of a monospaced font has it.
-double unitAdvance(cairo_t* cr) {
-  cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 1000);
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr, "0", &extents);
-  double advance = extents.x_advance / 1000;
-  return advance > 0.1 && advance < 2 ? advance : 0.6;
-}
-
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) bool pelidor_draw_pdf(PdfDrawing* drawing) {
@@ -429,25 +292,20 @@ extern "C" __attribute__((visibility("default"))) bool pelidor_draw_pdf(PdfDrawi
     if (needed > kPageWidth) width = std::ceil(needed);
   }
 
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-      writePdf, drawing, width * kPointsPerInch, kPageHeight * kPointsPerInch);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "PELIDOR printout");
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "PELIDOR 3.21");
-  cairo_t* cr = cairo_create(surface);
-  double unit = unitAdvance(cr);
-  {
-    Paper paper(kind, settings, unit);
-    Drawer drawer(cr, paper, unit);
-    Interpreter draw([&](const Mark& m) { drawer.add(m); });
-    draw.run(run);
-    drawing->pages = drawer.finish();
+  PdfDocument document(width * kPointsPerInch, kPageHeight * kPointsPerInch, drawing->write,
+                       drawing->closure);
+  std::string problem;
+  if (!document.openFaces(problem)) {
+    std::snprintf(drawing->problem, sizeof drawing->problem, "%s", problem.c_str());
+    return false;
   }
-  cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  return status == CAIRO_STATUS_SUCCESS;
+  Paper paper(kind, settings, document.unitAdvance());
+  Interpreter draw([&](const Mark& m) {
+    Placed p = paper.place(m);
+    document.draw(m.page, m.bold, p.advance, p.height, p.x, p.baseline, m.code);
+  });
+  draw.run(run);
+  return document.finish(drawing->pages);
 }
 
 }  // namespace pelidor::platform

@@ -43,9 +43,11 @@ PdfPaper detectPdfPaper(std::span<const unsigned char> run);
 // complete. Fails with a device fault (the PDF could not be drawn), a device I/O error (it
 // could not be written), with the system's error number where there is one, or device
 // unavailable when the drawing module cannot be opened (see pdfPrinterProblem).
-// `pages`, when given, receives the number of pages drawn.
+// `pages`, when given, receives the number of pages drawn; `problem`, when the PDF could not
+// be drawn, why in words (no font, for one).
 Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& settings,
-                    const std::filesystem::path& out, int* pages = nullptr);
+                    const std::filesystem::path& out, int* pages = nullptr,
+                    std::string* problem = nullptr);
 
 // Opens the drawing module, pelidor-pdf.so, when it is not open yet: empty when it is open,
 // otherwise what keeps it from opening, in words.

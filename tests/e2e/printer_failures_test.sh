@@ -47,4 +47,10 @@ mkdir -p "$WORK/alone"
 cp "$PELIDOR" "$WORK/alone/pelidor"
 PELIDOR=$WORK/alone/pelidor try_destination "pdf:out.pdf" 7 \
   "No PDF printer: pelidor-pdf.so is not installed"
+# A PDF printer on a machine without the font it draws with.
+mkdir -p "$WORK/no-fonts"
+printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+  "$WORK/no-fonts" "$WORK/font-cache" >"$WORK/no-fonts.conf"
+FONTCONFIG_FILE=$WORK/no-fonts.conf try_destination "pdf:out.pdf" 7 \
+  "no font is installed for DejaVu Sans Mono"
 finish

@@ -132,6 +132,10 @@ class PdfPrinterTest : public ::testing::Test {
     auto bytes = std::span(reinterpret_cast<const unsigned char*>(stream.data()), stream.size());
     Condition drawn = renderPdf(bytes, settings, out);
     EXPECT_FALSE(drawn) << "condition " << drawn.number;
+    // The file's own structure (index, stream lengths, fonts) holds, not only what a lenient
+    // reader makes of it: qpdf exits 0 only with no error and no warning.
+    EXPECT_EQ(std::system(("qpdf --check '" + out.string() + "' >/dev/null 2>&1").c_str()), 0)
+        << "qpdf --check " << out;
     // To look at the pages: PELIDOR_KEEP_PDF=FOLDER keeps each stream and its PDF there.
     if (const char* keep = std::getenv("PELIDOR_KEEP_PDF")) {
       writeFileBytes(std::filesystem::path(keep) / (name + ".prn"), stream);
@@ -468,12 +472,13 @@ TEST_F(PdfPrinterTest, BytesAreReadAsThePrinterReadsThem) {
   std::string overflow = "\x1b@";
   for (int k = 1; k <= 67; ++k) overflow += "LINE" + std::to_string(k) + "\r\n";
   for (const Case& c : {
-           // Code page 437 above 127; bytes below 32 that are no command leave no trace.
+           // Code page 437 above 127; bytes below 32 that are no command leave no trace; the
+           // characters that a PDF string must escape read as themselves.
            Case{"cp437",
                 "\x1b@A\x07"
                 "B\x08"
-                "C\r\n\x90T\x82 \xc4\xc4 \xe1\x9c\xab\r\n",
-                {{"ABC", "\u00c9T\u00e9 \u2500\u2500 \u00df\u00a3\u00bd"}}},
+                "C\r\n\x90T\x82 \xc4\xc4 \xe1\x9c\xab\r\n(1) A\\B)(\r\n",
+                {{"ABC", "\u00c9T\u00e9 \u2500\u2500 \u00df\u00a3\u00bd", "(1) A\\B)("}}},
            // A form feed starts a new page; one at the end leaves no empty page behind.
            Case{"formfeed", "\x1b@ONE\r\n\x0cTWO\r\n\x0c", {{"ONE"}, {"TWO"}}},
            // Two form feeds in a row eject an empty page.
