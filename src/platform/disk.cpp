@@ -230,7 +230,11 @@ Condition renameFile(const Drives& drives, std::string_view from, std::string_vi
   if (!fromExists) return {condition::fileNotFound, ENOENT};
   if (Condition c = resolveDataFile(drives, to, toPath, toExists)) return c;
   if (toExists && toPath != fromPath) return {condition::fileAccessError, EEXIST};
-  if (fileops::rename(fromPath.c_str(), toPath.c_str()) != 0) {
+  // A list another program makes under the new name meanwhile is never replaced.
+  int moved = toPath == fromPath ? fileops::rename(fromPath.c_str(), toPath.c_str())
+                                 : fileops::renameNoReplace(fromPath.c_str(), toPath.c_str());
+  if (moved != 0) {
+    if (errno == EEXIST) return {condition::fileAccessError, EEXIST};
     return fromErrno(errno, true, fromPath.parent_path());
   }
   fileops::syncDirectoryOf(toPath.c_str());

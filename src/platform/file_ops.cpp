@@ -135,6 +135,14 @@ int rename(const char* from, const char* to) {
   return guarded([&] { return ::rename(from, to); });
 }
 
+int renameNoReplace(const char* from, const char* to) {
+  return guarded([&] {
+    int done = ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+    if (done != 0 && (errno == EINVAL || errno == ENOSYS)) done = ::rename(from, to);
+    return done;
+  });
+}
+
 int unlink(const char* path) {
   return guarded([&] { return ::unlink(path); });
 }

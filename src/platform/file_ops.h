@@ -18,6 +18,10 @@ ssize_t write(int fd, const void* data, std::size_t size);
 int fsync(int fd);
 int ftruncate(int fd, off_t length);
 int rename(const char* from, const char* to);
+// Renames only while `to` does not exist (EEXIST when it does), so that a file another program
+// has just made under that name is never replaced; where the file system cannot tell (EINVAL),
+// a plain rename.
+int renameNoReplace(const char* from, const char* to);
 int unlink(const char* path);
 // Flushes the directory holding `path`, so that a rename or a new file survives a power loss.
 int syncDirectoryOf(const char* path);

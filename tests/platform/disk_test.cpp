@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "datafile/write_protect.h"
+#include "platform/file_ops.h"
 #include "support/test_program.h"
 
 namespace pelidor::platform {
@@ -166,6 +167,19 @@ TEST_F(DiskTest, RenameStaysOnTheDrive) {
   EXPECT_FALSE(renameFile(drives, "A:old.pld", "A:NEW.PLD"));
   EXPECT_EQ(testing::readFileBytes(a / "NEW.PLD"), "x");
   EXPECT_EQ(testing::readFileBytes(a / "TAKEN.PLD"), "y");
+}
+
+// The move under the new name never replaces a file that appeared there after the check.
+TEST_F(DiskTest, RenameNeverReplacesAFileMadeUnderTheNewName) {
+  testing::writeFileBytes(a / "OLD.PLD", "x");
+  testing::writeFileBytes(a / "NEW.PLD", "made meanwhile");
+  errno = 0;
+  EXPECT_EQ(fileops::renameNoReplace((a / "OLD.PLD").c_str(), (a / "NEW.PLD").c_str()), -1);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(testing::readFileBytes(a / "OLD.PLD"), "x");
+  EXPECT_EQ(testing::readFileBytes(a / "NEW.PLD"), "made meanwhile");
+  EXPECT_EQ(fileops::renameNoReplace((a / "OLD.PLD").c_str(), (a / "FREE.PLD").c_str()), 0);
+  EXPECT_EQ(testing::readFileBytes(a / "FREE.PLD"), "x");
 }
 
 std::vector<std::string> rowsOf(const Console& con, int from, int to) {
