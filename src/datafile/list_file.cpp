@@ -92,7 +92,7 @@ void readHeaderValues(const Record& headerRecord, const std::string& today, List
 
 int recordsPresent(std::uint64_t size) {
   std::uint64_t records = (size + kRecordSize - 1) / kRecordSize;
-  return static_cast<int>(std::min<std::uint64_t>(records, 32768));
+  return static_cast<int>(std::min<std::uint64_t>(records, kMostRecords));
 }
 
 void fitCountToFile(ListFile& file) {

@@ -61,9 +61,9 @@ std::string readHead(PathList& list) {
   list.size = static_cast<std::uint64_t>(st.st_size);
 
   const std::uint64_t recordSize = datafile::kRecordSize;
-  const std::uint64_t most = kMostRecords;
-  list.wholeRecords = static_cast<int>(std::min(most, list.size / recordSize));
-  list.presentRecords = static_cast<int>(std::min(most, (list.size + recordSize - 1) / recordSize));
+  list.wholeRecords =
+      static_cast<int>(std::min<std::uint64_t>(kMostRecords, list.size / recordSize));
+  list.presentRecords = datafile::recordsPresent(list.size);
   std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(list.size, recordSize));
   ssize_t got = readFully(list.file.fd(), list.header.data(), want, 0);
   if (got < 0) return errorText(errno);
