@@ -158,19 +158,30 @@ bool lockNewVersion(int fd, ListLock& lock) {
   return true;
 }
 
+bool openAndLock(const fs::path& path, ListLock& lock, const std::function<int()>& open) {
+  lock.release();
+  for (int moves = 0; moves < kMostLockMoves; ++moves) {
+    int fd = open();
+    if (fd < 0) return false;
+    if (lockOpenList(fd, path, lock) != LockTry::moved) return true;
+  }
+  lock.inUse_ = true;
+  return true;
+}
+
 Condition openLockedList(const platform::Drives& drives, std::string_view fullName,
                          platform::DiskFile& file, ListLock& lock, bool create) {
   lock.release();
   fs::path path;
   bool exists = false;
   if (Condition c = platform::resolveDataFile(drives, fullName, path, exists)) return c;
-  for (int moves = 0; moves < kMostLockMoves; ++moves) {
-    if (Condition c = platform::openRandomPath(path, file, create)) return c;
-    if (lockOpenList(file.fd(), path, lock) != LockTry::moved) return {};
+  Condition opened;
+  openAndLock(path, lock, [&] {
     file.close();
-  }
-  lock.inUse_ = true;
-  return {};
+    opened = platform::openRandomPath(path, file, create);
+    return opened ? -1 : file.fd();
+  });
+  return opened;
 }
 
 Condition lockList(const platform::Drives& drives, std::string_view fullName, ListLock& lock) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "platform/condition.h"
@@ -46,8 +47,7 @@ class ListLock {
  private:
   friend LockTry lockOpenList(int, const std::filesystem::path&, ListLock&);
   friend bool lockNewVersion(int, ListLock&);
-  friend platform::Condition openLockedList(const platform::Drives&, std::string_view,
-                                            platform::DiskFile&, ListLock&, bool);
+  friend bool openAndLock(const std::filesystem::path&, ListLock&, const std::function<int()>&);
   int fd_ = -1;  // a duplicate of the list's descriptor, carrying the lock
   bool inUse_ = false;
 };
@@ -64,6 +64,14 @@ LockTry lockOpenList(int fd, const std::filesystem::path& name, ListLock& lock);
 // yet, so that the list stays held once the work file is renamed over it. Afterwards `lock`
 // holds only the new version. False when the file system keeps no locks.
 bool lockNewVersion(int fd, ListLock& lock);
+
+// Opens a list with `open` and locks it, opening it again while the name is replaced under it.
+// `open` opens `path` afresh, closing what it opened before, and returns the descriptor, or -1
+// when it cannot (false, nothing locked; the caller knows why). Afterwards `lock` is held, or
+// inUse() (also when the name kept moving for kMostLockMoves opens), or neither when the file
+// system keeps no locks.
+bool openAndLock(const std::filesystem::path& path, ListLock& lock,
+                 const std::function<int()>& open);
 
 // Opens the list "D:NAME.PLD" into `file` (creating it when missing, if `create`) and locks it,
 // again and again while the name is replaced under it. Afterwards `lock` is held, or inUse(),

@@ -117,14 +117,14 @@ std::string readPathList(const fs::path& path, PathList& list) {
 
 std::string openHeldList(const fs::path& path, PathList& list, ListAccess access,
                          datafile::ListLock& lock) {
-  for (int attempt = 0;; ++attempt) {
-    if (std::string error = openPathList(path, list, access); !error.empty()) return error;
-    datafile::LockTry taken = datafile::lockOpenList(list.file.fd(), path, lock);
-    if (taken == datafile::LockTry::inUse) return {};
-    if (taken != datafile::LockTry::moved) return readHead(list);  // as it is under the lock
-    if (attempt >= datafile::kMostLockMoves)
-      return "it is replaced again and again by another program";
-  }
+  std::string error;
+  bool opened = datafile::openAndLock(path, lock, [&] {
+    error = openPathList(path, list, access);
+    return error.empty() ? list.file.fd() : -1;
+  });
+  if (!opened) return error;
+  if (lock.inUse()) return {};
+  return readHead(list);  // as it is under the lock
 }
 
 bool isDataFileHeader(const datafile::Record& header) {
