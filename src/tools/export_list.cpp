@@ -1,6 +1,8 @@
 // Export of a data file: the entries in readable form, their UIDs, and `pelidor export`.
 #include "tools/export_list.h"
 
+#include <uuid/uuid.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -12,7 +14,6 @@
 #include "present/record_format.h"
 #include "shell/text.h"
 #include "tools/list_tools.h"
-#include "tools/sha1.h"
 
 namespace pelidor::tools {
 namespace {
@@ -33,19 +34,11 @@ constexpr std::array<std::uint8_t, 16> kEntryNamespace = {
 
 // A name-based UUID (version 5) in its usual written form.
 std::string uuidV5(std::string_view name) {
-  std::string input(reinterpret_cast<const char*>(kEntryNamespace.data()), kEntryNamespace.size());
-  input += name;
-  std::array<std::uint8_t, 20> digest = sha1(input);
-  digest[6] = static_cast<std::uint8_t>((digest[6] & 0x0F) | 0x50);
-  digest[8] = static_cast<std::uint8_t>((digest[8] & 0x3F) | 0x80);
-  constexpr std::string_view hex = "0123456789abcdef";
-  std::string out;
-  for (std::size_t i = 0; i < 16; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
-    out += hex[digest[i] >> 4];
-    out += hex[digest[i] & 0x0F];
-  }
-  return out;
+  uuid_t id;
+  uuid_generate_sha1(id, kEntryNamespace.data(), name.data(), name.size());
+  char text[37];
+  uuid_unparse_lower(id, text);
+  return text;
 }
 
 // What an entry's UID is made from: its name mode, name and organization.
