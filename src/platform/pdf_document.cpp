@@ -187,6 +187,49 @@ Metrics metricsOf(const PdfFace& face) {
   return metrics;
 }
 
+// The subset of a face that holds the glyphs of the characters drawn in it, made by HarfBuzz,
+// and where each glyph went in it.
+struct Subset {
+  hb_subset_plan_t* plan = nullptr;
+  hb_face_t* face = nullptr;
+  hb_blob_t* file = nullptr;  // the subset as a font file
+
+  Subset() = default;
+  Subset(const Subset&) = delete;
+  Subset& operator=(const Subset&) = delete;
+  ~Subset() {
+    hb_blob_destroy(file);
+    hb_face_destroy(face);
+    hb_subset_plan_destroy(plan);
+  }
+
+  bool make(const PdfFace& from) {
+    hb_subset_input_t* input = hb_subset_input_create_or_fail();
+    if (!input) return false;
+    hb_set_t* glyphs = hb_subset_input_glyph_set(input);
+    for (unsigned int code = 0; code < 256; ++code) {
+      if (from.used[code]) hb_set_add(glyphs, from.glyph[code]);
+    }
+    // A PDF sets its glyphs one by one: the tables that substitute and position them go.
+    hb_set_t* dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (hb_tag_t tag : {HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'),
+                         HB_TAG('G', 'D', 'E', 'F'), HB_TAG('k', 'e', 'r', 'n')})
+      hb_set_add(dropped, tag);
+    plan = hb_subset_plan_create_or_fail(hbFace(from), input);
+    hb_subset_input_destroy(input);
+    face = plan ? hb_subset_plan_execute_or_fail(plan) : nullptr;
+    if (!face) return false;
+    file = hb_face_reference_blob(face);
+    return hb_blob_get_length(file) > 0;
+  }
+
+  // The glyph in the subset of glyph `old` of the face.
+  unsigned int glyphOf(unsigned int old) const {
+    hb_codepoint_t glyph = hb_map_get(hb_subset_plan_old_to_new_glyph_mapping(plan), old);
+    return glyph == HB_MAP_VALUE_INVALID ? 0 : glyph;
+  }
+};
+
 // Six capital letters naming a subset, from the glyphs in it.
 std::string subsetTag(const PdfFace& face) {
   std::uint32_t hash = 2166136261u;
@@ -407,27 +450,10 @@ void PdfDocument::writeStream(int number, const std::string& dictionary, const u
 // from printer bytes to those glyphs, their widths and their Unicode characters.
 bool PdfDocument::writeFont(int index, int font) {
   PdfFace& face = faces_[index];
-  hb_subset_input_t* input = hb_subset_input_create_or_fail();
-  if (!input) return false;
-  hb_set_t* glyphs = hb_subset_input_glyph_set(input);
-  for (unsigned int code = 0; code < 256; ++code) {
-    if (face.used[code]) hb_set_add(glyphs, face.glyph[code]);
-  }
-  hb_set_t* dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
-  for (hb_tag_t tag : {HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'),
-                       HB_TAG('G', 'D', 'E', 'F'), HB_TAG('k', 'e', 'r', 'n')})
-    hb_set_add(dropped, tag);
-  hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(hbFace(face), input);
-  hb_subset_input_destroy(input);
-  hb_face_t* subset = plan ? hb_subset_plan_execute_or_fail(plan) : nullptr;
-  if (!subset) {
-    hb_subset_plan_destroy(plan);
-    return false;
-  }
-  const hb_map_t* newGlyphs = hb_subset_plan_old_to_new_glyph_mapping(plan);
-  hb_blob_t* file = hb_face_reference_blob(subset);
+  Subset subset;
+  if (!subset.make(face)) return false;
   unsigned int fileSize = 0;
-  const char* fileData = hb_blob_get_data(file, &fileSize);
+  const char* fileData = hb_blob_get_data(subset.file, &fileSize);
 
   std::string name = subsetTag(face) + "+" + face.postscriptName;
   Metrics metrics = metricsOf(face);
@@ -438,8 +464,7 @@ bool PdfDocument::writeFont(int index, int font) {
   bool fixedPitch = true;
   for (unsigned int code = 0; code < 256; ++code) {
     if (!face.used[code]) continue;
-    hb_codepoint_t glyph = hb_map_get(newGlyphs, face.glyph[code]);
-    if (glyph == HB_MAP_VALUE_INVALID) glyph = 0;
+    unsigned int glyph = subset.glyphOf(face.glyph[code]);
     toCid.push_back("<" + hex2(code) + "> " + std::to_string(glyph) + "\n");
     char32_t ch = characterOf(code);
     toUnicode.push_back("<" + hex2(code) + "> <" + hex2(ch >> 8) + hex2(ch & 0xFF) + ">\n");
@@ -482,9 +507,6 @@ bool PdfDocument::writeFont(int index, int font) {
   std::string text =
       cmapStart("Adobe-Identity-UCS", "UCS", 2) + cmapEntries(toUnicode, "bfchar") + kCmapEnd;
   writeStream(unicode, "", reinterpret_cast<const unsigned char*>(text.data()), text.size(), true);
-  hb_blob_destroy(file);
-  hb_face_destroy(subset);
-  hb_subset_plan_destroy(plan);
   flushOutput();
   return true;
 }
