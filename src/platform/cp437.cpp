@@ -117,4 +117,24 @@ std::string cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
+std::size_t decodeUtf8(std::string_view text, char32_t& ch) {
+  if (text.empty()) return 0;
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char b = byte(0);
+  if (b < 0x80) {
+    ch = b;
+    return 1;
+  }
+  std::size_t length = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+  if (length == 0 || text.size() < length) return 0;
+  ch = b & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    ch = (ch << 6) | (byte(i) & 0x3F);
+  }
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (ch < kLeast[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return 0;
+  return length;
+}
+
 }  // namespace pelidor::platform

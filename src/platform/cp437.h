@@ -2,6 +2,7 @@
 // and its conversion to and from Unicode for the terminal and for texts written in UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,10 @@ std::string cp437ToUtf8(std::string_view cp437);
 
 // Appends the UTF-8 form of one Unicode character.
 void appendUtf8(std::string& out, char32_t ch);
+
+// The length of the valid UTF-8 character at the start of `text` (1 to 4), with the character
+// in `ch`; 0 when its first byte does not begin one: overlong forms, surrogates and code points
+// above U+10FFFF are not valid.
+std::size_t decodeUtf8(std::string_view text, char32_t& ch);
 
 }  // namespace pelidor::platform

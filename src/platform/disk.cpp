@@ -183,8 +183,8 @@ Condition openRandomPath(const fs::path& path, DiskFile& file, bool create) {
   int fd = openExisting(path, O_RDWR);
   bool readOnly = false;
   if (fd < 0 && errno == ENOENT && create) {
-    // Never through a link planted at the name in the meantime.
-    fd = fileops::openCreate(path.c_str(), O_RDWR | O_EXCL | O_NOFOLLOW, 0666);
+    // Created only where nothing stands at the name (an exclusive create follows no link).
+    fd = fileops::openCreate(path.c_str(), O_RDWR | O_EXCL, 0666);
     // Another program running in the same folder made the file in the meantime: open that one.
     if (fd < 0 && errno == EEXIST) fd = openExisting(path, O_RDWR);
     if (fd < 0) return fromErrno(errno, true, path.parent_path());

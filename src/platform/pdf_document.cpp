@@ -13,9 +13,11 @@
 #include <hb-subset.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <functional>
 
 #include "platform/cp437.h"
 
@@ -67,12 +69,6 @@ std::string reference(int object) {
 std::string hex2(unsigned int byte) {
   static const char digits[] = "0123456789ABCDEF";
   return {digits[(byte >> 4) & 15], digits[byte & 15]};
-}
-
-// The Unicode character of a printer byte of 32 or more.
-char32_t characterOf(unsigned int code) {
-  return code < 127 ? static_cast<char32_t>(code)
-                    : cp437ToUnicode(static_cast<unsigned char>(code));
 }
 
 hb_face_t* hbFace(const PdfFace& face) {
@@ -142,7 +138,8 @@ bool openFace(PdfFace& face) {
   hb_font_t* font = hb_font_create(hb);
   for (unsigned int code = 32; code < 256; ++code) {
     hb_codepoint_t glyph = 0;
-    if (!hb_font_get_nominal_glyph(font, characterOf(code), &glyph)) glyph = 0;
+    if (!hb_font_get_nominal_glyph(font, cp437ToUnicode(static_cast<unsigned char>(code)), &glyph))
+      glyph = 0;
     face.glyph[code] = glyph;
     face.width[code] =
         std::round(hb_font_get_glyph_h_advance(font, glyph) * 1000.0 / face.unitsPerEm);
@@ -373,7 +370,6 @@ void PdfDocument::startLine(bool bold, double scale, double height, double x, do
 void PdfDocument::putCode(unsigned char code) {
   PdfFace& face = faces_[lineBold_ ? 1 : 0];
   face.used[code] = true;
-  face.usedAny = true;
   if (!inString_) {
     content_ += '(';
     inString_ = true;
@@ -407,8 +403,7 @@ void PdfDocument::endPage() {
   beginObject(page);
   emit(dictionary + " >>\nendobj\n");
   if (contents) {
-    writeStream(contents, "", reinterpret_cast<const unsigned char*>(content_.data()),
-                content_.size(), true);
+    writeStream(contents, "", content_);
   }
   content_.clear();
   lineFace_ = -1;
@@ -425,24 +420,21 @@ void PdfDocument::beginObject(int number) {
   emit(std::to_string(number) + " 0 obj\n");
 }
 
-void PdfDocument::writeStream(int number, const std::string& dictionary, const unsigned char* data,
-                              std::size_t size, bool compress) {
-  if (compress && !failed_) {
-    zipped_.resize(deflateBound(&zip_, static_cast<uLong>(size)));
-    deflateReset(&zip_);
-    zip_.next_in = const_cast<Bytef*>(data);
-    zip_.avail_in = static_cast<uInt>(size);
-    zip_.next_out = zipped_.data();
-    zip_.avail_out = static_cast<uInt>(zipped_.size());
-    if (deflate(&zip_, Z_FINISH) != Z_STREAM_END) failed_ = true;
-    zipped_.resize(zip_.total_out);
-    data = zipped_.data();
-    size = zipped_.size();
-  }
+// Writes `data` compressed as the stream object `number`, with more of its dictionary.
+void PdfDocument::writeStream(int number, std::string_view dictionary, std::string_view data) {
+  zipped_.resize(deflateBound(&zip_, static_cast<uLong>(data.size())));
+  deflateReset(&zip_);
+  zip_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  zip_.avail_in = static_cast<uInt>(data.size());
+  zip_.next_out = zipped_.data();
+  zip_.avail_out = static_cast<uInt>(zipped_.size());
+  if (deflate(&zip_, Z_FINISH) != Z_STREAM_END) failed_ = true;
+  zipped_.resize(zip_.total_out);
   beginObject(number);
-  emit("<< /Length " + std::to_string(size) + (compress ? " /Filter /FlateDecode" : "") +
-       dictionary + " >>\nstream\n");
-  out_.append(reinterpret_cast<const char*>(data), size);
+  emit("<< /Length " + std::to_string(zipped_.size()) + " /Filter /FlateDecode");
+  emit(dictionary);
+  emit(" >>\nstream\n");
+  out_.append(reinterpret_cast<const char*>(zipped_.data()), zipped_.size());
   emit("\nendstream\nendobj\n");
 }
 
@@ -466,7 +458,7 @@ bool PdfDocument::writeFont(int index, int font) {
     if (!face.used[code]) continue;
     unsigned int glyph = subset.glyphOf(face.glyph[code]);
     toCid.push_back("<" + hex2(code) + "> " + std::to_string(glyph) + "\n");
-    char32_t ch = characterOf(code);
+    char32_t ch = cp437ToUnicode(static_cast<unsigned char>(code));
     toUnicode.push_back("<" + hex2(code) + "> <" + hex2(ch >> 8) + hex2(ch & 0xFF) + ">\n");
     if (face.width[code] != usual) {
       fixedPitch = false;
@@ -498,15 +490,15 @@ bool PdfDocument::writeFont(int index, int font) {
        number(metrics.descent) + " /CapHeight " + number(metrics.capHeight) +
        " /StemV 80 /FontFile2 " + reference(fontFile) + " >>\nendobj\n");
   writeStream(fontFile, " /Length1 " + std::to_string(fileSize),
-              reinterpret_cast<const unsigned char*>(fileData), fileSize, true);
+              std::string_view(fileData, fileSize));
   std::string cmap = cmapStart(cmapName, "Identity", 1) + cmapEntries(toCid, "cidchar") + kCmapEnd;
   writeStream(encoding,
               " /Type /CMap /CMapName /" + cmapName +
                   " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>",
-              reinterpret_cast<const unsigned char*>(cmap.data()), cmap.size(), true);
+              cmap);
   std::string text =
       cmapStart("Adobe-Identity-UCS", "UCS", 2) + cmapEntries(toUnicode, "bfchar") + kCmapEnd;
-  writeStream(unicode, "", reinterpret_cast<const unsigned char*>(text.data()), text.size(), true);
+  writeStream(unicode, "", text);
   flushOutput();
   return true;
 }
@@ -516,7 +508,7 @@ bool PdfDocument::finish(int& pages) {
   pages = page_ + 1;
   std::string fonts;
   for (int index = 0; index < 2; ++index) {
-    if (!faces_[index].usedAny) continue;
+    if (std::ranges::none_of(faces_[index].used, std::identity{})) continue;
     int font = newObject();
     if (!writeFont(index, font)) failed_ = true;
     fonts += (index == 0 ? "/F1 " : " /F2 ") + reference(font);
@@ -548,10 +540,7 @@ bool PdfDocument::finish(int& pages) {
   return !failed_;
 }
 
-void PdfDocument::emit(const std::string& text) {
-  out_ += text;
-}
-void PdfDocument::emit(const char* text) {
+void PdfDocument::emit(std::string_view text) {
   out_ += text;
 }
 

@@ -8,12 +8,12 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace pelidor::platform {
+#include "platform/pdf_module.h"
 
-// Takes the next bytes of the PDF; false when they could not be written.
-using PdfWrite = bool (*)(void* closure, const unsigned char* data, unsigned int length);
+namespace pelidor::platform {
 
 // The printer characters whose widths set the scale of the others and fill the gaps.
 inline constexpr unsigned int kZeroCode = '0';
@@ -30,7 +30,6 @@ struct PdfFace {
   unsigned int glyph[256] = {};
   double width[256] = {};  // in thousandths of the em
   bool used[256] = {};     // drawn in the printout
-  bool usedAny = false;
 };
 
 class PdfDocument {
@@ -64,11 +63,9 @@ class PdfDocument {
   void putCode(unsigned char code);
   int newObject();
   void beginObject(int number);
-  void writeStream(int number, const std::string& dictionary, const unsigned char* data,
-                   std::size_t size, bool compress);
+  void writeStream(int number, std::string_view dictionary, std::string_view data);
   bool writeFont(int face, int font);
-  void emit(const std::string& text);
-  void emit(const char* text);
+  void emit(std::string_view text);
   void flushOutput(bool last = false);
 
   double pageWidth_;

@@ -10,13 +10,16 @@
 
 namespace pelidor::platform {
 
-// One print run to draw. The module hands the PDF's bytes to `write` as it makes them.
+// Takes the next bytes of the PDF; false when they could not be written.
+using PdfWrite = bool (*)(void* closure, const unsigned char* data, unsigned int length);
+
+// One print run to draw. The module hands the PDF's bytes to `write` as it makes them, in
+// blocks of 64 KiB and the rest at the end.
 struct PdfDrawing {
   const unsigned char* run = nullptr;
   std::size_t size = 0;
   PdfSettings settings;  // its paper told already
-  // Takes the next bytes of the PDF; false when they could not be written.
-  bool (*write)(void* closure, const unsigned char* data, unsigned int length) = nullptr;
+  PdfWrite write = nullptr;
   void* closure = nullptr;
   int pages = 0;           // set by the module: the pages drawn
   char problem[256] = {};  // set by the module when it cannot draw: why, in words

@@ -1,311 +1,278 @@
-// The PDF printer's drawing, built as the module pelidor-pdf.so: reads a print run's bytes as the
-// printer would (print position, pitch, double width, bold, line and form feeds), places each
-// printed character on a dot-matrix form, a laser page or a sheet of labels, and draws the pages
-// into the PDF file (pdf_document.h).
+// The PDF printer's part in the program itself: the paper of a run, the names of run files, the
+// printer offset, and the port that gathers a run's bytes. The drawing is done by the module
+// pelidor-pdf.so (pdf_drawing.cpp), opened the first time a run is drawn.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
+#include <system_error>
+#include <vector>
 
-#include "platform/pdf_document.h"
+#include "platform/file_ops.h"
 #include "platform/pdf_module.h"
+#include "platform/pdf_printer.h"
+#include "platform/replace_file.h"
 
 namespace pelidor::platform {
 namespace {
 
-constexpr double kPointsPerInch = 72;
-constexpr double kLineHeight = 1.0 / 6;  // inches: 6 lines per inch on both printers
-constexpr int kLinesPerPage = 66;        // an 11-inch form or page
-constexpr double kPageWidth = 8.5;
-constexpr double kPageHeight = 11;
-constexpr double kLeftMargin = 0.25;          // where the print head's first column starts
-constexpr double kLaserTopMargin = 0.5;       // a laser printer's first line starts this far down
-constexpr double kBaselineShare = 0.75;       // the part of a line above the baseline
-constexpr double kGlyphHeight = 10;           // points: the tallest characters are drawn
-constexpr double kCondensedPica = 120.0 / 7;  // Epson condensed print after 10 cpi: 17.14 cpi
-constexpr double kCondensedElite = 20;        // and after 12 cpi
-constexpr unsigned char kEsc = 27;
-constexpr unsigned char kNoBreakSpace = 255;  // in code page 437
+bool startsWith(std::span<const unsigned char> run, std::size_t at, std::string_view text) {
+  if (run.size() < at + text.size()) return false;
+  return std::equal(text.begin(), text.end(), run.begin() + static_cast<std::ptrdiff_t>(at),
+                    [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
+}
 
-// A laser sheet of labels: where its labels lie, and how many printer columns the program
-// steps from one label to the next at the pitch it sets for that stock.
-struct LabelSheet {
-  double left;    // inches from the sheet's left edge to the first label
-  double top;     // inches from the sheet's top edge to the first row
-  double across;  // inches from one label's left edge to the next
-  double down;    // inches from one row's top edge to the next
-  int columns;    // printer columns per label
-  double pitch;   // characters per inch of the run
-};
-constexpr LabelSheet kAvery5160{0.15625, 0.5, 2.78125, 1.0, 46, 16.66};
-constexpr LabelSheet kAvery5161{0.15625, 0.5, 4.1875, 1.0, 41, 10};
-// Where a label's text starts inside it: a little in from its left edge, and its six lines
-// centred in its inch (the sixth line of a label is always empty).
-constexpr double kLabelInsetX = 0.125;
-constexpr double kLabelInsetY = 1.0 / 12;
-
-// One printed character and the print mode it was printed in.
-struct Mark {
-  int page = 0;  // 0-based page (form, sheet) of the run
-  int line = 1;  // 1-based line of the page, counting from where the printer starts
-  double x = 0;  // the print head, inches right of the first column
-  double pitch = 10;
-  bool doubleWidth = false;
-  bool bold = false;
-  unsigned char code = ' ';  // the printer's byte, a code page 437 character
-  double advance() const { return (doubleWidth ? 2 : 1) / pitch; }
+struct PdfModule {
+  PdfDrawFunction draw = nullptr;
+  std::string error;  // why it could not be opened
 };
 
-// The printer: follows the control codes the program sends to either printer type and hands
-// every character that puts ink on the paper to `sink`. Other bytes below 32 are ignored.
-template <typename Sink>
-class Interpreter {
- public:
-  explicit Interpreter(Sink sink) : sink_(std::move(sink)) {}
+// Opens the module beside the running program, or else in the library folder of its
+// installation: next to the program's bin folder (an installation moved elsewhere), then where
+// it was installed.
+PdfModule openPdfModule() {
+  std::vector<std::filesystem::path> folders;
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    folders.push_back(self.parent_path());
+    folders.push_back(self.parent_path().parent_path() / PELIDOR_PDF_MODULE_SUBDIR);
+  }
+  folders.emplace_back(PELIDOR_PDF_MODULE_DIR);
+  for (const std::filesystem::path& folder : folders) {
+    std::filesystem::path file = folder / kPdfModuleFile;
+    if (::access(file.c_str(), F_OK) != 0) continue;
+    void* module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) return PdfModule{nullptr, ::dlerror()};
+    void* draw = ::dlsym(module, kPdfDrawSymbol);
+    if (!draw) return PdfModule{nullptr, file.string() + " is not the PDF printer"};
+    return PdfModule{reinterpret_cast<PdfDrawFunction>(draw), {}};
+  }
+  return PdfModule{nullptr, std::string(kPdfModuleFile) + " is not installed"};
+}
 
-  void run(std::span<const unsigned char> bytes) {
-    bytes_ = bytes;
-    i_ = 0;
-    while (i_ < bytes_.size()) {
-      unsigned char b = bytes_[i_++];
-      if (b >= 32) {
-        print(b);
+const PdfModule& pdfModule() {
+  static const PdfModule module = openPdfModule();
+  return module;
+}
+
+// Takes the module's PDF output, which it hands over in blocks of 64 KiB, into the run's work
+// file or the pipe or device at the path.
+struct PdfOutput {
+  int fd = -1;
+  int stallMs = 0;  // a pipe or device, written without blocking: its time limit
+  int error = 0;
+
+  int write(const unsigned char* data, std::size_t size) {
+    if (stallMs <= 0) return writeFully(fd, data, size);
+    // A pipe or device that takes nothing for the time limit has stalled: ETIMEDOUT.
+    while (size > 0) {
+      ssize_t n = fileops::write(fd, data, size);
+      if (n > 0) {
+        data += n;
+        size -= static_cast<std::size_t>(n);
         continue;
       }
-      switch (b) {
-        case 13:
-          head_.x = 0;
-          break;
-        case 10:
-          lineFeed();
-          break;
-        case 12:
-          newPage();
-          head_.doubleWidth = false;
-          break;
-        case 14:
-          head_.doubleWidth = true;
-          break;
-        case 15:
-          condensed_ = true;
-          break;
-        case kEsc:
-          escape();
-          break;
-        default:
-          break;
-      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno != EAGAIN) return errno;
+      pollfd ready{fd, POLLOUT, 0};
+      int got = ::poll(&ready, 1, stallMs);
+      if (got == 0) return ETIMEDOUT;
+      if (got < 0 && errno != EINTR) return errno;
     }
+    return 0;
   }
-
- private:
-  void print(unsigned char code) {
-    head_.pitch = pitch();
-    head_.code = code;
-    pageUsed_ = true;
-    if (code != ' ' && code != kNoBreakSpace) sink_(head_);
-    head_.x += head_.advance();
-  }
-
-  double pitch() const {
-    if (!condensed_) return basePitch_;
-    if (basePitch_ == 10) return kCondensedPica;
-    if (basePitch_ == 12) return kCondensedElite;
-    return basePitch_;
-  }
-
-  void lineFeed() {
-    head_.doubleWidth = false;
-    if (++head_.line > kLinesPerPage) newPage();
-  }
-
-  void newPage() {
-    ++head_.page;
-    head_.line = 1;
-    head_.x = 0;
-    pageUsed_ = false;
-  }
-
-  void resetMode() {
-    basePitch_ = 10;
-    condensed_ = false;
-    head_.doubleWidth = false;
-    head_.bold = false;
-  }
-
-  void escape() {
-    if (i_ >= bytes_.size()) return;
-    unsigned char c = bytes_[i_++];
-    switch (c) {
-      case '@':
-        resetMode();
-        break;  // Epson: initialise
-      case 'P':
-        basePitch_ = 10;
-        break;
-      case 'M':
-        basePitch_ = 12;
-        break;
-      case 'G':
-        head_.bold = true;
-        break;  // double strike
-      case 'H':
-        head_.bold = false;
-        break;
-      case 'E':  // PCL reset: ends the page when anything was printed on it
-        if (pageUsed_) {
-          newPage();
-        } else {
-          head_.line = 1;
-          head_.x = 0;
-        }
-        resetMode();
-        break;
-      default:
-        if (c >= '!' && c <= '/') pclParameters(c);
-        // Any other letter is a one-letter command (ESC y, ESC z) with no effect on the page.
-        break;
-    }
-  }
-
-  // A PCL parameterized sequence after ESC and `kind` ("(" for fonts): an optional group
-  // letter, then values each closed by a parameter letter; a lower-case letter lets another
-  // value follow, an upper-case one ends the sequence. A byte that fits nowhere ends it too
-  // and is read again as itself.
-  void pclParameters(unsigned char kind) {
-    unsigned char group = 0;
-    if (i_ < bytes_.size() && bytes_[i_] >= '`' && bytes_[i_] <= '~') group = bytes_[i_++];
-    while (i_ < bytes_.size()) {
-      std::size_t start = i_;
-      std::string value;
-      while (i_ < bytes_.size() && (std::isdigit(bytes_[i_]) || bytes_[i_] == '.' ||
-                                    bytes_[i_] == '+' || bytes_[i_] == '-')) {
-        value += static_cast<char>(bytes_[i_++]);
-      }
-      if (i_ >= bytes_.size()) return;
-      unsigned char letter = bytes_[i_];
-      bool more = letter >= '`' && letter <= '~';
-      bool last = letter >= '@' && letter <= '^';
-      if (!more && !last) {
-        i_ = start;
-        return;
-      }
-      ++i_;
-      double number = 0;
-      if (!value.empty() && value[0] == '+') value.erase(0, 1);
-      std::from_chars(value.data(), value.data() + value.size(), number);
-      pclParameter(kind, group, number, static_cast<unsigned char>(more ? letter - 32 : letter));
-      if (last) return;
-    }
-  }
-
-  void pclParameter(unsigned char kind, unsigned char group, double value, unsigned char letter) {
-    if (kind != '(' || group != 's') return;
-    if (letter == 'H' && value > 0) {
-      basePitch_ = value;
-      condensed_ = false;
-    } else if (letter == 'B') {
-      head_.bold = value > 0;
-    }
-  }
-
-  Sink sink_;
-  std::span<const unsigned char> bytes_;
-  std::size_t i_ = 0;
-  Mark head_;
-  double basePitch_ = 10;
-  bool condensed_ = false;
-  bool pageUsed_ = false;
 };
 
-// A character as the PDF draws it, in points from the page's top left corner.
-struct Placed {
-  double x;
-  double baseline;
-  double advance;
-  double height;  // the glyph size upwards
-};
+bool writePdf(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<PdfOutput*>(closure);
+  if (out->error == 0) out->error = out->write(data, length);
+  return out->error == 0;
+}
 
-// Puts the marks of a run on its paper.
-class Paper {
+}  // namespace
+
+std::string pdfPrinterProblem() {
+  const PdfModule& module = pdfModule();
+  return module.draw ? std::string() : "No PDF printer: " + module.error;
+}
+
+PdfPaper detectPdfPaper(std::span<const unsigned char> run) {
+  if (startsWith(run, 0, "\x1b@")) return PdfPaper::formFeed;
+  if (startsWith(run, 0,
+                 "\x1b"
+                 "E")) {
+    if (startsWith(run, 2, "\x1b(s16.66h")) return PdfPaper::avery5160;
+    if (startsWith(run, 2, "\x1b(s10h")) return PdfPaper::avery5161;
+    return PdfPaper::laserPage;
+  }
+  return PdfPaper::formFeed;
+}
+
+namespace {
+
+// Draws the run into `fd`; the bytes go out in blocks as the module hands them over.
+Condition drawPdf(const PdfModule& module, std::span<const unsigned char> run,
+                  const PdfSettings& settings, int fd, int stallMs, int* pages,
+                  std::string* problem) {
+  PdfOutput output;
+  output.fd = fd;
+  output.stallMs = stallMs;
+  PdfDrawing drawing;
+  drawing.run = run.data();
+  drawing.size = run.size();
+  drawing.settings = settings;
+  if (drawing.settings.paper == PdfPaper::fromRun) drawing.settings.paper = detectPdfPaper(run);
+  drawing.write = writePdf;
+  drawing.closure = &output;
+  bool drawn = module.draw(&drawing);
+  if (output.error != 0) return Condition{condition::deviceIoError, output.error};
+  if (!drawn) {
+    if (problem) *problem = drawing.problem;
+    return Condition{condition::deviceFault, 0};
+  }
+  if (pages) *pages = drawing.pages;
+  return {};
+}
+
+}  // namespace
+
+Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& settings,
+                    const std::filesystem::path& out, int* pages, std::string* problem) {
+  const PdfModule& module = pdfModule();
+  if (!module.draw) return Condition{condition::deviceUnavailable, 0};
+  // A device or a named pipe at the path takes the PDF as it is drawn; only a file is
+  // replaced, so that nothing but a file is ever put in the place of another.
+  struct stat st {};
+  if (::stat(out.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    int fd = ::open(out.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Condition{condition::deviceIoError, errno};
+    // Without a time limit it is waited on as long as it takes.
+    if (settings.stallMs <= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    Condition drawn = drawPdf(module, run, settings, fd, settings.stallMs, pages, problem);
+    ::close(fd);
+    return drawn;
+  }
+  Replacement next;
+  if (int err = beginReplacement(out, 0666, next)) return Condition{condition::deviceIoError, err};
+  if (Condition drawn = drawPdf(module, run, settings, next.work.fd(), 0, pages, problem)) {
+    return drawn;
+  }
+  if (ReplaceFailure failed = commitReplacement(next)) {
+    return Condition{condition::deviceIoError, failed.error};
+  }
+  return {};
+}
+
+Condition takePdfRunName(const std::filesystem::path& folder, Clock& clock,
+                         std::filesystem::path& out) {
+  std::string date = clock.dateText();  // MM-DD-YYYY
+  std::string time = clock.timeText();  // HH:MM:SS
+  std::string stem = "PELIDOR-" + date.substr(6, 4) + "-" + date.substr(0, 2) + "-" +
+                     date.substr(3, 2) + "-" + time.substr(0, 2) + time.substr(3, 2) +
+                     time.substr(6, 2);
+  for (int n = 1; n < 1000; ++n) {
+    std::filesystem::path name =
+        folder / (stem + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".pdf");
+    int fd = fileops::openCreate(name.c_str(), O_WRONLY | O_EXCL, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      out = name;
+      return {};
+    }
+    if (errno != EEXIST) return Condition{condition::deviceIoError, errno};
+  }
+  return Condition{condition::deviceIoError, EEXIST};
+}
+
+bool parsePdfOffset(std::string_view text, PdfSettings& settings) {
+  auto comma = text.find(',');
+  if (comma == std::string_view::npos) return false;
+  double values[2];
+  std::string_view parts[2] = {text.substr(0, comma), text.substr(comma + 1)};
+  for (int k = 0; k < 2; ++k) {
+    std::string_view part = parts[k];
+    if (!part.empty() && part[0] == '+') part.remove_prefix(1);
+    auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), values[k]);
+    if (part.empty() || error != std::errc() || end != part.data() + part.size()) return false;
+    if (!std::isfinite(values[k]) || std::abs(values[k]) > 1) return false;
+  }
+  settings.offsetX = values[0];
+  settings.offsetY = values[1];
+  return true;
+}
+
+namespace {
+
+class PdfPrinterPort final : public PrinterPort {
  public:
-  Paper(PdfPaper kind, const PdfSettings& settings, double unitAdvance)
-      : kind_(kind), settings_(settings), unitAdvance_(unitAdvance) {}
-
-  Placed place(const Mark& m) const {
-    double x = kLeftMargin + m.x;
-    double top = (m.line - 1) * kLineHeight;
-    if (kind_ == PdfPaper::laserPage) top += kLaserTopMargin;
-    if (const LabelSheet* sheet = labelSheet()) {
-      // Each label from the sheet's own edges, so that no rounding of the printer's column
-      // and line steps can add up across or down the sheet.
-      long cell = std::lround(m.x * sheet->pitch);
-      long label = std::max(0L, cell / sheet->columns);
-      x = sheet->left + label * sheet->across + kLabelInsetX +
-          (m.x - label * sheet->columns / sheet->pitch);
-      int fromFirstRow = m.line - 2;  // the sheet's first line is empty
-      int row = fromFirstRow >= 0 ? fromFirstRow / 6 : -((5 - fromFirstRow) / 6);
-      top = sheet->top + row * sheet->down + kLabelInsetY + (fromFirstRow - 6 * row) * kLineHeight;
-    }
-    x += settings_.offsetX;
-    top += settings_.offsetY;
-    double advance = m.advance() * kPointsPerInch;
-    // A dot-matrix printer's characters keep the height of its pins at every pitch; a laser
-    // printer's font is chosen by its pitch, so its smaller pitches are smaller type.
-    double height = kGlyphHeight;
-    if (kind_ != PdfPaper::formFeed) {
-      height = std::min(kGlyphHeight, kPointsPerInch / (m.pitch * unitAdvance_));
-    }
-    return Placed{x * kPointsPerInch, (top + kBaselineShare * kLineHeight) * kPointsPerInch,
-                  advance, height};
+  PdfPrinterPort(std::filesystem::path path, PdfSettings settings, Clock* clock)
+      : path_(std::move(path)), settings_(settings), clock_(clock) {}
+  ~PdfPrinterPort() override {
+    if (!run_.empty()) finishRun();
   }
+  PdfPrinterPort(const PdfPrinterPort&) = delete;
+  PdfPrinterPort& operator=(const PdfPrinterPort&) = delete;
+
+  Condition send(std::span<const unsigned char> bytes) override {
+    if (run_.empty()) {
+      reason_ = pdfPrinterProblem();
+      if (!reason_.empty()) return Condition{condition::deviceUnavailable, 0};
+    }
+    run_.insert(run_.end(), bytes.begin(), bytes.end());
+    return {};
+  }
+
+  Condition finishRun() override {
+    if (run_.empty()) return {};
+    std::vector<unsigned char> run;
+    run.swap(run_);
+    std::error_code ec;
+    bool folder = std::filesystem::is_directory(path_, ec);
+    std::filesystem::path target = path_;
+    Condition drawn;
+    std::string problem;
+    if (folder) drawn = takePdfRunName(path_, clock_ ? *clock_ : systemClock_, target);
+    if (!drawn) {
+      drawn = renderPdf(run, settings_, target, nullptr, &problem);
+      if (drawn && folder) fileops::unlink(target.c_str());
+    }
+    // What the system said, with the file (or folder) it said it of, as a file destination
+    // tells it.
+    if (drawn.sysError != 0) {
+      Condition told = drawn.sysError == ETIMEDOUT ? Condition{condition::deviceTimeout, 0} : drawn;
+      reason_ = target.string() + ": " + printerFailureText(told, settings_.stallMs);
+    } else if (!problem.empty()) {
+      reason_ = problem;
+    }
+    return drawn;
+  }
+
+  // The PDF is always ready to take a run.
+  std::uint8_t readStatus() override { return kPrinterReady; }
+  std::string failureReason() const override { return reason_; }
 
  private:
-  const LabelSheet* labelSheet() const {
-    if (kind_ == PdfPaper::avery5160) return &kAvery5160;
-    if (kind_ == PdfPaper::avery5161) return &kAvery5161;
-    return nullptr;
-  }
-
-  PdfPaper kind_;
+  std::filesystem::path path_;
   PdfSettings settings_;
-  double unitAdvance_;
+  Clock* clock_;
+  SystemClock systemClock_;
+  std::vector<unsigned char> run_;
+  std::string reason_;
 };
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) bool pelidor_draw_pdf(PdfDrawing* drawing) {
-  std::span<const unsigned char> run(drawing->run, drawing->size);
-  const PdfSettings& settings = drawing->settings;
-  PdfPaper kind = settings.paper;
-
-  // Continuous dot-matrix paper is Letter width, or as wide as the widest line of the run
-  // needs, in whole inches.
-  double width = kPageWidth;
-  if (kind == PdfPaper::formFeed) {
-    double right = 0;
-    Interpreter measure([&](const Mark& m) { right = std::max(right, m.x + m.advance()); });
-    measure.run(run);
-    double needed = kLeftMargin + right + kLeftMargin;
-    if (needed > kPageWidth) width = std::ceil(needed);
-  }
-
-  PdfDocument document(width * kPointsPerInch, kPageHeight * kPointsPerInch, drawing->write,
-                       drawing->closure);
-  std::string problem;
-  if (!document.openFaces(problem)) {
-    std::snprintf(drawing->problem, sizeof drawing->problem, "%s", problem.c_str());
-    return false;
-  }
-  Paper paper(kind, settings, document.unitAdvance());
-  Interpreter draw([&](const Mark& m) {
-    Placed p = paper.place(m);
-    document.draw(m.page, m.bold, p.advance, p.height, p.x, p.baseline, m.code);
-  });
-  draw.run(run);
-  return document.finish(drawing->pages);
+std::unique_ptr<PrinterPort> makePdfPrinterPort(std::filesystem::path path, PdfSettings settings,
+                                                Clock* clock) {
+  return std::make_unique<PdfPrinterPort>(std::move(path), settings, clock);
 }
 
 }  // namespace pelidor::platform

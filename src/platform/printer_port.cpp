@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <optional>
 #include <thread>
 
 #if __has_include(<linux/lp.h>)
@@ -25,6 +24,7 @@
 #endif
 
 #include "platform/file_ops.h"
+#include "platform/replace_file.h"
 
 extern char** environ;
 
@@ -88,12 +88,10 @@ class SigpipeBlock {
   bool wasPending_ = false;
 };
 
-// Writes all of `bytes`. Without `blocking`, fd is non-blocking and a stretch of `timeoutMs`
-// in which nothing is taken is a device timeout. `sent` counts the bytes that went out.
-Condition writeAll(int fd, std::span<const unsigned char> bytes, bool blocking, int timeoutMs,
-                   std::size_t& sent) {
-  std::optional<SigpipeBlock> guard;
-  if (!blocking) guard.emplace();  // only pipes and devices can raise SIGPIPE
+// Writes all of `bytes` to a pipe or device open without blocking: a stretch of `timeoutMs` in
+// which nothing is taken is a device timeout. `sent` counts the bytes that went out.
+Condition writeAll(int fd, std::span<const unsigned char> bytes, int timeoutMs, std::size_t& sent) {
+  SigpipeBlock guard;
   sent = 0;
   auto deadline = deadlineIn(timeoutMs);
   while (sent < bytes.size()) {
@@ -104,7 +102,7 @@ Condition writeAll(int fd, std::span<const unsigned char> bytes, bool blocking, 
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && !blocking && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       int left = msLeft(deadline);
       if (left == 0) return {condition::deviceTimeout, 0};
       pollfd pfd{fd, POLLOUT, 0};
@@ -123,15 +121,6 @@ bool writableNow(int fd) {
          (pfd.revents & POLLOUT) != 0;
 }
 
-// A failure in words: the system's text for its error, or the condition's name.
-std::string describe(Condition c, int timeoutMs) {
-  if (c.number == condition::deviceTimeout) {
-    return "took no data in " + std::to_string((timeoutMs + 999) / 1000) + " seconds";
-  }
-  if (c.sysError != 0) return std::strerror(c.sysError);
-  return conditionText(c.number);
-}
-
 std::string folderOf(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -139,6 +128,14 @@ std::string folderOf(const std::string& path) {
 }
 
 }  // namespace
+
+std::string printerFailureText(Condition c, int timeoutMs) {
+  if (c.number == condition::deviceTimeout) {
+    return "took no data in " + std::to_string((timeoutMs + 999) / 1000) + " seconds";
+  }
+  if (c.sysError != 0) return std::strerror(c.sysError);
+  return conditionText(c.number);
+}
 
 bool isPdfDestination(const std::string& destination, std::string* path) {
   if (destination.rfind("pdf:", 0) != 0) return false;
@@ -200,7 +197,7 @@ Condition FilePrinter::open() {
 }
 
 Condition FilePrinter::failed(Condition c) {
-  reason_ = path_ + ": " + describe(c, timeoutMs_);
+  reason_ = path_ + ": " + printerFailureText(c, timeoutMs_);
   if (regular_) {
     // What a file could not take is dropped with the run.
     block_.clear();
@@ -212,11 +209,9 @@ Condition FilePrinter::failed(Condition c) {
 Condition FilePrinter::writeBlocks(bool all) {
   std::size_t size = all ? block_.size() : block_.size() / kBlockBytes * kBlockBytes;
   if (size == 0) return {};
-  std::size_t written = 0;
-  Condition c = writeAll(fd_, {reinterpret_cast<const unsigned char*>(block_.data()), size}, true,
-                         timeoutMs_, written);
-  block_.erase(0, written);
-  return c;
+  if (int err = writeFully(fd_, block_.data(), size)) return writeFailure(err);
+  block_.erase(0, size);
+  return {};
 }
 
 Condition FilePrinter::send(std::span<const unsigned char> bytes) {
@@ -230,7 +225,7 @@ Condition FilePrinter::send(std::span<const unsigned char> bytes) {
     sent_ = bytes.size();
     return {};
   }
-  Condition c = writeAll(fd_, bytes, false, timeoutMs_, sent_);
+  Condition c = writeAll(fd_, bytes, timeoutMs_, sent_);
   // A named pipe whose reader went away is opened again by the next send.
   if (c.number == condition::deviceFault) closeFd();
   return c ? failed(c) : c;
@@ -383,19 +378,19 @@ Condition PipePrinter::send(std::span<const unsigned char> bytes) {
   sent_ = 0;
   if (fd_ < 0) {
     if (Condition c = start()) {
-      reason_ = "/bin/sh: " + describe(c, timeoutMs_);
+      reason_ = "/bin/sh: " + printerFailureText(c, timeoutMs_);
       return c;
     }
   }
-  Condition c = writeAll(fd_, bytes, false, timeoutMs_, sent_);
+  Condition c = writeAll(fd_, bytes, timeoutMs_, sent_);
   if (c.number == condition::deviceTimeout) {
-    reason_ = "the command " + describe(c, timeoutMs_);
+    reason_ = "the command " + printerFailureText(c, timeoutMs_);
   } else if (c) {
     // The command has gone (or the pipe broke): the next send starts it anew. Its exit status
     // and error output tell why, when it failed.
     if (!stop(100)) {
       reason_ = c.number == condition::deviceFault ? "the command stopped reading the printout"
-                                                   : describe(c, timeoutMs_);
+                                                   : printerFailureText(c, timeoutMs_);
     }
   }
   return c;

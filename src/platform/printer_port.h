@@ -51,6 +51,11 @@ struct PrinterOffset {
 std::unique_ptr<PrinterPort> makePrinterPort(const std::string& destination, int timeoutMs,
                                              PrinterOffset offset = {});
 
+// A printer failure in words: for a device timeout, how long the printer took no data (given
+// its time limit `timeoutMs`); otherwise the system's text for its error, or the condition's
+// name.
+std::string printerFailureText(Condition c, int timeoutMs);
+
 // Whether a destination names a PDF printout ("pdf:PATH"), and its PATH.
 bool isPdfDestination(const std::string& destination, std::string* path = nullptr);
 

@@ -15,37 +15,6 @@
 namespace pelidor::platform {
 namespace {
 
-// One decoded character, or a bad byte (length 0) at the current offset.
-struct Decoded {
-  char32_t ch = 0;
-  std::size_t length = 0;
-};
-
-Decoded decodeOne(std::string_view text, std::size_t at) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-  unsigned char lead = byte(0);
-  if (lead < 0x80) return {lead, 1};
-  std::size_t length = 0;
-  char32_t ch = 0;
-  char32_t least = 0;  // the smallest code point that needs this many bytes
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, ch = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, ch = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, ch = lead & 0x07, least = 0x10000;
-  } else {
-    return {};  // a continuation byte, C0/C1 (always overlong) or F5-FF
-  }
-  if (at + length > text.size()) return {};
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return {};
-    ch = (ch << 6) | (byte(i) & 0x3F);
-  }
-  if (ch < least || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return {};
-  return {ch, length};
-}
-
 // A C.UTF-8 LC_CTYPE made once and kept for the run (a locale object is not a global setting:
 // it takes effect only where a thread selects it).
 locale_t utf8Locale() {
@@ -106,9 +75,10 @@ class Transliterator {
 std::size_t invalidUtf8At(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
-    Decoded d = decodeOne(text, at);
-    if (d.length == 0) return at;
-    at += d.length;
+    char32_t ch = 0;
+    std::size_t length = decodeUtf8(text.substr(at), ch);
+    if (length == 0) return at;
+    at += length;
   }
   return std::string_view::npos;
 }
@@ -123,15 +93,16 @@ Cp437Text transliterateToCp437(std::string_view utf8) {
   std::optional<Transliterator> transliterator;
   std::size_t at = 0;
   while (at < utf8.size()) {
-    Decoded d = decodeOne(utf8, at);
-    std::string_view bytes = utf8.substr(at, d.length);
-    at += d.length;
-    if (d.ch < 0x20 || d.ch == 0x7F) {
+    char32_t ch = 0;
+    std::size_t length = decodeUtf8(utf8.substr(at), ch);
+    std::string_view bytes = utf8.substr(at, length);
+    at += length;
+    if (ch < 0x20 || ch == 0x7F) {
       result.text.push_back('?');
       result.changed = true;
       continue;
     }
-    int code = unicodeToCp437(d.ch);
+    int code = unicodeToCp437(ch);
     if (code > 0) {
       result.text.push_back(static_cast<char>(code));
       continue;
