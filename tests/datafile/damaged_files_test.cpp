@@ -20,6 +20,8 @@
 namespace pelidor::datafile {
 namespace {
 
+using pelidor::testing::bytesOf;
+
 using pelidor::testing::fileNamesIn;
 
 namespace fs = std::filesystem;
@@ -58,9 +60,7 @@ struct Maker {
     }
     if (bytes.size() >= 2 && chance(50)) {
       const int counts[] = {-32768, -1, 0, 1, 2, 7, 40, 32767};
-      auto value = static_cast<std::uint16_t>(counts[below(8)]);
-      bytes[0] = static_cast<char>(value & 0xFF);
-      bytes[1] = static_cast<char>(value >> 8);
+      testing::setLastRecord(bytes, counts[below(8)]);
     }
     if (bytes.size() >= 128 && chance(20)) {
       bytes.replace(116, 12, chance(50) ? randomBytes(12) : std::string(12, '\0'));
@@ -100,10 +100,6 @@ std::string padded(const std::string& bytes, std::size_t from) {
   std::string out = from < bytes.size() ? bytes.substr(from, 128) : std::string();
   out.resize(128, '\0');
   return out;
-}
-
-std::string bytesOf(const Record& r) {
-  return std::string(reinterpret_cast<const char*>(r.data()), r.size());
 }
 
 // What SELECT FILES must make of a file, worked out from its bytes alone.

@@ -148,8 +148,7 @@ TEST_F(SelectFiles, NewFileWithoutDescription) {
 // and says in the alert colour, on the row below it, what the header counts.
 TEST_F(SelectFiles, ADamagedCountIsReported) {
   std::string bytes = testing::pldFile(citySorted(), fiveEntries());
-  bytes[0] = static_cast<char>(22615 & 0xFF);
-  bytes[1] = static_cast<char>(22615 >> 8);
+  testing::setLastRecord(bytes, 22615);
   put("CLIENTS.PLD", bytes);
   select("clients\r\r");
   EXPECT_TRUE(t.shows(10, 1, "`CLIENTS' FOUND  --   CUSTOMERS"));

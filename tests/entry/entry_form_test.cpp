@@ -13,6 +13,9 @@
 namespace pelidor::entry {
 namespace {
 
+using pelidor::testing::bytesOf;
+using pelidor::testing::recordOf;
+
 using datafile::Field;
 using datafile::Record;
 using platform::keys::kEsc;
@@ -23,16 +26,6 @@ namespace fields = datafile::fields;
 
 std::string enter(int n) {
   return std::string(static_cast<std::size_t>(n), '\r');
-}
-
-Record recordOf(const std::string& bytes) {
-  Record r{};
-  std::copy(bytes.begin(), bytes.end(), r.begin());
-  return r;
-}
-
-std::string bytesOf(const Record& r) {
-  return std::string(r.begin(), r.end());
 }
 
 // A stored personal record, for the change-mode cases.

@@ -15,11 +15,7 @@ namespace {
 
 using pelidor::testing::FixtureEntry;
 
-datafile::Record recordOf(const std::string& bytes) {
-  datafile::Record r;
-  std::copy(bytes.begin(), bytes.begin() + 128, r.begin());
-  return r;
-}
+using pelidor::testing::recordOf;
 
 datafile::Record recordOf(const FixtureEntry& e) {
   return recordOf(pelidor::testing::entryBytes(e));

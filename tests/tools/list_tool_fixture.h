@@ -41,10 +41,6 @@ inline FixtureHeader header(int lastRecord, std::string sortState = {},
   return h;
 }
 
-inline std::string bytesOf(const datafile::Record& r) {
-  return std::string(reinterpret_cast<const char*>(r.data()), r.size());
-}
-
 // The list of `bytes`, read from a file of its own: the file is gone again, the list kept open.
 inline tools::PathList listOf(const std::string& bytes) {
   TempDir dir;
