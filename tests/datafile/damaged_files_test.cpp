@@ -21,7 +21,6 @@ namespace pelidor::datafile {
 namespace {
 
 using pelidor::testing::bytesOf;
-
 using pelidor::testing::fileNamesIn;
 
 namespace fs = std::filesystem;

@@ -28,7 +28,6 @@ namespace pelidor::platform {
 namespace {
 
 using pelidor::testing::fileNamesIn;
-
 using pelidor::testing::readFileBytes;
 using pelidor::testing::TempDir;
 using pelidor::testing::writeFileBytes;

@@ -14,7 +14,6 @@ namespace pelidor::present {
 namespace {
 
 using pelidor::testing::FixtureEntry;
-
 using pelidor::testing::recordOf;
 
 datafile::Record recordOf(const FixtureEntry& e) {
