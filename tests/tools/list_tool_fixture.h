@@ -9,6 +9,7 @@
 
 #include "support/pld_fixture.h"
 #include "support/test_program.h"
+#include "tools/import_list.h"
 #include "tools/list_path.h"
 
 namespace pelidor::testing {
@@ -48,6 +49,14 @@ inline tools::PathList listOf(const std::string& bytes) {
   tools::PathList list;
   EXPECT_EQ(tools::readPathList(dir / "LIST.PLD", list), "");
   return list;
+}
+
+// Reading `bytes` for import fails as a whole with a message that begins with `error`, and
+// gives no rows.
+inline void expectWholeFileError(std::string_view bytes, const std::string& error) {
+  tools::ImportRows rows = tools::readImportRows(bytes);
+  EXPECT_EQ(rows.error.rfind(error, 0), 0u) << rows.error;
+  EXPECT_TRUE(rows.records.empty()) << error;
 }
 
 }  // namespace pelidor::testing
