@@ -20,6 +20,9 @@
 namespace pelidor::datafile {
 namespace {
 
+using pelidor::testing::bytesOf;
+using pelidor::testing::fileNamesIn;
+
 namespace fs = std::filesystem;
 using platform::keys::kEsc;
 using testing::TestProgram;
@@ -56,9 +59,7 @@ struct Maker {
     }
     if (bytes.size() >= 2 && chance(50)) {
       const int counts[] = {-32768, -1, 0, 1, 2, 7, 40, 32767};
-      auto value = static_cast<std::uint16_t>(counts[below(8)]);
-      bytes[0] = static_cast<char>(value & 0xFF);
-      bytes[1] = static_cast<char>(value >> 8);
+      testing::setLastRecord(bytes, counts[below(8)]);
     }
     if (bytes.size() >= 128 && chance(20)) {
       bytes.replace(116, 12, chance(50) ? randomBytes(12) : std::string(12, '\0'));
@@ -100,19 +101,6 @@ std::string padded(const std::string& bytes, std::size_t from) {
   return out;
 }
 
-std::string bytesOf(const Record& r) {
-  return std::string(reinterpret_cast<const char*>(r.data()), r.size());
-}
-
-std::vector<std::string> filesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // What SELECT FILES must make of a file, worked out from its bytes alone.
 enum class Verdict { foreign, reportedNew, found };
 Verdict verdictOf(const std::string& bytes) {
@@ -137,7 +125,7 @@ TEST(DamagedFiles, SelectFilesReadsThemAndChangesNothing) {
     testing::writeFileBytes(t.driveA() / "FUZZ.PLD", bytes);
     for (int i = make.below(4); i > 0; --i)
       testing::writeFileBytes(t.driveA() / make.diskName(), "x");
-    std::vector<std::string> before = filesIn(t.driveA().path());
+    std::vector<std::string> before = fileNamesIn(t.driveA().path());
 
     // List drive A, select the file, leave the description as it is, back to the menu.
     t.type(kEsc + "\rfuzz\r\r" + kEsc + "\r");
@@ -146,7 +134,7 @@ TEST(DamagedFiles, SelectFilesReadsThemAndChangesNothing) {
                  " bytes\n" + t.screenDump());
     ASSERT_EQ(status, -1);
     EXPECT_EQ(testing::readFileBytes(t.driveA() / "FUZZ.PLD"), bytes);
-    EXPECT_EQ(filesIn(t.driveA().path()), before);
+    EXPECT_EQ(fileNamesIn(t.driveA().path()), before);
     switch (verdictOf(bytes)) {
       case Verdict::foreign:
         EXPECT_TRUE(t.shows(10, 1, "FUZZ found.  File is not a PELIDOR data file."));
@@ -199,7 +187,7 @@ TEST(DamagedFiles, ListingShowsExactlyTheNamesThatCanBeSelected) {
       }
     }
     std::vector<std::string> selectable;
-    for (const std::string& utf8 : filesIn(t.driveA().path())) {
+    for (const std::string& utf8 : fileNamesIn(t.driveA().path())) {
       std::string name = platform::utf8ToCp437(utf8);
       if (name.size() < 5 || shell::upcase(name.substr(name.size() - 4)) != ".PLD") continue;
       std::string base = name.substr(0, name.size() - 4);

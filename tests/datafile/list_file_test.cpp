@@ -13,22 +13,13 @@
 namespace pelidor::datafile {
 namespace {
 
+using pelidor::testing::bytesOf;
+using pelidor::testing::recordOf;
+
 namespace fs = std::filesystem;
 using testing::FixtureEntry;
 using testing::FixtureHeader;
 using testing::TestProgram;
-
-Record recordOf(std::string_view bytes) {
-  Record r{};
-  for (std::size_t i = 0; i < r.size() && i < bytes.size(); ++i) {
-    r[i] = static_cast<unsigned char>(bytes[i]);
-  }
-  return r;
-}
-
-std::string bytesOf(const Record& r) {
-  return std::string(reinterpret_cast<const char*>(r.data()), r.size());
-}
 
 std::string fixture(const std::string& name) {
   return testing::readFileBytes(fs::path(PELIDOR_FIXTURES) / "datafile" / name);

@@ -25,6 +25,8 @@
 namespace pelidor::datafile {
 namespace {
 
+using pelidor::testing::fileNamesIn;
+
 namespace fs = std::filesystem;
 using testing::OtherProgram;
 using testing::TestProgram;
@@ -48,15 +50,6 @@ ino_t inodeOf(const fs::path& path) {
   struct stat st {};
   ::stat(path.c_str(), &st);
   return st.st_ino;
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST(ListLock, AListHeldByAnotherProgramIsRefusedUntilItLeaves) {
@@ -85,7 +78,8 @@ TEST(ListLock, AListHeldByAnotherProgramIsRefusedUntilItLeaves) {
   EXPECT_EQ(OtherProgram(drives, "A:CLIENTS.PLD").state(), 'U');
   mine.release();
   EXPECT_EQ(OtherProgram(drives, "A:CLIENTS.PLD").state(), 'H');
-  EXPECT_EQ(namesIn(t.driveA().path()), (std::vector<std::string>{"FRIENDS.PLD", "clients.pld"}));
+  EXPECT_EQ(fileNamesIn(t.driveA().path()),
+            (std::vector<std::string>{"FRIENDS.PLD", "clients.pld"}));
 }
 
 char seenByOther = '?';
@@ -232,7 +226,7 @@ TEST(ListLock, ASelectedNameThatIsNoLongerAFileRunsNothing) {
     EXPECT_TRUE(ran && went);
     EXPECT_FALSE(commandRan);
     EXPECT_EQ(t.program().selectedFile, "");
-    EXPECT_EQ(namesIn(t.driveA().path()), std::vector<std::string>{"CLIENTS.PLD"});
+    EXPECT_EQ(fileNamesIn(t.driveA().path()), std::vector<std::string>{"CLIENTS.PLD"});
   }
 }
 
@@ -258,7 +252,7 @@ TEST(ListLock, AWriteProtectedDiskStillReads) {
             -1);
   EXPECT_TRUE(ran);
   EXPECT_EQ(entriesSeen, 4);
-  EXPECT_EQ(namesIn(t.driveA().path()), std::vector<std::string>{"CLIENTS.PLD"});
+  EXPECT_EQ(fileNamesIn(t.driveA().path()), std::vector<std::string>{"CLIENTS.PLD"});
 }
 
 // The hidden lock file an earlier version kept beside a list goes when the list is next used,
@@ -318,7 +312,7 @@ TEST(ListLock, AFolderWithOneFreeInodeTakesANewList) {
       });
     });
     bool whole = ran && testing::readFileBytes(t.driveA() / "NEW.PLD").size() == 256 &&
-                 namesIn(t.driveA().path()) == std::vector<std::string>{"NEW.PLD"};
+                 fileNamesIn(t.driveA().path()) == std::vector<std::string>{"NEW.PLD"};
     ::umount(t.driveA().path().c_str());
     ::_exit(whole ? 0 : 1);
   }

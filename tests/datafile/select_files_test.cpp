@@ -20,6 +20,8 @@
 namespace pelidor::datafile {
 namespace {
 
+using pelidor::testing::fileNamesIn;
+
 namespace fs = std::filesystem;
 using platform::keys::kEsc;
 using testing::FixtureEntry;
@@ -50,16 +52,6 @@ FixtureHeader citySorted() {
   h.lastUpdate = "03-05-1990";
   h.description = "CUSTOMERS";
   return h;
-}
-
-// Files in a folder, by name.
-std::vector<std::string> filesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 struct SelectFiles : ::testing::Test {
@@ -129,7 +121,7 @@ TEST_F(SelectFiles, NewFileIsReportedAndLeavesNothingOnTheDisk) {
   EXPECT_EQ(t.fg(10, 1), 14);
   EXPECT_TRUE(blank(16));  // no question for a new file
   EXPECT_TRUE(t.shows(18, 1, "ENTER DESCRIPTION:    ____"));
-  EXPECT_TRUE(filesIn(t.driveA().path()).empty());
+  EXPECT_TRUE(fileNamesIn(t.driveA().path()).empty());
   EXPECT_EQ(p.selectedFile, "A:CLIENTS.PLD");
 }
 
@@ -140,7 +132,7 @@ TEST_F(SelectFiles, NewFileDescriptionStaysInMemory) {
   std::string expected = "MY LIST";
   expected.resize(55, ' ');
   EXPECT_EQ(p.description, expected);
-  EXPECT_TRUE(filesIn(t.driveA().path()).empty());
+  EXPECT_TRUE(fileNamesIn(t.driveA().path()).empty());
   EXPECT_TRUE(t.shows(22, 10, "TO SELECT FILE"));
 }
 
@@ -156,8 +148,7 @@ TEST_F(SelectFiles, NewFileWithoutDescription) {
 // and says in the alert colour, on the row below it, what the header counts.
 TEST_F(SelectFiles, ADamagedCountIsReported) {
   std::string bytes = testing::pldFile(citySorted(), fiveEntries());
-  bytes[0] = static_cast<char>(22615 & 0xFF);
-  bytes[1] = static_cast<char>(22615 >> 8);
+  testing::setLastRecord(bytes, 22615);
   put("CLIENTS.PLD", bytes);
   select("clients\r\r");
   EXPECT_TRUE(t.shows(10, 1, "`CLIENTS' FOUND  --   CUSTOMERS"));
@@ -298,7 +289,7 @@ TEST_F(SelectFiles, NamesOnTheDiskMatchInAnyCase) {
   put("clients.pld", bytes);
   select("Clients\r\r");
   EXPECT_TRUE(t.shows(10, 1, "`CLIENTS' FOUND  --"));
-  EXPECT_EQ(filesIn(t.driveA().path()), std::vector<std::string>{"clients.pld"});
+  EXPECT_EQ(fileNamesIn(t.driveA().path()), std::vector<std::string>{"clients.pld"});
 }
 
 TEST_F(SelectFiles, InvalidNameIsReportedAndAskedAgain) {
@@ -423,7 +414,7 @@ TEST_F(SelectFiles, WriteProtectedDiskRefusesANewFile) {
   EXPECT_TRUE(one.row(9).empty());
   EXPECT_TRUE(one.shows(6, 1, "FILE `CLIENTS' IS ON DISK IN WHICH DRIVE?     A"));
   EXPECT_EQ(one.fg(6, 47), 14);
-  EXPECT_TRUE(filesIn(one.driveA().path()).empty());
+  EXPECT_TRUE(fileNamesIn(one.driveA().path()).empty());
 }
 
 TEST_F(SelectFiles, NewFileAfterTheWriteProtectionIsRemoved) {
@@ -433,7 +424,7 @@ TEST_F(SelectFiles, NewFileAfterTheWriteProtectionIsRemoved) {
   select("clients\r\rx");
   EXPECT_TRUE(t.row(8).empty());
   EXPECT_TRUE(t.shows(10, 1, "File not found on disk in Drive A."));
-  EXPECT_TRUE(filesIn(t.driveA().path()).empty());  // the created file is removed again
+  EXPECT_TRUE(fileNamesIn(t.driveA().path()).empty());  // the created file is removed again
 }
 
 TEST_F(SelectFiles, DescriptionOnAWriteProtectedDisk) {
@@ -552,14 +543,14 @@ TEST_F(SelectFiles, ANameThatIsNoRegularFileIsRefused) {
     SCOPED_TRACE(c.what);
     TestProgram one;
     c.plant(one.driveA() / "CLIENTS.PLD");
-    std::vector<std::string> before = filesIn(one.driveA().path());
+    std::vector<std::string> before = fileNamesIn(one.driveA().path());
     one.type("clients\r\r");
     EXPECT_EQ(one.run(selectFiles), 129);  // waits at the footer: the program goes on
     EXPECT_EQ(one.row(10), "CLIENTS found.  File is not a PELIDOR data file.  Operation aborted.");
     EXPECT_EQ(one.fg(10, 1), one.program().colours.alert);
     EXPECT_EQ(one.program().selectedFile, "");
     EXPECT_TRUE(one.shows(22, 10, "TO SELECT FILE"));
-    EXPECT_EQ(filesIn(one.driveA().path()), before);
+    EXPECT_EQ(fileNamesIn(one.driveA().path()), before);
   }
 }
 
@@ -582,12 +573,12 @@ TEST_F(SelectFiles, TheSelectedNewFileIsCreatedOnlyByARecordCommand) {
   };
   t.type("\rclients\r\r\r\r6\r");
   t.runMenu();
-  EXPECT_TRUE(filesIn(t.driveA().path()).empty());
+  EXPECT_TRUE(fileNamesIn(t.driveA().path()).empty());
   TestProgram one;
   one.program().commands.records[1] = t.program().commands.records[1];
   one.type("\rclients\r\r\r\r1\r");
   one.runMenu();
-  EXPECT_EQ(filesIn(one.driveA().path()), std::vector<std::string>{"CLIENTS.PLD"});
+  EXPECT_EQ(fileNamesIn(one.driveA().path()), std::vector<std::string>{"CLIENTS.PLD"});
 }
 
 }  // namespace

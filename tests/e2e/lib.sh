@@ -165,6 +165,18 @@ answer() {
   done
 }
 
+# start_print OPTION LAST ANSWERS...: from the main menu, starts the print option OPTION (7 the
+# record list, 8 the labels) for the records 1 to LAST, and gives each further answer followed
+# by Enter (for example yd: print the ID codes, dot-matrix printer).
+start_print() {
+  local option=$1 last=$2
+  shift 2
+  keys "$option"
+  key Enter
+  wait_for "FIRST RECORD:" || return 1
+  answer 1 "$last" "$@"
+}
+
 # open_program COLUMNS ROWS [OPTIONS...]: starts the program and passes the title screen.
 open_program() {
   start "$@"

@@ -17,15 +17,7 @@ try_destination() {
   local destination=$1 option=$2 reason=$3
   reopen_program --printer "$destination" --printer-timeout 2
   select_list friends
-  keys "$option"
-  key Enter
-  wait_for "FIRST RECORD:"
-  keys "1"
-  key Enter
-  keys "600"
-  key Enter
-  if [[ $option == 7 ]]; then keys "yd"; else keys "y3dv"; fi
-  key Enter
+  if [[ $option == 7 ]]; then start_print 7 600 yd; else start_print 8 600 y3dv; fi
   wait_for "Printer failure: " 20
   expect_at 18 1 "Printer failure: $reason"
   expect_at 19 1 "Printing stopped; the printout is incomplete.  Press any key for the main menu."

@@ -24,15 +24,7 @@ PELIDOR=$WORK/in-namespace
 
 open_program 80 24 --printer "ro/out.prn"
 select_list friends
-keys "7"
-key Enter
-wait_for "FIRST RECORD:"
-keys "1"
-key Enter
-keys "7"
-key Enter
-keys "yd"
-key Enter
+start_print 7 7 yd
 wait_for "Printer failure: " 20
 expect_at 18 1 "Printer failure: ro/out.prn: Read-only file system"
 leave_program

@@ -23,27 +23,20 @@ open_friends() {
   wait_for "MAIN MENU"
 }
 
-# option NUMBER KEYS...: runs a print option with the answers KEYS, waits for its summary.
+# print_with OPTION LAST ANSWERS...: start_print, then waits for the run's summary.
 print_with() {
-  local option=$1
-  shift
-  keys "$option"
-  key Enter
-  wait_for "FIRST RECORD:"
-  for k in "$@"; do
-    if [[ $k == Enter ]]; then key Enter; else keys "$k"; fi
-  done
+  start_print "$@" || return 1
   wait_for "TO PRINT AGAIN"
 }
 
 # 1. A list and labels, each run piped to a new command.
 open_friends --printer "|cat >> piped.prn"
-print_with 7 1 Enter 7 Enter y d Enter
+print_with 7 7 yd
 expect_at 18 25 "VALID RECORDS PRINTED:  6"
 expect_at 19 25 "DELETED RECORDS FOUND:  1"
 key Enter
 wait_for "MAIN MENU"
-print_with 8 1 Enter 7 Enter y 3 d v Enter
+print_with 8 7 y3dv
 key Enter
 wait_for "MAIN MENU"
 quit_program
@@ -52,7 +45,7 @@ cmp "$WORK/expected.prn" "$WORK/piped.prn" >&2 || fail "the piped printouts diff
 
 # 2. No --printer: the printer file in the current folder.
 open_friends
-print_with 8 1 Enter 7 Enter n 3 d Enter Enter
+print_with 8 7 n3d ""
 key Enter
 wait_for "MAIN MENU"
 quit_program
@@ -61,7 +54,7 @@ cmp "$FIXTURES/labels_dot_L.prn" "$WORK/PELIDOR.PRN" >&2 || fail "the printer fi
 # 3. A PDF printout: the list drawn into a new PDF in a folder, with the printer's offset.
 mkdir -p "$WORK/pdf"
 open_friends --printer "pdf:$WORK/pdf" --printer-offset 0.1,0.1
-print_with 7 1 Enter 7 Enter y d Enter
+print_with 7 7 yd
 key Enter
 wait_for "MAIN MENU"
 quit_program
@@ -83,15 +76,7 @@ fi
 long_list "$WORK/FRIENDS.PLD"
 [[ $(stat -c %s "$WORK/FRIENDS.PLD") == $((601 * 128)) ]] || fail "the long list is not 601 records"
 open_friends --printer "|sleep 8" --printer-timeout 1
-keys "7"
-key Enter
-wait_for "FIRST RECORD:"
-keys "1"
-key Enter
-keys "600"
-key Enter
-keys "yd"
-key Enter
+start_print 7 600 yd
 wait_for "Printer is off-line.  Reset on-line." 20
 expect_at 18 22 "Printer is off-line.  Reset on-line."
 key Escape

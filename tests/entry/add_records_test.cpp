@@ -272,8 +272,7 @@ TEST(AddRecords, ADamagedCountPastTheEndAddsAfterTheRecordsPresent) {
   // past the end, and the header then counts the records present.
   TestProgram t;
   std::string file = sortedFile();
-  file[0] = static_cast<char>(22615 & 0xFF);
-  file[1] = static_cast<char>(22615 >> 8);
+  pelidor::testing::setLastRecord(file, 22615);
   writeFileBytes(listPath(t), file);
   t.type(kNoDefaults + "b\rNEW ONE\r" + std::string(7, '\r') + "\r\r");
   ASSERT_EQ(runCommand(t, addRecords), 129);

@@ -13,6 +13,9 @@
 namespace pelidor::entry {
 namespace {
 
+using pelidor::testing::bytesOf;
+using pelidor::testing::recordOf;
+
 using datafile::Field;
 using datafile::Record;
 using platform::keys::kEsc;
@@ -23,16 +26,6 @@ namespace fields = datafile::fields;
 
 std::string enter(int n) {
   return std::string(static_cast<std::size_t>(n), '\r');
-}
-
-Record recordOf(const std::string& bytes) {
-  Record r{};
-  std::copy(bytes.begin(), bytes.end(), r.begin());
-  return r;
-}
-
-std::string bytesOf(const Record& r) {
-  return std::string(r.begin(), r.end());
 }
 
 // A stored personal record, for the change-mode cases.
@@ -225,11 +218,15 @@ TEST_F(FormTest, Telephone) {
     std::string areaCode;
     std::string typed;
     std::string stored;
+    // A local number given the default area code: the area code shows in yellow, and nothing
+    // of what was typed stays beside it.
+    bool areaCodeAdded = false;
   };
   const Case cases[] = {
-      {EntryCommand::addRecords, "916", "5551234", "9165551234"},
+      {EntryCommand::addRecords, "916", "5551234", "9165551234", true},
       {EntryCommand::addRecords, "", "5551234", "   5551234"},
-      {EntryCommand::addRecords, "   ", "5551234", "   5551234"},
+      // Three spaces are an area code of three characters, shown and added like digits.
+      {EntryCommand::addRecords, "   ", "5551234", "   5551234", true},
       {EntryCommand::addRecords, "916", "8055551212", "8055551212"},
       {EntryCommand::addRecords, "916", "   ", std::string(10, ' ')},
       {EntryCommand::changeRecords, "916", "5551234", "   5551234"},
@@ -241,8 +238,8 @@ TEST_F(FormTest, Telephone) {
       {EntryCommand::addRecords, "916", "1-212-555-7890", "2125557890"},
       {EntryCommand::addRecords, "916", "+1 (212) 555-7890", "2125557890"},
       {EntryCommand::changeRecords, "916", "(212) 555-7890", "2125557890"},
-      {EntryCommand::addRecords, "916", "555-1234", "9165551234"},
-      {EntryCommand::addRecords, "916", "555 1234", "9165551234"},
+      {EntryCommand::addRecords, "916", "555-1234", "9165551234", true},
+      {EntryCommand::addRecords, "916", "555 1234", "9165551234", true},
       {EntryCommand::addRecords, "", "555-1234", "   5551234"},
       {EntryCommand::changeRecords, "916", "555 1234", "   5551234"},
   };
@@ -258,10 +255,7 @@ TEST_F(FormTest, Telephone) {
     ASSERT_EQ(f.outcome, EntryOutcome::completed);
     EXPECT_EQ(f.field(fields::telephone), c.stored);
     EXPECT_EQ(f.t.terminal().beeps, 0);
-    // A local number given the default area code shows it in yellow, and nothing of what was
-    // typed stays beside it.
-    if (c.command == EntryCommand::addRecords && c.stored == c.areaCode + "5551234" &&
-        !c.areaCode.empty()) {
+    if (c.areaCodeAdded) {
       EXPECT_EQ(f.t.text(17, 40, 17), c.stored + std::string(7, ' '));
       EXPECT_EQ(f.t.fg(17, 40), 14);
       EXPECT_EQ(f.t.fg(17, 43), 7);

@@ -12,6 +12,8 @@
 namespace pelidor::files {
 namespace {
 
+using pelidor::testing::fileNamesIn;
+
 namespace fs = std::filesystem;
 using platform::keys::kEsc;
 using test::inOwnMounts;
@@ -23,15 +25,6 @@ using testing::TestProgram;
 using testing::writeFileBytes;
 
 constexpr int kHungUp = 129;
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Drive A a read-only view of a folder holding OLD.PLD and NEW.PLD; every operation that would
 // change it shows the write-protect message, and Esc there gives up with the not-done line.
@@ -61,7 +54,7 @@ TEST(WriteProtectedDisk, EscGivesUpAndLeavesEveryFileAsItWas) {
       // The message is blanked when a key is pressed.
       EXPECT_EQ(t.row(c.messageRow).find("write-protected"), std::string::npos);
       EXPECT_TRUE(t.shows(20, 33, c.notDone));
-      EXPECT_EQ(namesIn(root / "disk"), (std::vector<std::string>{"NEW.PLD", "OLD.PLD"}));
+      EXPECT_EQ(fileNamesIn(root / "disk"), (std::vector<std::string>{"NEW.PLD", "OLD.PLD"}));
       EXPECT_EQ(readFileBytes(root / "disk" / "OLD.PLD"), sampleList(3));
       EXPECT_EQ(readFileBytes(root / "disk" / "NEW.PLD"), sampleList(6));
     }
@@ -107,7 +100,7 @@ TEST(WriteProtectedDisk, AKeyTriesAgainOnceTheProtectionIsOff) {
       std::string copied = readFileBytes(root / "disk" / "NEW.PLD");
       EXPECT_EQ(copied.substr(0, 4 * 128), sampleList(3));
       EXPECT_EQ(copied.size(), sampleList(6).size());  // the longer list's tail stays
-      EXPECT_EQ(namesIn(root / "disk"), (std::vector<std::string>{"NEW.PLD", "OLD.PLD"}));
+      EXPECT_EQ(fileNamesIn(root / "disk"), (std::vector<std::string>{"NEW.PLD", "OLD.PLD"}));
     }
   });
 }
@@ -131,10 +124,10 @@ TEST(FullDisk, CopyLeavesTheTargetAsItWasOrNotAtAll) {
       EXPECT_FALSE(t.shows(20, 33, "COPY NOT DONE"));
       EXPECT_TRUE(t.shows(23, 10, "TO CONTINUE MANAGING FILES"));
       if (replace) {
-        EXPECT_EQ(namesIn(root / "small"), std::vector<std::string>{"NEW.PLD"});
+        EXPECT_EQ(fileNamesIn(root / "small"), std::vector<std::string>{"NEW.PLD"});
         EXPECT_EQ(readFileBytes(root / "small" / "NEW.PLD"), smallList);
       } else {
-        EXPECT_EQ(namesIn(root / "small"), std::vector<std::string>{});
+        EXPECT_EQ(fileNamesIn(root / "small"), std::vector<std::string>{});
       }
     }
   });
@@ -153,7 +146,7 @@ TEST(FullDisk, MergeCutsOffWhatItAppended) {
     EXPECT_EQ(runManageFiles(t), kHungUp);
     EXPECT_TRUE(t.shows(20, 25, "DISK IS FULL.  MERGE ABORTED."));
     EXPECT_EQ(readFileBytes(root / "small" / "TGT.PLD"), target);
-    EXPECT_EQ(namesIn(root / "small"), std::vector<std::string>{"TGT.PLD"});
+    EXPECT_EQ(fileNamesIn(root / "small"), std::vector<std::string>{"TGT.PLD"});
   });
 }
 
@@ -174,7 +167,7 @@ TEST(FullDirectory, CopyAsksForAnotherDrive) {
     EXPECT_TRUE(t.shows(20, 1, "No space in disk directory for new file.  Copy to another disk."));
     EXPECT_EQ(t.program().console().row, 18);  // the drive question again
     EXPECT_EQ(t.program().console().column, 47);
-    EXPECT_EQ(namesIn(root / "full"), std::vector<std::string>{"ONLY.PLD"});
+    EXPECT_EQ(fileNamesIn(root / "full"), std::vector<std::string>{"ONLY.PLD"});
 
     TestProgram u;
     writeFileBytes(u.driveA() / "OLD.PLD", sampleList(3));

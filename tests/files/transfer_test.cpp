@@ -53,8 +53,7 @@ TEST_F(TransferTest, CopyWritesTheHeaderAndEveryRecordDeletedOnesIncluded) {
 // padded out to the count; a merge takes only those records too.
 TEST_F(TransferTest, ADamagedCountMovesOnlyTheRecordsPresent) {
   std::string source = sampleList(3);
-  source[0] = static_cast<char>(22615 & 0xFF);
-  source[1] = static_cast<char>(22615 >> 8);
+  pelidor::testing::setLastRecord(source, 22615);
   writeFileBytes(t.driveA() / "OLD.PLD", source);
   EXPECT_EQ(transfer(FileOperation::copy, "A:OLD.PLD", "B:NEW.PLD"), TransferResult::done);
   EXPECT_EQ(readFileBytes(driveB / "NEW.PLD"), source);

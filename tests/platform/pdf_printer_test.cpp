@@ -27,6 +27,7 @@
 namespace pelidor::platform {
 namespace {
 
+using pelidor::testing::fileNamesIn;
 using pelidor::testing::readFileBytes;
 using pelidor::testing::TempDir;
 using pelidor::testing::writeFileBytes;
@@ -572,15 +573,6 @@ std::span<const unsigned char> bytesOf(const std::string& text) {
   return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
 }
 
-std::vector<std::string> filesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& f : std::filesystem::directory_iterator(folder)) {
-    names.push_back(f.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST_F(PdfPrinterTest, FolderGetsOnePdfPerRunNamedByDateAndTime) {
   FixedClock clock("03-05-1990", "09:05:33");
   auto port = makePdfPrinterPort(dir.path(), {}, &clock);
@@ -594,9 +586,9 @@ TEST_F(PdfPrinterTest, FolderGetsOnePdfPerRunNamedByDateAndTime) {
   clock.advance(61'000);
   ASSERT_FALSE(port->send(bytesOf("\x1b@THIRD\r\n")));
   ASSERT_FALSE(port->finishRun());
-  EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"PELIDOR-1990-03-05-090533-2.pdf",
-                                                           "PELIDOR-1990-03-05-090533.pdf",
-                                                           "PELIDOR-1990-03-05-090634.pdf"}));
+  EXPECT_EQ(fileNamesIn(dir.path()), (std::vector<std::string>{"PELIDOR-1990-03-05-090533-2.pdf",
+                                                               "PELIDOR-1990-03-05-090533.pdf",
+                                                               "PELIDOR-1990-03-05-090634.pdf"}));
   EXPECT_EQ(readPdf(dir / "PELIDOR-1990-03-05-090533.pdf").lines(1),
             std::vector<std::string>{"FIRST"});
   EXPECT_EQ(readPdf(dir / "PELIDOR-1990-03-05-090533-2.pdf").lines(1),
@@ -616,7 +608,7 @@ TEST_F(PdfPrinterTest, FileIsReplacedByEachRunAndARunCutShortIsStillDrawn) {
     ASSERT_FALSE(port->send(bytesOf("\x1b@CUT SHORT\r\n")));
   }  // the program ends in mid-run
   EXPECT_EQ(readPdf(file).lines(1), std::vector<std::string>{"CUT SHORT"});
-  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"out.pdf"});
+  EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"out.pdf"});
 }
 
 // A named pipe (or a device) at the path takes the PDF and stays what it is: only a file is
@@ -643,7 +635,7 @@ TEST_F(PdfPrinterTest, ANamedPipeTakesThePdfAndStaysAPipe) {
   struct stat st {};
   ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
-  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"to-viewer"});
+  EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"to-viewer"});
 }
 
 // A pipe whose reader takes nothing fails the run once the time limit has passed, instead of

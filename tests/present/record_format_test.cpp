@@ -14,18 +14,14 @@ namespace pelidor::present {
 namespace {
 
 using pelidor::testing::FixtureEntry;
-
-datafile::Record recordOf(const std::string& bytes) {
-  datafile::Record r;
-  std::copy(bytes.begin(), bytes.begin() + 128, r.begin());
-  return r;
-}
+using pelidor::testing::recordOf;
 
 datafile::Record recordOf(const FixtureEntry& e) {
   return recordOf(pelidor::testing::entryBytes(e));
 }
 
 TEST(RecordFormat, NameLine) {
+  using namespace std::string_literals;
   struct Case {
     char mode;
     std::string stored, want;
@@ -44,6 +40,18 @@ TEST(RecordFormat, NameLine) {
       {'P', "ABCDEFGH!KLMNOP!QRSTU!JR.!DR", "ABCDEFGH, KLMNOP QRSTU JR. DR"},
       // Business names exactly as stored, trailing spaces and title-like words included.
       {'B', "DR. JOHN SMITH, JR. & SONS", "DR. JOHN SMITH, JR. & SONS  "},
+      // Damaged personal names. No "!": the whole field, without its filling spaces, is the
+      // last name.
+      {'P', "ONLY A NAME", "ONLY A NAME,  "},
+      // A "!" missing: the rest without its filling spaces, and code 0 counts as filling too.
+      {'P', "SMITH!JOHN", "SMITH, JOHN "},
+      {'P', "SMITH!JOHN \0 \0"s, "SMITH, JOHN "},
+      // The title stops at an accented letter.
+      {'P', "SMITH!JOHN!A.!!D\x82R", "SMITH, JOHN A. D"},
+      // Any kind but "B" is personal.
+      {'X', "SMITH!JOHN!!!", "SMITH, JOHN "},
+      // A field without its four "!" can make a line longer than 29: it is cut.
+      {'P', "ABCDEFGHIJKLMNOPQRSTUVWXYZ!A", "ABCDEFGHIJKLMNOPQRSTUVWXYZ, A"},
   };
   for (const Case& c : cases) {
     FixtureEntry e;
@@ -88,11 +96,11 @@ TEST(RecordFormat, NameLineOfEveryStoredForm) {
       {'P', "SMITH!JOHN!!, PHD!"},
       {'P', "SMITH!JOHN!!!"},
       {'P', "ABCDEFGH!KLMNOP!QRSTU!JR.!DR"},
-      {'P', "ONLY A NAME"},            // no "!": the whole field is the last name
-      {'P', "SMITH!JOHN"},             // a "!" missing: the rest without its filling spaces
-      {'P', "SMITH!JOHN \0 \0"s},      // ... spaces and code 0 alike
-      {'P', "SMITH!JOHN!A.!!D\x82R"},  // the title stops at an accented letter
-      {'X', "SMITH!JOHN!!!"},          // any kind but "B" is personal
+      {'P', "ONLY A NAME"},
+      {'P', "SMITH!JOHN"},
+      {'P', "SMITH!JOHN \0 \0"s},
+      {'P', "SMITH!JOHN!A.!!D\x82R"},
+      {'X', "SMITH!JOHN!!!"},
       {'B', "DR. JOHN SMITH, JR. & SONS"},
   };
   std::mt19937 rng(17);

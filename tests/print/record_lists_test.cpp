@@ -206,7 +206,7 @@ TEST_P(PrinterFailureStopsThePrint, WithTheReasonOnScreen) {
   EXPECT_EQ(c.labels ? testing::runMailingLabels(t) : runRecordLists(t), -1);
   std::string reason = "Printer failure: " + platform::conditionText(c.condition);
   EXPECT_TRUE(t.shows(18, 1, reason));
-  EXPECT_EQ(t.program().console().cells[17][0].fg, t.program().colours.alert);
+  EXPECT_EQ(t.fg(18, 1), t.program().colours.alert);
   EXPECT_TRUE(t.shows(19, 1, "Printing stopped; the printout is incomplete."));
   EXPECT_FALSE(t.shows(22, 10, "TO PRINT AGAIN"));
   ASSERT_EQ(t.printer().runs.size(), 1u);
@@ -273,12 +273,6 @@ TEST(RecordListStall, ANamedPipeThatStopsReadingAndComesBack) {
   EXPECT_TRUE(sameBytes(printFixture("list_three_pages.prn"), got));
   EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  120 "));
 }
-
-}  // namespace
-}  // namespace pelidor::print
-
-namespace pelidor::print {
-namespace {
 
 // A printer file takes a run in large blocks: for a list of 2,000 entries (about 290 KB of
 // printout), at most one file call per 4 KiB printed, opening and flushing included.

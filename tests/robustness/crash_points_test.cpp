@@ -335,6 +335,14 @@ void crashAtEveryCall(const Scenario& s) {
   const int K = static_cast<int>(calls);
   ASSERT_GE(K, s.leastCalls);
 
+  // The drive holds no file but the lists before and after.
+  auto expectNothingLeftBehind = [&](const Folder& now) {
+    for (const auto& [name, bytes] : now.files) {
+      EXPECT_TRUE(s.before.files.contains(name) || after.files.contains(name))
+          << "left behind: " << name;
+    }
+  };
+
   int previous = 0;
   for (int k = 1; k <= K + 1; ++k) {
     SCOPED_TRACE("killed before call " + std::to_string(k) + " of " + std::to_string(K));
@@ -347,10 +355,7 @@ void crashAtEveryCall(const Scenario& s) {
     // The drive holds the lists and nothing else, but for the work file of the killed run,
     // which the next run clears.
     Folder now = snapshot(drive.disk);
-    for (const auto& [name, bytes] : now.files) {
-      EXPECT_TRUE(s.before.files.contains(name) || after.files.contains(name))
-          << "left behind: " << name;
-    }
+    expectNothingLeftBehind(now);
     for (const std::string& name : now.hidden) {
       EXPECT_NE(name.find(".pelidor-"), std::string::npos) << "left behind: " << name;
     }
@@ -379,10 +384,7 @@ void crashAtEveryCall(const Scenario& s) {
         if (run.done) {
           EXPECT_TRUE(now.files == after.files) << "shown as done, but not all done";
         }
-        for (const auto& [name, bytes] : now.files) {
-          EXPECT_TRUE(s.before.files.contains(name) || after.files.contains(name))
-              << "left behind: " << name;
-        }
+        expectNothingLeftBehind(now);
         // A disk that failed once is cleaned up after; one that keeps failing may not be.
         if (!lasting) {
           EXPECT_EQ(now.hidden, std::vector<std::string>{});

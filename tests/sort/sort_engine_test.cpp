@@ -97,14 +97,14 @@ TEST(SortEngine, ListShorterThanItsHeaderSaysSortsTheRecordsPresent) {
   for (std::size_t cut : {whole.size() - 128, whole.size() - 200, std::size_t{128 * 3 + 17}}) {
     std::string original = whole.substr(0, cut);
     std::string counted = original;
-    auto present = static_cast<std::uint16_t>((cut + 127) / 128);
-    counted[0] = static_cast<char>(present & 0xFF);
-    counted[1] = static_cast<char>(present >> 8);
+    auto present = static_cast<int>((cut + 127) / 128);
+    pelidor::testing::setLastRecord(counted, present);
     EngineRun engine;
     engine.run(original, SortOrder::nameMixed, 'N');
     // A last record cut short is written whole, with its NULs.
     std::string expected = referenceResult(counted, SortOrder::nameMixed, 'N');
-    expected.resize(std::max<std::size_t>(expected.size(), present * 128u), '\0');
+    expected.resize(
+        std::max<std::size_t>(expected.size(), static_cast<std::size_t>(present) * 128u), '\0');
     ASSERT_EQ(engine.bytes(), expected) << cut << " bytes";
   }
 }

@@ -76,4 +76,22 @@ std::string sampleList(int count) {
   return pldFile(h, entries);
 }
 
+void setLastRecord(std::string& bytes, int lastRecord) {
+  auto count = static_cast<unsigned>(lastRecord) & 0xFFFF;
+  bytes[0] = static_cast<char>(count & 0xFF);
+  bytes[1] = static_cast<char>(count >> 8);
+}
+
+datafile::Record recordOf(std::string_view bytes) {
+  datafile::Record r{};
+  for (std::size_t i = 0; i < r.size() && i < bytes.size(); ++i) {
+    r[i] = static_cast<unsigned char>(bytes[i]);
+  }
+  return r;
+}
+
+std::string bytesOf(const datafile::Record& record) {
+  return std::string(reinterpret_cast<const char*>(record.data()), record.size());
+}
+
 }  // namespace pelidor::testing

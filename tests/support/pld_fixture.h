@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "datafile/list_file.h"
+
 namespace pelidor::testing {
 
 struct FixtureHeader {
@@ -39,5 +41,13 @@ std::string pldFile(FixtureHeader header, const std::vector<std::string>& entryR
 // A list of `count` personal entries that fill most fields (PERSON1 to PERSONn, in
 // Sacramento), sorted by name: the largest list the format holds has 32 766.
 std::string sampleList(int count);
+
+// Sets the count of a file's header, its first two bytes (low byte first), to `lastRecord`
+// (-32768 to 65535; a negative count is stored as its two's complement).
+void setLastRecord(std::string& bytes, int lastRecord);
+
+// The first 128 bytes of `bytes` as a record, filled with NULs when there are fewer; and back.
+datafile::Record recordOf(std::string_view bytes);
+std::string bytesOf(const datafile::Record& record);
 
 }  // namespace pelidor::testing

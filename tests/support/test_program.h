@@ -34,6 +34,8 @@ class TempDir {
 
 std::string readFileBytes(const std::filesystem::path& path);
 void writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
+// The names of the files in a folder, sorted.
+std::vector<std::string> fileNamesIn(const std::filesystem::path& folder);
 
 class TestProgram {
  public:

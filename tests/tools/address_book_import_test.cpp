@@ -242,11 +242,7 @@ TEST(ImportFiles, OnlyValidUtf8IsTakenAndTheLineIsNamed) {
                    18),
        "line 3: the UTF-16 text is damaged"},
   };
-  for (const auto& [bytes, error] : cases) {
-    ImportRows rows = readImportRows(bytes);
-    EXPECT_EQ(rows.error.rfind(error, 0), 0u) << rows.error;
-    EXPECT_TRUE(rows.records.empty());
-  }
+  for (const auto& [bytes, error] : cases) testing::expectWholeFileError(bytes, error);
   // In a vCard each value is checked in its character set, and refused with its line.
   ImportRows rows = readImportRows(
       "BEGIN:VCARD\nVERSION:3.0\nFN:Ann Lee\nORG:A\xED\xA0\x80\n"

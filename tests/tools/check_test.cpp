@@ -17,6 +17,8 @@
 namespace pelidor::tools {
 namespace {
 
+using pelidor::testing::fileNamesIn;
+
 using testing::entry;
 using testing::pldFile;
 
@@ -124,15 +126,6 @@ TEST(CheckList, AFileThatIsNotAListSaysWhy) {
   EXPECT_NE(report.text.find("holds no date of last update"), std::string::npos);
 }
 
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // --repair sets a count past the end to the records present, a last one cut short included,
 // after keeping the old file as NAME.BAK; it touches nothing else.
 TEST(CheckList, RepairSetsACountPastTheEndToTheRecordsPresent) {
@@ -152,7 +145,7 @@ TEST(CheckList, RepairSetsACountPastTheEndToTheRecordsPresent) {
     EXPECT_EQ(testing::readFileBytes(dir / backup), damaged);
     std::vector<std::string> expected{backup, name};
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(namesIn(dir.path()), expected);
+    EXPECT_EQ(fileNamesIn(dir.path()), expected);
 
     // Once repaired, nothing more to do, and the copy stays as it was.
     EXPECT_EQ(checkCommand({"--repair", (dir / name).string()}), 1);
@@ -194,12 +187,12 @@ TEST(CheckList, RepairRefusesWhatItCannotDoSafely) {
     SCOPED_TRACE(c.what);
     testing::TempDir dir;
     c.plant(dir);
-    std::vector<std::string> before = namesIn(dir.path());
+    std::vector<std::string> before = fileNamesIn(dir.path());
     std::string bytes;
     if (!std::string_view(c.what).starts_with("a pipe"))
       bytes = testing::readFileBytes(dir / "LIST.PLD");
     EXPECT_EQ(checkCommand({"--repair", (dir / "LIST.PLD").string()}), c.status);
-    EXPECT_EQ(namesIn(dir.path()), before);
+    EXPECT_EQ(fileNamesIn(dir.path()), before);
     if (!bytes.empty()) {
       EXPECT_EQ(testing::readFileBytes(dir / "LIST.PLD"), bytes);
     }
@@ -214,7 +207,7 @@ TEST(CheckList, RepairRefusesWhatItCannotDoSafely) {
   ASSERT_TRUE(holder.holds());
   EXPECT_EQ(checkCommand({"--repair", (dir / "LIST.PLD").string()}), 1);
   EXPECT_EQ(testing::readFileBytes(dir / "LIST.PLD"), damaged);
-  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"LIST.PLD"});
+  EXPECT_EQ(fileNamesIn(dir.path()), std::vector<std::string>{"LIST.PLD"});
 }
 
 }  // namespace

@@ -229,11 +229,7 @@ TEST(ImportCsv, FaultsOfTheWholeFileStopTheImport) {
       {"Name\r\nACME\r\n\"OPEN\r\nSTILL OPEN\r\n", "line 3: a quoted field is not closed"},
       {"Name\r\n\"ACME\" INC\r\n", "line 2: text follows the closing quotation mark"},
   };
-  for (const auto& [csv, error] : cases) {
-    ImportRows rows = readImportRows(csv);
-    EXPECT_EQ(rows.error.rfind(error, 0), 0u) << rows.error;
-    EXPECT_TRUE(rows.records.empty());
-  }
+  for (const auto& [csv, error] : cases) testing::expectWholeFileError(csv, error);
   // Any spelling of the column names, a byte-order mark, LF line ends and empty rows.
   ImportRows rows = readImportRows(
       "\xEF\xBB\xBF name ,POSTAL_CODE,state/province,Telephone Number\n\nJOHN "

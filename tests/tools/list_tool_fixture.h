@@ -9,6 +9,7 @@
 
 #include "support/pld_fixture.h"
 #include "support/test_program.h"
+#include "tools/import_list.h"
 #include "tools/list_path.h"
 
 namespace pelidor::testing {
@@ -41,10 +42,6 @@ inline FixtureHeader header(int lastRecord, std::string sortState = {},
   return h;
 }
 
-inline std::string bytesOf(const datafile::Record& r) {
-  return std::string(reinterpret_cast<const char*>(r.data()), r.size());
-}
-
 // The list of `bytes`, read from a file of its own: the file is gone again, the list kept open.
 inline tools::PathList listOf(const std::string& bytes) {
   TempDir dir;
@@ -52,6 +49,14 @@ inline tools::PathList listOf(const std::string& bytes) {
   tools::PathList list;
   EXPECT_EQ(tools::readPathList(dir / "LIST.PLD", list), "");
   return list;
+}
+
+// Reading `bytes` for import fails as a whole with a message that begins with `error`, and
+// gives no rows.
+inline void expectWholeFileError(std::string_view bytes, const std::string& error) {
+  tools::ImportRows rows = tools::readImportRows(bytes);
+  EXPECT_EQ(rows.error.rfind(error, 0), 0u) << rows.error;
+  EXPECT_TRUE(rows.records.empty()) << error;
 }
 
 }  // namespace pelidor::testing
