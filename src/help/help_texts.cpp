@@ -368,9 +368,26 @@ HelpPage helpPage(HelpTopic topic) {
     case HelpTopic::printerType:
       return page("PRINTER TYPE", {{"D FOR A DOT MATRIX PRINTER, L FOR A LASER PRINTER.",
                                     "ENTER TAKES THE ONE SHOWN."}});
+    case HelpTopic::labelsAcross:
+      return page("LABELS ACROSS PAGE",
+                  {{"HOW MANY LABELS STAND SIDE BY SIDE ON THE LABEL SHEET, 1 TO 5.",
+                    "ENTER TAKES THE NUMBER SHOWN (1). SPACE OR 0 PRINTS NOTHING."}});
+    case HelpTopic::labelLength:
+      return page("LENGTH OF LABELS",
+                  {{"THE LENGTH OF ONE LABEL, WHICH SETS HOW FAR APART THE LABELS OF A ROW ARE",
+                    "PRINTED. ONLY THE LENGTHS OF THE PRINTER TYPE CHOSEN ARE OFFERED:",
+                    "  DOT MATRIX  V=2.5\"  S=3\"  M=3.25\"  L=3.5\"  X=4\"",
+                    "  LASER       S=2.63\"  L=4\"",
+                    "ENTER TAKES THE LENGTH SHOWN (L). ESC OR SPACE PRINTS NOTHING."}});
     case HelpTopic::printerReady:
       return page("PRINTER", {{"ENTER STARTS THE PRINT RUN; ESC RETURNS WITHOUT PRINTING.",
                                "ESC DURING THE RUN STOPS IT."}});
+    case HelpTopic::printerFailure:
+      return page("PRINTER FAILURE",
+                  {{"THE PRINTER, THE PRINTER FILE OR THE PRINT COMMAND FAILED FOR THE REASON",
+                    "SHOWN, SO THE PRINT RUN STOPPED AND THE PRINTOUT IS INCOMPLETE. CHECK THE",
+                    "PRINTER, OR WHERE --printer SENDS THE PRINTOUT, AND PRINT AGAIN.", "",
+                    "AFTER THIS HELP, ANY KEY RETURNS TO THE MAIN MENU."}});
     case HelpTopic::fileName:
       return page("DATA FILE NAME",
                   {{"UP TO 8 CHARACTERS, BEGINNING WITH A LETTER, WITHOUT SPACES OR",

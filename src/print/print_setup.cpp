@@ -114,6 +114,7 @@ void showPrinterFailure(Program& p, const std::string& reason) {
   locate(p, 19, 1);
   printText(p, "Printing stopped; the printout is incomplete.  Press any key for the main menu.",
             newline);
+  p.helpTopic = shell::HelpTopic::printerFailure;
   waitKeyClockRunning(p);
 }
 

@@ -55,7 +55,10 @@ enum class HelpTopic {
   recordRange,
   printIdCodes,
   printerType,
+  labelsAcross,
+  labelLength,
   printerReady,
+  printerFailure,
   // SELECT FILES and MANAGE FILES.
   fileName,
   fileDrive,
