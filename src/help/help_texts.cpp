@@ -28,6 +28,11 @@ const Lines kFieldKeys = {
     "KEYS:  ENTER ENDS THE ANSWER    BACKSPACE RUBS OUT THE LAST CHARACTER",
     "       ESC LEAVES THE QUESTION  F1 THIS HELP",
 };
+// The keys of the main menu's option field, where Esc is refused.
+const Lines kMenuKeys = {
+    "KEYS:  ENTER ENDS THE ANSWER    BACKSPACE RUBS OUT THE LAST CHARACTER",
+    "       F1 THIS HELP",
+};
 // The keys of a field of the entry form.
 const Lines kFormKeys = {
     "KEYS:  ENTER ENDS THE FIELD     BACKSPACE RUBS OUT THE LAST CHARACTER",
@@ -128,13 +133,14 @@ std::vector<Example> digitExamples(std::initializer_list<std::string_view> answe
   return out;
 }
 
-HelpPage statePage(std::string title, const Lines& keys) {
+// `blank` tells what Enter on an empty field does there.
+HelpPage statePage(std::string title, const Lines& blank, const Lines& keys) {
+  Lines more = {"THE 50 STATES, DC AND THE TERRITORIES (PR, GU, VI ...), THE ARMED FORCES",
+                "AA AE AP, AND THE CANADIAN PROVINCES AND TERRITORIES: AB BC MB NB NL NF",
+                "LB NS NT NU ON PE QC PQ SK YT."};
+  more.insert(more.end(), blank.begin(), blank.end());
   return fieldPage(std::move(title), record::FormField::state,
-                   stateExamples({"NY", "qc", "PQ", "ON", "AE", "XX"}),
-                   {"THE 50 STATES, DC AND THE TERRITORIES (PR, GU, VI ...), THE ARMED FORCES",
-                    "AA AE AP, AND THE CANADIAN PROVINCES AND TERRITORIES: AB BC MB NB NL NF",
-                    "LB NS NT NU ON PE QC PQ SK YT. ENTER ON A BLANK FIELD LEAVES IT BLANK."},
-                   keys);
+                   stateExamples({"NY", "qc", "PQ", "ON", "AE", "XX"}), more, keys);
 }
 
 HelpPage postalPage(std::string title, const Lines& keys) {
@@ -220,7 +226,7 @@ HelpPage helpPage(HelpTopic topic) {
                     "10 MANAGE  FILES: RENAME, COPY, DELETE, MERGE", "11 EXIT    PELIDOR", "",
                     "OPTIONS 1 TO 8 WORK ON THE SELECTED FILE, NAMED AT THE TOP LEFT; SELECT",
                     "ONE WITH 9 FIRST. ENTER ALONE SELECTS FILES WHEN NONE IS SELECTED."},
-                   kFieldKeys});
+                   kMenuKeys});
     case HelpTopic::footer:
       return page("WHAT NEXT", {{"THE LETTER SHOWN AT THE RIGHT RUNS THE COMMAND AGAIN;",
                                  "ENTER GOES BACK TO THE MAIN MENU."}});
@@ -279,7 +285,8 @@ HelpPage helpPage(HelpTopic topic) {
                     "ENTER ON A BLANK FIELD GIVES NO DEFAULT."},
                    kFieldKeys});
     case HelpTopic::defaultState:
-      return statePage("DEFAULT STATE/PROVINCE", kFieldKeys);
+      return statePage("DEFAULT STATE/PROVINCE", {"ENTER ON A BLANK FIELD LEAVES IT BLANK."},
+                       kFieldKeys);
     case HelpTopic::defaultPostalCode:
       return postalPage("DEFAULT POSTAL CODE", kFieldKeys);
     case HelpTopic::defaultAreaCode:
@@ -306,7 +313,10 @@ HelpPage helpPage(HelpTopic topic) {
                     "DEFAULT CITY, SHOWN IN YELLOW."},
                    kFormKeys});
     case HelpTopic::formState:
-      return statePage("STATE/PROVINCE", kFormKeys);
+      return statePage("STATE/PROVINCE",
+                       {"IN ADD RECORDS, ENTER ON AN EMPTY FIELD TAKES THE DEFAULT",
+                        "STATE/PROVINCE, SHOWN IN YELLOW."},
+                       kFormKeys);
     case HelpTopic::formPostalCode:
       return postalPage("POSTAL CODE", kFormKeys);
     case HelpTopic::formTelephone:
@@ -326,7 +336,8 @@ HelpPage helpPage(HelpTopic topic) {
     case HelpTopic::recordNumber:
       return page("RECORD NUMBER",
                   {{"THE NUMBER OF THE RECORD, 1 TO THE LAST; DISPLAY RECORDS AND SEARCH",
-                    "RECORDS SHOW THE NUMBERS. ENTER ALONE RETURNS TO THE MAIN MENU."},
+                    "RECORDS SHOW THE NUMBERS. ENTER ALONE, 0 OR ESC TAKES NO RECORD AND GOES",
+                    "TO THE FOOTER, WHERE ENTER RETURNS TO THE MAIN MENU."},
                    kFieldKeys});
     case HelpTopic::confirmRecord:
       return page("ARE YOU SURE?", {{"Y DOES IT; N, ENTER OR ESC LEAVES THE RECORD AS IT WAS."}});
@@ -353,8 +364,9 @@ HelpPage helpPage(HelpTopic topic) {
                    kYesNoKeys});
     case HelpTopic::searchKey:
       return page("SEARCH KEY",
-                  {{"A PIECE OF THE FIELD: SMI FINDS SMITH AND BLACKSMITH. A NAME IS SEARCHED",
-                    "IN READING ORDER. ENTER ALONE OR ESC ENDS THE SEARCH."},
+                  {{"A PIECE OF THE FIELD: SMI FINDS SMITH AND BLACKSMITH. A PERSONAL NAME IS",
+                    "SEARCHED AS LISTED, LAST NAME FIRST: SMITH, JOHN A. DR.",
+                    "ENTER ALONE OR ESC ENDS THE SEARCH."},
                    kFieldKeys});
     case HelpTopic::recordRange:
       return page("RECORD RANGE",
@@ -363,11 +375,12 @@ HelpPage helpPage(HelpTopic topic) {
                     "ENTER ALONE OR 0 AT THE FIRST GOES BACK."},
                    kFieldKeys});
     case HelpTopic::printIdCodes:
-      return page("PRINT ID CODES",
-                  {{"Y PRINTS EACH RECORD'S ID CODE; N LEAVES THEM OUT."}, kYesNoKeys});
+      return page("PRINT ID CODES", {{"Y PRINTS EACH RECORD'S ID CODE; N LEAVES THEM OUT.",
+                                      "ESC OR SPACE PRINTS NOTHING."},
+                                     kYesNoKeys});
     case HelpTopic::printerType:
       return page("PRINTER TYPE", {{"D FOR A DOT MATRIX PRINTER, L FOR A LASER PRINTER.",
-                                    "ENTER TAKES THE ONE SHOWN."}});
+                                    "ENTER TAKES THE ONE SHOWN. ESC OR SPACE PRINTS NOTHING."}});
     case HelpTopic::labelsAcross:
       return page("LABELS ACROSS PAGE",
                   {{"HOW MANY LABELS STAND SIDE BY SIDE ON THE LABEL SHEET, 1 TO 5.",

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "datafile/list_file.h"
+#include "present/record_format.h"
 #include "record/field_forms.h"
+#include "record/names.h"
 #include "record/places.h"
 #include "record/telephone.h"
+#include "support/pld_fixture.h"
 
 namespace pelidor::help {
 namespace {
@@ -81,6 +86,56 @@ TEST(HelpTexts, ExamplesCarryTheRulesVerdicts) {
             std::string::npos);
   EXPECT_NE(lineWith(helpPage(HelpTopic::formName), "  Mary Van*Buren").find("LAST NAME Van Buren"),
             std::string::npos);
+}
+
+std::string pageText(HelpTopic topic) {
+  std::string all;
+  for (const std::string& line : helpPage(topic).lines) all += line + "\n";
+  return all;
+}
+
+// What a page says of its keys and of Enter on an empty answer is what the question does.
+TEST(HelpTexts, PagesSayWhatTheQuestionDoes) {
+  const struct {
+    HelpTopic topic;
+    std::string_view says;
+    std::string_view never;
+  } cases[] = {
+      {HelpTopic::mainMenu, "F1 THIS HELP", "ESC"},
+      {HelpTopic::defaultState, "ENTER ON A BLANK FIELD LEAVES IT BLANK",
+       "DEFAULT STATE/PROVINCE,"},
+      {HelpTopic::formState, "ENTER ON AN EMPTY FIELD TAKES THE DEFAULT\nSTATE/PROVINCE",
+       "LEAVES IT BLANK"},
+      {HelpTopic::formState, "ENTER ON AN UNTOUCHED FIELD KEEPS IT", "LEAVES IT BLANK"},
+      {HelpTopic::recordNumber, "TO THE FOOTER, WHERE ENTER RETURNS TO THE MAIN MENU",
+       "ALONE RETURNS"},
+      {HelpTopic::printIdCodes, "ESC OR SPACE PRINTS NOTHING", "ESC LEAVES"},
+      {HelpTopic::printerType, "ESC OR SPACE PRINTS NOTHING", "ESC LEAVES"},
+      {HelpTopic::labelsAcross, "SPACE OR 0 PRINTS NOTHING", "ESC"},
+      {HelpTopic::labelLength, "ESC OR SPACE PRINTS NOTHING", "ESC LEAVES"},
+      {HelpTopic::searchKey, "LAST NAME FIRST", "READING ORDER"},
+  };
+  for (const auto& c : cases) {
+    std::string text = pageText(c.topic);
+    SCOPED_TRACE(text);
+    EXPECT_NE(text.find(c.says), std::string::npos) << c.says;
+    EXPECT_EQ(text.find(c.never), std::string::npos) << c.never;
+  }
+}
+
+// The search key page shows a name as the name search reads it: the name line of the lists.
+TEST(HelpTexts, TheSearchKeyPageShowsTheNameLine) {
+  record::Verdict stored = record::checkPersonalName("DR. JOHN A. SMITH");
+  ASSERT_TRUE(stored.accepted());
+  testing::FixtureEntry entry;
+  entry.name = stored.value;
+  std::string bytes = testing::entryBytes(entry);
+  datafile::Record record{};
+  std::copy_n(bytes.begin(), record.size(), record.begin());
+  std::string nameLine = present::formatNameLine(record);
+  nameLine.erase(nameLine.find_last_not_of(' ') + 1);
+  EXPECT_EQ(nameLine, "SMITH, JOHN A. DR.");
+  EXPECT_NE(pageText(HelpTopic::searchKey).find(nameLine + "\n"), std::string::npos);
 }
 
 TEST(HelpTexts, TheNameFieldTellsItsKeys) {
