@@ -230,58 +230,19 @@ HelpPage helpPage(HelpTopic topic) {
     case HelpTopic::footer:
       return page("WHAT NEXT", {{"THE LETTER SHOWN AT THE RIGHT RUNS THE COMMAND AGAIN;",
                                  "ENTER GOES BACK TO THE MAIN MENU."}});
-    case HelpTopic::addRecords:
-      return page("ADD RECORDS",
-                  {{"FIRST THE DEFAULT DATA: A CITY, STATE/PROVINCE, POSTAL CODE, AREA CODE",
-                    "AND ID CODE THAT A NEW RECORD TAKES WHEN ITS FIELD IS LEFT EMPTY.",
-                    "THEN ONE FORM PER RECORD; AFTER EACH, ENTER ADDS IT, C CORRECTS IT",
-                    "AND S STOPS WITHOUT IT. AN EMPTY NAME ENDS THE RUN."}});
-    case HelpTopic::changeRecords:
-      return page("CHANGE RECORDS",
-                  {{"TYPE THE NUMBER OF THE RECORD (DISPLAY RECORDS SHOWS THE NUMBERS).",
-                    "THE FORM SHOWS IT; TYPE OVER A FIELD TO CHANGE IT, OR PRESS ENTER TO",
-                    "KEEP IT. ESC ABORTS THE CHANGE."}});
-    case HelpTopic::deleteRecords:
-      return page("DELETE RECORDS",
-                  {{"TYPE THE NUMBER OF THE RECORD; IT IS SHOWN, AND Y DELETES IT.",
-                    "A DELETED RECORD IS MARKED; SORT RECORDS REMOVES IT FROM THE FILE."}});
-    case HelpTopic::sortRecords:
-      return page("SORT RECORDS",
-                  {{"SORTS THE SELECTED FILE BY ONE FIELD AND REMOVES DELETED RECORDS.",
-                    "ESC DURING THE SORT ABORTS IT AND LEAVES THE FILE AS IT WAS."}});
     case HelpTopic::searchRecords:
       return page("SEARCH RECORDS",
                   {{"CHOOSE A FIELD, TYPE A PIECE OF IT, AND THE RECORDS HOLDING IT ARE",
                     "SHOWN A PAGE AT A TIME. ESC STOPS A SEARCH.", "",
                     "AFTER A SEARCH: S SEARCHES AGAIN IN THE SAME FIELD, N IN ANOTHER, C GOES",
                     "ON WITH THE SEARCH WHERE IT STOPPED, ENTER RETURNS TO THE MAIN MENU."}});
-    case HelpTopic::displayRecords:
-      return page("DISPLAY RECORDS",
-                  {{"SHOWS A RANGE OF RECORDS ON THE SCREEN, A PAGE AT A TIME: ANY KEY SHOWS",
-                    "THE NEXT PAGE, ESC STOPS."}});
-    case HelpTopic::printLists:
-      return page("PRINT RECORD LISTS",
-                  {{"PRINTS A RANGE OF RECORDS AS A LIST, TITLED WITH THE FILE'S DESCRIPTION,",
-                    "TO THE PRINTER OR THE PRINTER FILE CHOSEN WITH --printer (A PDF AS WELL).",
-                    "ESC DURING THE PRINT RUN STOPS IT."}});
-    case HelpTopic::printLabels:
-      return page("PRINT MAILING LABELS",
-                  {{"PRINTS A RANGE OF RECORDS AS MAILING LABELS TO THE PRINTER",
-                    "OR THE PRINTER FILE CHOSEN WITH --printer (A PDF AS WELL).",
-                    "ESC DURING THE PRINT RUN STOPS IT."}});
-    case HelpTopic::selectFiles:
-      return page("SELECT FILES",
-                  {{"CHOOSES THE DATA FILE THE RECORD OPTIONS WORK ON. A NAME THAT IS NOT ON",
-                    "THE DISK MAKES A NEW, EMPTY FILE; IT IS KEPT ONCE A RECORD IS ADDED.",
-                    "ESC AT THE NAME LISTS THE DATA FILES OF A DRIVE."}});
-    case HelpTopic::manageFiles:
-      return page("MANAGE FILES",
-                  {{"RENAMES, COPIES, DELETES OR MERGES DATA FILES. MERGE ADDS THE RECORDS OF",
-                    "ONE FILE TO THE END OF ANOTHER. ESC STEPS BACK; THE FILE SELECTED IN THE",
-                    "MAIN MENU IS NEVER CHANGED WITHOUT A QUESTION."}});
     case HelpTopic::defaultCity:
       return page("DEFAULT CITY",
-                  {{"THE CITY A NEW RECORD TAKES WHEN ITS CITY FIELD IS LEFT EMPTY.",
+                  {{"ADD RECORDS ASKS FIRST FOR THE DEFAULT DATA: A CITY, STATE/PROVINCE, POSTAL",
+                    "CODE, AREA CODE AND ID CODE THAT A NEW RECORD TAKES WHEN ITS FIELD IS LEFT",
+                    "EMPTY. THEN ONE FORM PER RECORD; AFTER EACH, ENTER ADDS IT, C CORRECTS IT",
+                    "AND S STOPS WITHOUT IT. AN EMPTY NAME ENDS THE RUN."},
+                   {"THE CITY A NEW RECORD TAKES WHEN ITS CITY FIELD IS LEFT EMPTY.",
                     "ENTER ON A BLANK FIELD GIVES NO DEFAULT."},
                    kFieldKeys});
     case HelpTopic::defaultState:
@@ -338,14 +299,23 @@ HelpPage helpPage(HelpTopic topic) {
                   {{"THE NUMBER OF THE RECORD, 1 TO THE LAST; DISPLAY RECORDS AND SEARCH",
                     "RECORDS SHOW THE NUMBERS. ENTER ALONE, 0 OR ESC TAKES NO RECORD AND GOES",
                     "TO THE FOOTER, WHERE ENTER RETURNS TO THE MAIN MENU."},
+                   {"CHANGE RECORDS: THE FORM SHOWS THE RECORD; TYPE OVER A FIELD TO CHANGE IT,",
+                    "OR PRESS ENTER TO KEEP IT. ESC ABORTS THE CHANGE.",
+                    "DELETE RECORDS: THE FORM SHOWS THE RECORD; Y AT DELETE ABOVE RECORD? AND",
+                    "Y AGAIN AT CONTINUE? DELETE IT. A DELETED RECORD IS MARKED; SORT RECORDS",
+                    "REMOVES IT FROM THE FILE."},
                    kFieldKeys});
     case HelpTopic::confirmRecord:
       return page("ARE YOU SURE?", {{"Y DOES IT; N, ENTER OR ESC LEAVES THE RECORD AS IT WAS."}});
     case HelpTopic::sortOrder:
-      return page("SORT ORDER", {{"THE NUMBER OF THE FIELD TO SORT BY. 1 SORTS ALL NAMES TOGETHER,",
-                                  "PERSONAL ONES BY LAST NAME; 2 PUTS BUSINESS NAMES FIRST.",
-                                  "ENTER ALONE, 0 OR ESC RETURNS WITHOUT SORTING."},
-                                 kFieldKeys});
+      return page("SORT ORDER",
+                  {{"SORTS THE SELECTED FILE BY ONE FIELD AND REMOVES DELETED RECORDS.",
+                    "ESC DURING THE SORT STOPS IT: THE RECORDS STAY WHERE THE SORT HAS",
+                    "MOVED THEM SO FAR, AND THE FILE IS MARKED UNSORTED."},
+                   {"THE NUMBER OF THE FIELD TO SORT BY. 1 SORTS ALL NAMES TOGETHER,",
+                    "PERSONAL ONES BY LAST NAME; 2 PUTS BUSINESS NAMES FIRST.",
+                    "ENTER ALONE, 0 OR ESC RETURNS WITHOUT SORTING."},
+                   kFieldKeys});
     case HelpTopic::sortCapitals:
       return page("UPPERCASE",
                   {{"Y SORTS SMALL AND CAPITAL LETTERS ALIKE (SMITH BESIDE Smith); N SORTS",
@@ -354,7 +324,8 @@ HelpPage helpPage(HelpTopic topic) {
     case HelpTopic::searchMode:
       return page("SEARCH FIELD",
                   {{"THE NUMBER OF THE FIELD TO SEARCH. ENTER ALONE, 0 OR ESC RETURNS TO THE",
-                    "MAIN MENU."},
+                    "MAIN MENU. THEN A PIECE OF THE FIELD IS TYPED, AND THE RECORDS HOLDING IT",
+                    "ARE SHOWN A PAGE AT A TIME."},
                    kFieldKeys});
     case HelpTopic::searchOptions:
       return page("SEARCH OPTIONS",
@@ -373,6 +344,11 @@ HelpPage helpPage(HelpTopic topic) {
                   {{"THE FIRST AND THE LAST RECORD NUMBER. ENTER ALONE AT THE LAST TAKES THE",
                     "FIRST RECORD ONLY; A LAST BEYOND THE FILE TAKES THE END OF THE FILE.",
                     "ENTER ALONE OR 0 AT THE FIRST GOES BACK."},
+                   {"DISPLAY RECORDS SHOWS THE RANGE ON THE SCREEN, A PAGE AT A TIME: ANY KEY",
+                    "SHOWS THE NEXT PAGE, ESC STOPS.",
+                    "PRINT RECORD LISTS PRINTS IT AS A LIST, TITLED WITH THE FILE'S DESCRIPTION;",
+                    "PRINT MAILING LABELS AS LABELS. BOTH PRINT TO THE PRINTER OR THE PRINTER",
+                    "FILE CHOSEN WITH --printer (A PDF AS WELL). ESC DURING THE RUN STOPS IT."},
                    kFieldKeys});
     case HelpTopic::printIdCodes:
       return page("PRINT ID CODES", {{"Y PRINTS EACH RECORD'S ID CODE; N LEAVES THEM OUT.",
@@ -402,11 +378,14 @@ HelpPage helpPage(HelpTopic topic) {
                     "PRINTER, OR WHERE --printer SENDS THE PRINTOUT, AND PRINT AGAIN.", "",
                     "AFTER THIS HELP, ANY KEY RETURNS TO THE MAIN MENU."}});
     case HelpTopic::fileName:
-      return page("DATA FILE NAME",
-                  {{"UP TO 8 CHARACTERS, BEGINNING WITH A LETTER, WITHOUT SPACES OR",
-                    "* + = / . , ; : - ? \" [ ]. THE FILE IS NAME.PLD ON THE DRIVE.",
-                    "A NEW NAME MAKES A NEW FILE. ESC LISTS THE DATA FILES OF A DRIVE."},
-                   kFieldKeys});
+      return page(
+          "DATA FILE NAME",
+          {{"SELECT FILES CHOOSES THE DATA FILE THE RECORD OPTIONS WORK ON. A NAME THAT",
+            "IS NOT ON THE DISK MAKES A NEW, EMPTY FILE; IT IS KEPT ONCE A RECORD IS", "ADDED."},
+           {"UP TO 8 CHARACTERS, BEGINNING WITH A LETTER, WITHOUT SPACES OR",
+            "* + = / . , ; : - ? \" [ ]. THE FILE IS NAME.PLD ON THE DRIVE.",
+            "A NEW NAME MAKES A NEW FILE. ESC LISTS THE DATA FILES OF A DRIVE."},
+           kFieldKeys});
     case HelpTopic::fileDrive:
       return page("DRIVE",
                   {{"THE LETTER OF THE DRIVE, A TO J; ENTER TAKES THE ONE SHOWN. EACH DRIVE IS",
@@ -420,7 +399,10 @@ HelpPage helpPage(HelpTopic topic) {
     case HelpTopic::manageOption:
       return page("MANAGE FILES",
                   {{"1 RENAMES A DATA FILE, 2 COPIES IT, 3 DELETES IT, 4 MERGES ITS RECORDS",
-                    "INTO ANOTHER FILE. ENTER ALONE OR ESC RETURNS TO THE MAIN MENU."},
+                    "INTO THE END OF ANOTHER FILE. ENTER ALONE RETURNS TO THE MAIN MENU; AFTER",
+                    "ESC, ENTER RETURNS AND C SHOWS THE MENU AGAIN.",
+                    "ESC IN A STEP GOES BACK. AFTER ANY OF THEM, DONE OR NOT, NO FILE IS",
+                    "SELECTED: SELECT ONE AGAIN WITH 9 IN THE MAIN MENU."},
                    kFieldKeys});
     case HelpTopic::manageSource:
       return page("FILE TO USE",

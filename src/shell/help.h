@@ -9,24 +9,14 @@ namespace pelidor::shell {
 
 struct Program;
 
-// Where the user stands. Each question sets its topic before it reads the answer; a screen
-// that sets none shows the help of the main-menu option it belongs to.
+// Where the user stands. Each question sets its topic before it reads the answer; the first
+// question of each main-menu option tells the option as a whole as well.
 enum class HelpTopic {
   none,  // no help here: F1 is an ordinary key
   title,
   mainMenu,
-  footer,  // run again or return to the main menu
-  // The main-menu options as a whole.
-  addRecords,
-  changeRecords,
-  deleteRecords,
-  sortRecords,
-  searchRecords,
-  displayRecords,
-  printLists,
-  printLabels,
-  selectFiles,
-  manageFiles,
+  footer,         // run again or return to the main menu
+  searchRecords,  // the footer after a search
   // ADD RECORDS: the default data.
   defaultCity,
   defaultState,

@@ -99,7 +99,7 @@ TEST(HelpTexts, PagesSayWhatTheQuestionDoes) {
   const struct {
     HelpTopic topic;
     std::string_view says;
-    std::string_view never;
+    std::string_view never;  // empty: nothing to rule out
   } cases[] = {
       {HelpTopic::mainMenu, "F1 THIS HELP", "ESC"},
       {HelpTopic::defaultState, "ENTER ON A BLANK FIELD LEAVES IT BLANK",
@@ -114,12 +114,25 @@ TEST(HelpTexts, PagesSayWhatTheQuestionDoes) {
       {HelpTopic::labelsAcross, "SPACE OR 0 PRINTS NOTHING", "ESC"},
       {HelpTopic::labelLength, "ESC OR SPACE PRINTS NOTHING", "ESC LEAVES"},
       {HelpTopic::searchKey, "LAST NAME FIRST", "READING ORDER"},
+      // The first question of each main-menu option tells the option as well.
+      {HelpTopic::defaultCity, "ADD RECORDS ASKS FIRST FOR THE DEFAULT DATA", "ESC STOPS"},
+      {HelpTopic::recordNumber, "CHANGE RECORDS: THE FORM SHOWS THE RECORD", "Y DELETES IT"},
+      {HelpTopic::recordNumber, "Y AT DELETE ABOVE RECORD? AND\nY AGAIN AT CONTINUE? DELETE IT",
+       "Y DELETES IT"},
+      {HelpTopic::sortOrder, "THE FILE IS MARKED UNSORTED", "AS IT WAS"},
+      {HelpTopic::searchMode, "SHOWN A PAGE AT A TIME", "READING ORDER"},
+      {HelpTopic::recordRange, "DISPLAY RECORDS SHOWS THE RANGE", ""},
+      {HelpTopic::recordRange, "PRINT MAILING LABELS AS LABELS", ""},
+      {HelpTopic::fileName, "SELECT FILES CHOOSES THE DATA FILE", "NEVER CHANGED"},
+      {HelpTopic::manageOption, "DONE OR NOT, NO FILE IS\nSELECTED", "NEVER CHANGED"},
   };
   for (const auto& c : cases) {
     std::string text = pageText(c.topic);
     SCOPED_TRACE(text);
     EXPECT_NE(text.find(c.says), std::string::npos) << c.says;
-    EXPECT_EQ(text.find(c.never), std::string::npos) << c.never;
+    if (!c.never.empty()) {
+      EXPECT_EQ(text.find(c.never), std::string::npos) << c.never;
+    }
   }
 }
 
