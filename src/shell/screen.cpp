@@ -67,6 +67,10 @@ void clearRow(Program& p, int row, End end) {
   printText(p, blankLine, end);
 }
 
+void clearRows(Program& p, int first, int last) {
+  for (int row = first; row <= last; ++row) clearRow(p, row);
+}
+
 void pause(Program& p, int ms) {
   show(p);
   p.platform.clock->sleepMs(ms);

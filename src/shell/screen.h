@@ -55,6 +55,9 @@ using platform::numberText;
 // end of the row (join), on column 1 of the next row (newline) or at the next row's second
 // print zone (zone).
 void clearRow(Program& p, int row, End end = join);
+// Blanks rows `first` to `last` as clearRow does; the print position is left at the end of
+// `last` (join).
+void clearRows(Program& p, int first, int last);
 
 inline constexpr bool shown = true;
 inline constexpr bool hidden = false;

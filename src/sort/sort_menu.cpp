@@ -71,10 +71,6 @@ char askCapitals(Program& p) {
   return answerOneKey(p, 14, 58, 'N', "YN", "\x1b ").value_or(0);
 }
 
-void clearRows(Program& p, int first, int last) {
-  for (int row = first; row <= last; ++row) clearRow(p, row);
-}
-
 void showStarting(Program& p, int entries) {
   locate(p, 16, 29);
   setColour(p, kYellow);
