@@ -54,20 +54,28 @@ TEST(HelpTexts, FieldPagesSayTheRulesForm) {
   }
 }
 
-// Each example is shown with the verdict its rule gives today.
+// Each example is shown with the verdict its rule gives, checked against the rule and against
+// the text written out here, so a rule that changes its verdict shows up too.
 TEST(HelpTexts, ExamplesCarryTheRulesVerdicts) {
   const struct {
     HelpTopic topic;
     std::string_view typed;
     record::Verdict verdict;
+    std::string_view told;  // what the page says of it
   } cases[] = {
-      {HelpTopic::formTelephone, "5557890", record::checkTelephone("5557890")},
-      {HelpTopic::formTelephone, "55512", record::checkTelephone("55512")},
-      {HelpTopic::formTelephone, "(212) 555-7890", record::checkTelephone("(212) 555-7890")},
-      {HelpTopic::formState, "XX", record::checkStateCode("XX")},
-      {HelpTopic::formState, "qc", record::checkStateCode("qc")},
-      {HelpTopic::formPostalCode, "12345 ", record::checkPostalCode("12345", "NY")},
-      {HelpTopic::formPostalCode, "A1A 1A1", record::checkPostalCode("A1A 1A1", "ON")},
+      {HelpTopic::formTelephone, "5557890", record::checkTelephone("5557890"),
+       "TAKEN, STORED AS 5557890"},
+      {HelpTopic::formTelephone, "55512", record::checkTelephone("55512"),
+       "REFUSED: WRONG NUMBER OF DIGITS"},
+      {HelpTopic::formTelephone, "(212) 555-7890", record::checkTelephone("(212) 555-7890"),
+       "TAKEN, STORED AS 2125557890"},
+      {HelpTopic::formState, "XX", record::checkStateCode("XX"),
+       "REFUSED: NOT A STATE OR PROVINCE CODE"},
+      {HelpTopic::formState, "qc", record::checkStateCode("qc"), "TAKEN, STORED AS QC"},
+      {HelpTopic::formPostalCode, "12345 ", record::checkPostalCode("12345", "NY"),
+       "TAKEN, STORED AS 12345"},
+      {HelpTopic::formPostalCode, "A1A 1A1", record::checkPostalCode("A1A 1A1", "ON"),
+       "TAKEN, STORED AS A1A1A1"},
   };
   for (const auto& c : cases) {
     std::string line = lineWith(helpPage(c.topic), "  " + std::string(c.typed));
@@ -77,8 +85,13 @@ TEST(HelpTexts, ExamplesCarryTheRulesVerdicts) {
     } else {
       EXPECT_NE(line.find("REFUSED: "), std::string::npos);
     }
+    EXPECT_TRUE(line.ends_with(c.told)) << c.told;
   }
   // Fixed points of the rules, whatever else they take.
+  EXPECT_EQ(lineWith(helpPage(HelpTopic::formPostalCode), "  12345-6789"),
+            "  12345-6789                TAKEN, STORED AS 123456789");
+  EXPECT_EQ(lineWith(helpPage(HelpTopic::formTelephone), "  +1 212 555 7890"),
+            "  +1 212 555 7890           TAKEN, STORED AS 2125557890");
   EXPECT_NE(lineWith(helpPage(HelpTopic::formTelephone), "  55512 ").find("REFUSED"),
             std::string::npos);
   EXPECT_NE(lineWith(helpPage(HelpTopic::formState), "  XX ").find("REFUSED"), std::string::npos);
