@@ -28,6 +28,11 @@ const Lines kFieldKeys = {
     "KEYS:  ENTER ENDS THE ANSWER    BACKSPACE RUBS OUT THE LAST CHARACTER",
     "       ESC LEAVES THE QUESTION  F1 THIS HELP",
 };
+// The keys of the main menu's option field, where Esc is refused.
+const Lines kMenuKeys = {
+    "KEYS:  ENTER ENDS THE ANSWER    BACKSPACE RUBS OUT THE LAST CHARACTER",
+    "       F1 THIS HELP",
+};
 // The keys of a field of the entry form.
 const Lines kFormKeys = {
     "KEYS:  ENTER ENDS THE FIELD     BACKSPACE RUBS OUT THE LAST CHARACTER",
@@ -128,13 +133,14 @@ std::vector<Example> digitExamples(std::initializer_list<std::string_view> answe
   return out;
 }
 
-HelpPage statePage(std::string title, const Lines& keys) {
+// `blank` tells what Enter on an empty field does there.
+HelpPage statePage(std::string title, const Lines& blank, const Lines& keys) {
+  Lines more = {"THE 50 STATES, DC AND THE TERRITORIES (PR, GU, VI ...), THE ARMED FORCES",
+                "AA AE AP, AND THE CANADIAN PROVINCES AND TERRITORIES: AB BC MB NB NL NF",
+                "LB NS NT NU ON PE QC PQ SK YT."};
+  more.insert(more.end(), blank.begin(), blank.end());
   return fieldPage(std::move(title), record::FormField::state,
-                   stateExamples({"NY", "qc", "PQ", "ON", "AE", "XX"}),
-                   {"THE 50 STATES, DC AND THE TERRITORIES (PR, GU, VI ...), THE ARMED FORCES",
-                    "AA AE AP, AND THE CANADIAN PROVINCES AND TERRITORIES: AB BC MB NB NL NF",
-                    "LB NS NT NU ON PE QC PQ SK YT. ENTER ON A BLANK FIELD LEAVES IT BLANK."},
-                   keys);
+                   stateExamples({"NY", "qc", "PQ", "ON", "AE", "XX"}), more, keys);
 }
 
 HelpPage postalPage(std::string title, const Lines& keys) {
@@ -220,66 +226,28 @@ HelpPage helpPage(HelpTopic topic) {
                     "10 MANAGE  FILES: RENAME, COPY, DELETE, MERGE", "11 EXIT    PELIDOR", "",
                     "OPTIONS 1 TO 8 WORK ON THE SELECTED FILE, NAMED AT THE TOP LEFT; SELECT",
                     "ONE WITH 9 FIRST. ENTER ALONE SELECTS FILES WHEN NONE IS SELECTED."},
-                   kFieldKeys});
+                   kMenuKeys});
     case HelpTopic::footer:
       return page("WHAT NEXT", {{"THE LETTER SHOWN AT THE RIGHT RUNS THE COMMAND AGAIN;",
                                  "ENTER GOES BACK TO THE MAIN MENU."}});
-    case HelpTopic::addRecords:
-      return page("ADD RECORDS",
-                  {{"FIRST THE DEFAULT DATA: A CITY, STATE/PROVINCE, POSTAL CODE, AREA CODE",
-                    "AND ID CODE THAT A NEW RECORD TAKES WHEN ITS FIELD IS LEFT EMPTY.",
-                    "THEN ONE FORM PER RECORD; AFTER EACH, ENTER ADDS IT, C CORRECTS IT",
-                    "AND S STOPS WITHOUT IT. AN EMPTY NAME ENDS THE RUN."}});
-    case HelpTopic::changeRecords:
-      return page("CHANGE RECORDS",
-                  {{"TYPE THE NUMBER OF THE RECORD (DISPLAY RECORDS SHOWS THE NUMBERS).",
-                    "THE FORM SHOWS IT; TYPE OVER A FIELD TO CHANGE IT, OR PRESS ENTER TO",
-                    "KEEP IT. ESC ABORTS THE CHANGE."}});
-    case HelpTopic::deleteRecords:
-      return page("DELETE RECORDS",
-                  {{"TYPE THE NUMBER OF THE RECORD; IT IS SHOWN, AND Y DELETES IT.",
-                    "A DELETED RECORD IS MARKED; SORT RECORDS REMOVES IT FROM THE FILE."}});
-    case HelpTopic::sortRecords:
-      return page("SORT RECORDS",
-                  {{"SORTS THE SELECTED FILE BY ONE FIELD AND REMOVES DELETED RECORDS.",
-                    "ESC DURING THE SORT ABORTS IT AND LEAVES THE FILE AS IT WAS."}});
     case HelpTopic::searchRecords:
       return page("SEARCH RECORDS",
                   {{"CHOOSE A FIELD, TYPE A PIECE OF IT, AND THE RECORDS HOLDING IT ARE",
                     "SHOWN A PAGE AT A TIME. ESC STOPS A SEARCH.", "",
                     "AFTER A SEARCH: S SEARCHES AGAIN IN THE SAME FIELD, N IN ANOTHER, C GOES",
                     "ON WITH THE SEARCH WHERE IT STOPPED, ENTER RETURNS TO THE MAIN MENU."}});
-    case HelpTopic::displayRecords:
-      return page("DISPLAY RECORDS",
-                  {{"SHOWS A RANGE OF RECORDS ON THE SCREEN, A PAGE AT A TIME: ANY KEY SHOWS",
-                    "THE NEXT PAGE, ESC STOPS."}});
-    case HelpTopic::printLists:
-      return page("PRINT RECORD LISTS",
-                  {{"PRINTS A RANGE OF RECORDS AS A LIST, TITLED WITH THE FILE'S DESCRIPTION,",
-                    "TO THE PRINTER OR THE PRINTER FILE CHOSEN WITH --printer (A PDF AS WELL).",
-                    "ESC DURING THE PRINT RUN STOPS IT."}});
-    case HelpTopic::printLabels:
-      return page("PRINT MAILING LABELS",
-                  {{"PRINTS A RANGE OF RECORDS AS MAILING LABELS TO THE PRINTER",
-                    "OR THE PRINTER FILE CHOSEN WITH --printer (A PDF AS WELL).",
-                    "ESC DURING THE PRINT RUN STOPS IT."}});
-    case HelpTopic::selectFiles:
-      return page("SELECT FILES",
-                  {{"CHOOSES THE DATA FILE THE RECORD OPTIONS WORK ON. A NAME THAT IS NOT ON",
-                    "THE DISK MAKES A NEW, EMPTY FILE; IT IS KEPT ONCE A RECORD IS ADDED.",
-                    "ESC AT THE NAME LISTS THE DATA FILES OF A DRIVE."}});
-    case HelpTopic::manageFiles:
-      return page("MANAGE FILES",
-                  {{"RENAMES, COPIES, DELETES OR MERGES DATA FILES. MERGE ADDS THE RECORDS OF",
-                    "ONE FILE TO THE END OF ANOTHER. ESC STEPS BACK; THE FILE SELECTED IN THE",
-                    "MAIN MENU IS NEVER CHANGED WITHOUT A QUESTION."}});
     case HelpTopic::defaultCity:
       return page("DEFAULT CITY",
-                  {{"THE CITY A NEW RECORD TAKES WHEN ITS CITY FIELD IS LEFT EMPTY.",
+                  {{"ADD RECORDS ASKS FIRST FOR THE DEFAULT DATA: A CITY, STATE/PROVINCE, POSTAL",
+                    "CODE, AREA CODE AND ID CODE THAT A NEW RECORD TAKES WHEN ITS FIELD IS LEFT",
+                    "EMPTY. THEN ONE FORM PER RECORD; AFTER EACH, ENTER ADDS IT, C CORRECTS IT",
+                    "AND S STOPS WITHOUT IT. AN EMPTY NAME ENDS THE RUN."},
+                   {"THE CITY A NEW RECORD TAKES WHEN ITS CITY FIELD IS LEFT EMPTY.",
                     "ENTER ON A BLANK FIELD GIVES NO DEFAULT."},
                    kFieldKeys});
     case HelpTopic::defaultState:
-      return statePage("DEFAULT STATE/PROVINCE", kFieldKeys);
+      return statePage("DEFAULT STATE/PROVINCE", {"ENTER ON A BLANK FIELD LEAVES IT BLANK."},
+                       kFieldKeys);
     case HelpTopic::defaultPostalCode:
       return postalPage("DEFAULT POSTAL CODE", kFieldKeys);
     case HelpTopic::defaultAreaCode:
@@ -306,7 +274,10 @@ HelpPage helpPage(HelpTopic topic) {
                     "DEFAULT CITY, SHOWN IN YELLOW."},
                    kFormKeys});
     case HelpTopic::formState:
-      return statePage("STATE/PROVINCE", kFormKeys);
+      return statePage("STATE/PROVINCE",
+                       {"IN ADD RECORDS, ENTER ON AN EMPTY FIELD TAKES THE DEFAULT",
+                        "STATE/PROVINCE, SHOWN IN YELLOW."},
+                       kFormKeys);
     case HelpTopic::formPostalCode:
       return postalPage("POSTAL CODE", kFormKeys);
     case HelpTopic::formTelephone:
@@ -326,15 +297,25 @@ HelpPage helpPage(HelpTopic topic) {
     case HelpTopic::recordNumber:
       return page("RECORD NUMBER",
                   {{"THE NUMBER OF THE RECORD, 1 TO THE LAST; DISPLAY RECORDS AND SEARCH",
-                    "RECORDS SHOW THE NUMBERS. ENTER ALONE RETURNS TO THE MAIN MENU."},
+                    "RECORDS SHOW THE NUMBERS. ENTER ALONE, 0 OR ESC TAKES NO RECORD AND GOES",
+                    "TO THE FOOTER, WHERE ENTER RETURNS TO THE MAIN MENU."},
+                   {"CHANGE RECORDS: THE FORM SHOWS THE RECORD; TYPE OVER A FIELD TO CHANGE IT,",
+                    "OR PRESS ENTER TO KEEP IT. ESC ABORTS THE CHANGE.",
+                    "DELETE RECORDS: THE FORM SHOWS THE RECORD; Y AT DELETE ABOVE RECORD? AND",
+                    "Y AGAIN AT CONTINUE? DELETE IT. A DELETED RECORD IS MARKED; SORT RECORDS",
+                    "REMOVES IT FROM THE FILE."},
                    kFieldKeys});
     case HelpTopic::confirmRecord:
       return page("ARE YOU SURE?", {{"Y DOES IT; N, ENTER OR ESC LEAVES THE RECORD AS IT WAS."}});
     case HelpTopic::sortOrder:
-      return page("SORT ORDER", {{"THE NUMBER OF THE FIELD TO SORT BY. 1 SORTS ALL NAMES TOGETHER,",
-                                  "PERSONAL ONES BY LAST NAME; 2 PUTS BUSINESS NAMES FIRST.",
-                                  "ENTER ALONE, 0 OR ESC RETURNS WITHOUT SORTING."},
-                                 kFieldKeys});
+      return page("SORT ORDER",
+                  {{"SORTS THE SELECTED FILE BY ONE FIELD AND REMOVES DELETED RECORDS.",
+                    "ESC DURING THE SORT STOPS IT: THE RECORDS STAY WHERE THE SORT HAS",
+                    "MOVED THEM SO FAR, AND THE FILE IS MARKED UNSORTED."},
+                   {"THE NUMBER OF THE FIELD TO SORT BY. 1 SORTS ALL NAMES TOGETHER,",
+                    "PERSONAL ONES BY LAST NAME; 2 PUTS BUSINESS NAMES FIRST.",
+                    "ENTER ALONE, 0 OR ESC RETURNS WITHOUT SORTING."},
+                   kFieldKeys});
     case HelpTopic::sortCapitals:
       return page("UPPERCASE",
                   {{"Y SORTS SMALL AND CAPITAL LETTERS ALIKE (SMITH BESIDE Smith); N SORTS",
@@ -343,7 +324,8 @@ HelpPage helpPage(HelpTopic topic) {
     case HelpTopic::searchMode:
       return page("SEARCH FIELD",
                   {{"THE NUMBER OF THE FIELD TO SEARCH. ENTER ALONE, 0 OR ESC RETURNS TO THE",
-                    "MAIN MENU."},
+                    "MAIN MENU. THEN A PIECE OF THE FIELD IS TYPED, AND THE RECORDS HOLDING IT",
+                    "ARE SHOWN A PAGE AT A TIME."},
                    kFieldKeys});
     case HelpTopic::searchOptions:
       return page("SEARCH OPTIONS",
@@ -353,30 +335,57 @@ HelpPage helpPage(HelpTopic topic) {
                    kYesNoKeys});
     case HelpTopic::searchKey:
       return page("SEARCH KEY",
-                  {{"A PIECE OF THE FIELD: SMI FINDS SMITH AND BLACKSMITH. A NAME IS SEARCHED",
-                    "IN READING ORDER. ENTER ALONE OR ESC ENDS THE SEARCH."},
+                  {{"A PIECE OF THE FIELD: SMI FINDS SMITH AND BLACKSMITH. A PERSONAL NAME IS",
+                    "SEARCHED AS LISTED, LAST NAME FIRST: SMITH, JOHN A. DR.",
+                    "ENTER ALONE OR ESC ENDS THE SEARCH."},
                    kFieldKeys});
     case HelpTopic::recordRange:
       return page("RECORD RANGE",
                   {{"THE FIRST AND THE LAST RECORD NUMBER. ENTER ALONE AT THE LAST TAKES THE",
                     "FIRST RECORD ONLY; A LAST BEYOND THE FILE TAKES THE END OF THE FILE.",
                     "ENTER ALONE OR 0 AT THE FIRST GOES BACK."},
+                   {"DISPLAY RECORDS SHOWS THE RANGE ON THE SCREEN, A PAGE AT A TIME: ANY KEY",
+                    "SHOWS THE NEXT PAGE, ESC STOPS.",
+                    "PRINT RECORD LISTS PRINTS IT AS A LIST, TITLED WITH THE FILE'S DESCRIPTION;",
+                    "PRINT MAILING LABELS AS LABELS. BOTH PRINT TO THE PRINTER OR THE PRINTER",
+                    "FILE CHOSEN WITH --printer (A PDF AS WELL). ESC DURING THE RUN STOPS IT."},
                    kFieldKeys});
     case HelpTopic::printIdCodes:
-      return page("PRINT ID CODES",
-                  {{"Y PRINTS EACH RECORD'S ID CODE; N LEAVES THEM OUT."}, kYesNoKeys});
+      return page("PRINT ID CODES", {{"Y PRINTS EACH RECORD'S ID CODE; N LEAVES THEM OUT.",
+                                      "ESC OR SPACE PRINTS NOTHING."},
+                                     kYesNoKeys});
     case HelpTopic::printerType:
       return page("PRINTER TYPE", {{"D FOR A DOT MATRIX PRINTER, L FOR A LASER PRINTER.",
-                                    "ENTER TAKES THE ONE SHOWN."}});
+                                    "ENTER TAKES THE ONE SHOWN. ESC OR SPACE PRINTS NOTHING."}});
+    case HelpTopic::labelsAcross:
+      return page("LABELS ACROSS PAGE",
+                  {{"HOW MANY LABELS STAND SIDE BY SIDE ON THE LABEL SHEET, 1 TO 5.",
+                    "ENTER TAKES THE NUMBER SHOWN (1). SPACE OR 0 PRINTS NOTHING."}});
+    case HelpTopic::labelLength:
+      return page("LENGTH OF LABELS",
+                  {{"THE LENGTH OF ONE LABEL, WHICH SETS HOW FAR APART THE LABELS OF A ROW ARE",
+                    "PRINTED. ONLY THE LENGTHS OF THE PRINTER TYPE CHOSEN ARE OFFERED:",
+                    "  DOT MATRIX  V=2.5\"  S=3\"  M=3.25\"  L=3.5\"  X=4\"",
+                    "  LASER       S=2.63\"  L=4\"",
+                    "ENTER TAKES THE LENGTH SHOWN (L). ESC OR SPACE PRINTS NOTHING."}});
     case HelpTopic::printerReady:
       return page("PRINTER", {{"ENTER STARTS THE PRINT RUN; ESC RETURNS WITHOUT PRINTING.",
                                "ESC DURING THE RUN STOPS IT."}});
+    case HelpTopic::printerFailure:
+      return page("PRINTER FAILURE",
+                  {{"THE PRINTER, THE PRINTER FILE OR THE PRINT COMMAND FAILED FOR THE REASON",
+                    "SHOWN, SO THE PRINT RUN STOPPED AND THE PRINTOUT IS INCOMPLETE. CHECK THE",
+                    "PRINTER, OR WHERE --printer SENDS THE PRINTOUT, AND PRINT AGAIN.", "",
+                    "AFTER THIS HELP, ANY KEY RETURNS TO THE MAIN MENU."}});
     case HelpTopic::fileName:
-      return page("DATA FILE NAME",
-                  {{"UP TO 8 CHARACTERS, BEGINNING WITH A LETTER, WITHOUT SPACES OR",
-                    "* + = / . , ; : - ? \" [ ]. THE FILE IS NAME.PLD ON THE DRIVE.",
-                    "A NEW NAME MAKES A NEW FILE. ESC LISTS THE DATA FILES OF A DRIVE."},
-                   kFieldKeys});
+      return page(
+          "DATA FILE NAME",
+          {{"SELECT FILES CHOOSES THE DATA FILE THE RECORD OPTIONS WORK ON. A NAME THAT",
+            "IS NOT ON THE DISK MAKES A NEW, EMPTY FILE; IT IS KEPT ONCE A RECORD IS", "ADDED."},
+           {"UP TO 8 CHARACTERS, BEGINNING WITH A LETTER, WITHOUT SPACES OR",
+            "* + = / . , ; : - ? \" [ ]. THE FILE IS NAME.PLD ON THE DRIVE.",
+            "A NEW NAME MAKES A NEW FILE. ESC LISTS THE DATA FILES OF A DRIVE."},
+           kFieldKeys});
     case HelpTopic::fileDrive:
       return page("DRIVE",
                   {{"THE LETTER OF THE DRIVE, A TO J; ENTER TAKES THE ONE SHOWN. EACH DRIVE IS",
@@ -390,7 +399,10 @@ HelpPage helpPage(HelpTopic topic) {
     case HelpTopic::manageOption:
       return page("MANAGE FILES",
                   {{"1 RENAMES A DATA FILE, 2 COPIES IT, 3 DELETES IT, 4 MERGES ITS RECORDS",
-                    "INTO ANOTHER FILE. ENTER ALONE OR ESC RETURNS TO THE MAIN MENU."},
+                    "INTO THE END OF ANOTHER FILE. ENTER ALONE RETURNS TO THE MAIN MENU; AFTER",
+                    "ESC, ENTER RETURNS AND C SHOWS THE MENU AGAIN.",
+                    "ESC IN A STEP GOES BACK. AFTER ANY OF THEM, DONE OR NOT, NO FILE IS",
+                    "SELECTED: SELECT ONE AGAIN WITH 9 IN THE MAIN MENU."},
                    kFieldKeys});
     case HelpTopic::manageSource:
       return page("FILE TO USE",

@@ -79,6 +79,7 @@ std::string fileNamePart(const std::string& selected) {
 int askLabelsAcross(Program& p) {
   setColour(p, p.colours.text);
   locate(p, 8, 33);
+  p.helpTopic = shell::HelpTopic::labelsAcross;
   printText(p, "LABELS ACROSS PAGE? (1-5) ", join);
   setColour(p, kYellow);
   printText(p, "1", newline);
@@ -92,6 +93,7 @@ std::optional<char> askLabelLength(Program& p, PrinterType type) {
   std::string offered = laser ? "S=2.63\", L=4\"" : "V=2.5\", S=3\", M=3.25\", L=3.5\", X=4\"";
   setColour(p, p.colours.text);
   locate(p, 12, 1);
+  p.helpTopic = shell::HelpTopic::labelLength;
   printText(p, "LENGTH OF LABELS? (" + offered + ") ", join);
   setColour(p, kYellow);
   printText(p, "L", newline);

@@ -9,31 +9,6 @@ namespace pelidor::print {
 
 using namespace shell;
 
-std::optional<char> answerOneKey(Program& p, int row, int column, char byDefault,
-                                 std::string_view accepted, std::string_view cancelKeys) {
-  for (;;) {
-    locate(p, row, column, shown);
-    std::string key = pollKeyClockRunning(p);
-    if (key.empty()) continue;
-    char answer = 0;
-    if (key == platform::keys::kEnter) {
-      answer = byDefault;
-    } else if (key.size() == 1 && cancelKeys.find(key[0]) != std::string_view::npos) {
-      locate(p, row, column, hidden);
-      printText(p, " ", join);
-      return std::nullopt;
-    } else if (key.size() == 1 && accepted.find(key[0]) != std::string_view::npos) {
-      answer = key[0];
-    } else {
-      continue;
-    }
-    locate(p, row, column, hidden);
-    setColour(p, kLightGrey);
-    printText(p, std::string(1, answer), join);
-    return answer;
-  }
-}
-
 std::optional<char> askIdCodes(Program& p) {
   setColour(p, p.colours.text);
   locate(p, 8, 1);
@@ -114,6 +89,7 @@ void showPrinterFailure(Program& p, const std::string& reason) {
   locate(p, 19, 1);
   printText(p, "Printing stopped; the printout is incomplete.  Press any key for the main menu.",
             newline);
+  p.helpTopic = shell::HelpTopic::printerFailure;
   waitKeyClockRunning(p);
 }
 

@@ -13,13 +13,6 @@ namespace pelidor::print {
 // "D": dot matrix, driven with Epson ESC/P codes; "L": laser, driven with HP PCL sequences.
 enum class PrinterType : char { dotMatrix = 'D', laser = 'L' };
 
-// A one-key question whose prompt and default the caller has printed: the shown cursor waits
-// at (row, column); Enter takes `byDefault`, a key of `accepted` is taken and echoed in colour
-// 7, a key of `cancelKeys` writes a space over the default and cancels (nullopt); other keys
-// are ignored.
-std::optional<char> answerOneKey(shell::Program& p, int row, int column, char byDefault,
-                                 std::string_view accepted, std::string_view cancelKeys);
-
 // "PRINT ID CODES? (Y/N) " on row 8: 'Y', 'N', or cancelled.
 std::optional<char> askIdCodes(shell::Program& p);
 // "PRINTER TYPE? (D=Dot Matrix, L=Laser) " on row 10.

@@ -234,7 +234,7 @@ SearchChoice scanForMatches(Program& p, SearchMode mode, const std::string& key,
       }
       page = SearchPage{};
       setColour(p, p.colours.text);
-      for (int row = 5; row <= 20; ++row) clearRow(p, row);
+      clearRows(p, 5, 20);
       searchingShown = false;
     }
 
@@ -294,7 +294,7 @@ SearchChoice searchContinuePrompt(Program& p, PromptForm form, SearchMode mode, 
     if (key == "N") return SearchChoice::newMode;
     if (key == platform::keys::kEnter) return SearchChoice::mainMenu;
     if (key == "C" && scanMade) {
-      for (int row = 20; row <= 24; ++row) clearRow(p, row);
+      clearRows(p, 20, 24);
       return SearchChoice::continueScan;
     }
   }

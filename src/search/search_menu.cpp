@@ -52,17 +52,7 @@ bool askYesNo(Program& p, int column, std::string_view question, char defaultAns
   setColour(p, kYellow);
   printText(p, std::string(1, defaultAnswer), join);
   p.helpTopic = shell::HelpTopic::searchOptions;
-  char answer = 0;
-  while (answer == 0) {
-    locate(p, 5, answerColumn, shown);
-    std::string key = pollKeyClockRunning(p);
-    if (key == kEnter) answer = defaultAnswer;
-    if (key == "Y" || key == "N") answer = key[0];
-  }
-  locate(p, 5, answerColumn);
-  setColour(p, kLightGrey);
-  printText(p, std::string(1, answer), join);
-  setCursor(p, hidden);
+  std::optional<char> answer = answerOneKey(p, 5, answerColumn, defaultAnswer, "YN", "");
   setColour(p, p.colours.text);
   return answer == 'Y';
 }

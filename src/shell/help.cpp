@@ -10,7 +10,6 @@
 namespace pelidor::shell {
 
 void showHelp(Program& p) {
-  if (!p.helpPages || p.helpTopic == HelpTopic::none) return;
   const HelpPage page = p.helpPages(p.helpTopic);
   platform::Console saved = p.console();
   const std::string savedTimeSeen = p.lastTimeSeen;

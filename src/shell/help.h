@@ -9,24 +9,14 @@ namespace pelidor::shell {
 
 struct Program;
 
-// Where the user stands. Each question sets its topic before it reads the answer; a screen
-// that sets none shows the help of the main-menu option it belongs to.
+// Where the user stands. Each question sets its topic before it reads the answer; the first
+// question of each main-menu option tells the option as a whole as well.
 enum class HelpTopic {
   none,  // no help here: F1 is an ordinary key
   title,
   mainMenu,
-  footer,  // run again or return to the main menu
-  // The main-menu options as a whole.
-  addRecords,
-  changeRecords,
-  deleteRecords,
-  sortRecords,
-  searchRecords,
-  displayRecords,
-  printLists,
-  printLabels,
-  selectFiles,
-  manageFiles,
+  footer,         // run again or return to the main menu
+  searchRecords,  // the footer after a search
   // ADD RECORDS: the default data.
   defaultCity,
   defaultState,
@@ -55,7 +45,10 @@ enum class HelpTopic {
   recordRange,
   printIdCodes,
   printerType,
+  labelsAcross,
+  labelLength,
   printerReady,
+  printerFailure,
   // SELECT FILES and MANAGE FILES.
   fileName,
   fileDrive,
@@ -78,7 +71,8 @@ using HelpPages = HelpPage (*)(HelpTopic);
 
 // Shows the page of the current topic until a key is pressed (the key is used up), then puts
 // back the grid, the cursor, the print position and colour as they were. The clock on the help
-// screen runs; the screen's own clock catches up at its next tick.
+// screen runs; the screen's own clock catches up at its next tick. The key reader calls it
+// only with a table of pages and a topic other than none.
 void showHelp(Program& p);
 
 }  // namespace pelidor::shell

@@ -32,14 +32,6 @@ constexpr std::array<const char*, 12> kOptionTexts = {
     "11     EXIT PELIDOR",
 };
 
-// The help of each option while it runs, until its own questions say more.
-constexpr std::array<HelpTopic, 12> kOptionHelp = {
-    HelpTopic::mainMenu,       HelpTopic::addRecords,  HelpTopic::changeRecords,
-    HelpTopic::deleteRecords,  HelpTopic::sortRecords, HelpTopic::searchRecords,
-    HelpTopic::displayRecords, HelpTopic::printLists,  HelpTopic::printLabels,
-    HelpTopic::selectFiles,    HelpTopic::manageFiles, HelpTopic::mainMenu,
-};
-
 [[noreturn]] void exitProgram(Program& p) {
   clearScreen(p);
   setColour(p, kLightGrey);
@@ -115,7 +107,6 @@ void mainMenu(Program& p) {
         refuse(p, "YOU MUST SELECT 9, 10, OR 11.");
         continue;
       }
-      p.helpTopic = kOptionHelp[static_cast<std::size_t>(p.option)];
       if (p.option <= 8 && !runRecordCommand(p)) {
         refuse(p, "FILE IS IN USE BY ANOTHER PELIDOR.");
         continue;

@@ -60,7 +60,10 @@ bool splitLongOption(std::string& arg, std::string& value) {
   return true;
 }
 
-std::string parseOptions(const std::vector<std::string>& args, Settings& settings) {
+namespace {
+
+// The options' reading; `unknown` is set for an argument that is no option at all.
+std::string readInto(const std::vector<std::string>& args, Settings& settings, bool& unknown) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -111,10 +114,23 @@ std::string parseOptions(const std::vector<std::string>& args, Settings& setting
         return "--model takes a number from 0 to 255";
       }
     } else {
+      unknown = true;
       return "unknown command or option " + args[i] + " (pelidor --help lists them)";
     }
   }
   return {};
+}
+
+}  // namespace
+
+OptionsOutcome readOptions(const std::vector<std::string>& args, Settings& settings) {
+  OptionsOutcome outcome;
+  outcome.message = readInto(args, settings, outcome.unknown);
+  return outcome;
+}
+
+std::string parseOptions(const std::vector<std::string>& args, Settings& settings) {
+  return readOptions(args, settings).message;
 }
 
 std::string usageText() {

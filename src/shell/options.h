@@ -23,8 +23,15 @@ struct Settings {
   bool version = false;
 };
 
-// Reads the options into `settings`; returns an empty text, or a one-line message for a bad
-// option.
+// What reading the options found: nothing wrong (an empty message), a bad option, or an
+// argument that is no option at all.
+struct OptionsOutcome {
+  std::string message;   // one line, empty when every option was read
+  bool unknown = false;  // the argument is no command or option
+};
+// Reads the options into `settings`.
+OptionsOutcome readOptions(const std::vector<std::string>& args, Settings& settings);
+// The same, as its message alone.
 std::string parseOptions(const std::vector<std::string>& args, Settings& settings);
 // "--name=value" split into the name (left in `arg`) and `value`; false, and `arg` untouched,
 // for any other argument.

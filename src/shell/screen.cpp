@@ -67,6 +67,10 @@ void clearRow(Program& p, int row, End end) {
   printText(p, blankLine, end);
 }
 
+void clearRows(Program& p, int first, int last) {
+  for (int row = first; row <= last; ++row) clearRow(p, row);
+}
+
 void pause(Program& p, int ms) {
   show(p);
   p.platform.clock->sleepMs(ms);
@@ -113,6 +117,31 @@ std::string waitKeyClockRunning(Program& p) {
   while ((key = pollKeyClockRunning(p)).empty()) {
   }
   return key;
+}
+
+std::optional<char> answerOneKey(Program& p, int row, int column, char byDefault,
+                                 std::string_view accepted, std::string_view cancelKeys) {
+  for (;;) {
+    locate(p, row, column, shown);
+    std::string key = pollKeyClockRunning(p);
+    if (key.empty()) continue;
+    char answer = 0;
+    if (key == platform::keys::kEnter) {
+      answer = byDefault;
+    } else if (key.size() == 1 && cancelKeys.find(key[0]) != std::string_view::npos) {
+      locate(p, row, column, hidden);
+      printText(p, " ", join);
+      return std::nullopt;
+    } else if (key.size() == 1 && accepted.find(key[0]) != std::string_view::npos) {
+      answer = key[0];
+    } else {
+      continue;
+    }
+    locate(p, row, column, hidden);
+    setColour(p, kLightGrey);
+    printText(p, std::string(1, answer), join);
+    return answer;
+  }
 }
 
 std::string waitKeyClockRunningAt(Program& p, int row, int column) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,9 @@ using platform::numberText;
 // end of the row (join), on column 1 of the next row (newline) or at the next row's second
 // print zone (zone).
 void clearRow(Program& p, int row, End end = join);
+// Blanks rows `first` to `last` as clearRow does; the print position is left at the end of
+// `last` (join).
+void clearRows(Program& p, int first, int last);
 
 inline constexpr bool shown = true;
 inline constexpr bool hidden = false;
@@ -82,6 +86,13 @@ std::string waitKeyClockStopped(Program& p);
 std::string waitKeyClockRunning(Program& p);
 // As waitKeyClockRunning, with the cursor shown at (row, column) while it waits.
 std::string waitKeyClockRunningAt(Program& p, int row, int column);
+
+// A one-key question whose prompt and default the caller has printed: the shown cursor waits
+// at (row, column) with the clock running; Enter takes `byDefault`, a key of `accepted` is
+// taken and echoed in colour 7, a key of `cancelKeys` writes a space over the default and
+// cancels (nullopt); other keys are ignored. The cursor is hidden after the answer.
+std::optional<char> answerOneKey(Program& p, int row, int column, char byDefault,
+                                 std::string_view accepted, std::string_view cancelKeys);
 
 // Shows the screen and lets `ms` milliseconds pass; keys pressed meanwhile stay waiting.
 void pause(Program& p, int ms);

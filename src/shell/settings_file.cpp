@@ -38,6 +38,10 @@ std::string expandHome(const std::string& value, const std::string& home) {
 }
 
 // One line as the command-line options it stands for, or what is wrong with it.
+std::string noSetting(const std::string& key) {
+  return "there is no setting \"" + key + "\"";
+}
+
 std::string lineOptions(const std::string& key, const std::string& value, const std::string& home,
                         std::vector<std::string>& args) {
   if (key.rfind("drive", 0) == 0) {
@@ -58,7 +62,7 @@ std::string lineOptions(const std::string& key, const std::string& value, const 
     return {};
   }
   if (key == "help" || key == "version" || key == "h" || key.empty()) {
-    return "there is no setting \"" + key + "\"";
+    return noSetting(key);
   }
   std::string option = "--";
   for (char c : key) option += c == ' ' ? '-' : c;
@@ -111,9 +115,9 @@ std::string applySettingsText(std::string_view text, std::string_view fileName,
     if (std::string error = lineOptions(key, value, home, args); !error.empty()) {
       return bad(error);
     }
-    if (std::string error = parseOptions(args, settings); !error.empty()) {
-      if (error.rfind("unknown command or option", 0) == 0)
-        return bad("there is no setting \"" + key + "\"");
+    if (OptionsOutcome read = readOptions(args, settings); !read.message.empty()) {
+      if (read.unknown) return bad(noSetting(key));
+      const std::string& error = read.message;
       // The options' own words, without the dashes of the command line.
       std::string words;
       for (std::size_t i = 0; i < error.size(); ++i) {

@@ -33,10 +33,6 @@ int capitalPosition(SortOrder order) {
   return leadingPosition(order);
 }
 
-unsigned char capital(unsigned char c) {
-  return shell::upcase(c);
-}
-
 // Letters a to z become A to Z in eight characters at once; every other character, accented
 // letters included, stays.
 std::uint64_t capitals(std::uint64_t w) {
@@ -51,7 +47,7 @@ std::uint64_t capitals(std::uint64_t w) {
 
 void capitalise(unsigned char* key, int length) {
   if (length < 8) {
-    for (int i = 0; i < length; ++i) key[i] = capital(key[i]);
+    for (int i = 0; i < length; ++i) key[i] = shell::upcase(key[i]);
     return;
   }
   // Whole words, the last one overlapping the one before it where the length is not a multiple
@@ -160,7 +156,7 @@ int normaliseInPlace(unsigned char* key, int length, int capacity, SortOrder ord
     capitalise(key, length);
   } else if (order != SortOrder::idCode) {
     int at = capitalPosition(order) - 1;
-    if (at < length) key[at] = capital(key[at]);
+    if (at < length) key[at] = shell::upcase(key[at]);
   }
   return length;
 }

@@ -68,30 +68,7 @@ char askCapitals(Program& p) {
   setColour(p, kYellow);
   printText(p, "N", join);
   p.helpTopic = shell::HelpTopic::sortCapitals;
-  char answer = 0;
-  while (answer == 0) {
-    locate(p, 14, 58, shown);
-    std::string key = pollKeyClockRunning(p);
-    if (key == platform::keys::kEnter) {
-      answer = 'N';
-    } else if (key == "Y" || key == "N") {
-      answer = key[0];
-    } else if (key == platform::keys::kEsc || key == " ") {
-      locate(p, 14, 58);
-      printText(p, " ", join);
-      setCursor(p, hidden);
-      return 0;
-    }
-  }
-  locate(p, 14, 58);
-  setColour(p, kLightGrey);
-  printText(p, std::string(1, answer), join);
-  setCursor(p, hidden);
-  return answer;
-}
-
-void clearRows(Program& p, int first, int last) {
-  for (int row = first; row <= last; ++row) clearRow(p, row);
+  return answerOneKey(p, 14, 58, 'N', "YN", "\x1b ").value_or(0);
 }
 
 void showStarting(Program& p, int entries) {

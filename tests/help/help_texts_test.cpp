@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "datafile/list_file.h"
+#include "present/record_format.h"
 #include "record/field_forms.h"
+#include "record/names.h"
 #include "record/places.h"
 #include "record/telephone.h"
+#include "support/pld_fixture.h"
 
 namespace pelidor::help {
 namespace {
@@ -49,20 +54,28 @@ TEST(HelpTexts, FieldPagesSayTheRulesForm) {
   }
 }
 
-// Each example is shown with the verdict its rule gives today.
+// Each example is shown with the verdict its rule gives, checked against the rule and against
+// the text written out here, so a rule that changes its verdict shows up too.
 TEST(HelpTexts, ExamplesCarryTheRulesVerdicts) {
   const struct {
     HelpTopic topic;
     std::string_view typed;
     record::Verdict verdict;
+    std::string_view told;  // what the page says of it
   } cases[] = {
-      {HelpTopic::formTelephone, "5557890", record::checkTelephone("5557890")},
-      {HelpTopic::formTelephone, "55512", record::checkTelephone("55512")},
-      {HelpTopic::formTelephone, "(212) 555-7890", record::checkTelephone("(212) 555-7890")},
-      {HelpTopic::formState, "XX", record::checkStateCode("XX")},
-      {HelpTopic::formState, "qc", record::checkStateCode("qc")},
-      {HelpTopic::formPostalCode, "12345 ", record::checkPostalCode("12345", "NY")},
-      {HelpTopic::formPostalCode, "A1A 1A1", record::checkPostalCode("A1A 1A1", "ON")},
+      {HelpTopic::formTelephone, "5557890", record::checkTelephone("5557890"),
+       "TAKEN, STORED AS 5557890"},
+      {HelpTopic::formTelephone, "55512", record::checkTelephone("55512"),
+       "REFUSED: WRONG NUMBER OF DIGITS"},
+      {HelpTopic::formTelephone, "(212) 555-7890", record::checkTelephone("(212) 555-7890"),
+       "TAKEN, STORED AS 2125557890"},
+      {HelpTopic::formState, "XX", record::checkStateCode("XX"),
+       "REFUSED: NOT A STATE OR PROVINCE CODE"},
+      {HelpTopic::formState, "qc", record::checkStateCode("qc"), "TAKEN, STORED AS QC"},
+      {HelpTopic::formPostalCode, "12345 ", record::checkPostalCode("12345", "NY"),
+       "TAKEN, STORED AS 12345"},
+      {HelpTopic::formPostalCode, "A1A 1A1", record::checkPostalCode("A1A 1A1", "ON"),
+       "TAKEN, STORED AS A1A1A1"},
   };
   for (const auto& c : cases) {
     std::string line = lineWith(helpPage(c.topic), "  " + std::string(c.typed));
@@ -72,8 +85,13 @@ TEST(HelpTexts, ExamplesCarryTheRulesVerdicts) {
     } else {
       EXPECT_NE(line.find("REFUSED: "), std::string::npos);
     }
+    EXPECT_TRUE(line.ends_with(c.told)) << c.told;
   }
   // Fixed points of the rules, whatever else they take.
+  EXPECT_EQ(lineWith(helpPage(HelpTopic::formPostalCode), "  12345-6789"),
+            "  12345-6789                TAKEN, STORED AS 123456789");
+  EXPECT_EQ(lineWith(helpPage(HelpTopic::formTelephone), "  +1 212 555 7890"),
+            "  +1 212 555 7890           TAKEN, STORED AS 2125557890");
   EXPECT_NE(lineWith(helpPage(HelpTopic::formTelephone), "  55512 ").find("REFUSED"),
             std::string::npos);
   EXPECT_NE(lineWith(helpPage(HelpTopic::formState), "  XX ").find("REFUSED"), std::string::npos);
@@ -81,6 +99,69 @@ TEST(HelpTexts, ExamplesCarryTheRulesVerdicts) {
             std::string::npos);
   EXPECT_NE(lineWith(helpPage(HelpTopic::formName), "  Mary Van*Buren").find("LAST NAME Van Buren"),
             std::string::npos);
+}
+
+std::string pageText(HelpTopic topic) {
+  std::string all;
+  for (const std::string& line : helpPage(topic).lines) all += line + "\n";
+  return all;
+}
+
+// What a page says of its keys and of Enter on an empty answer is what the question does.
+TEST(HelpTexts, PagesSayWhatTheQuestionDoes) {
+  const struct {
+    HelpTopic topic;
+    std::string_view says;
+    std::string_view never;  // empty: nothing to rule out
+  } cases[] = {
+      {HelpTopic::mainMenu, "F1 THIS HELP", "ESC"},
+      {HelpTopic::defaultState, "ENTER ON A BLANK FIELD LEAVES IT BLANK",
+       "DEFAULT STATE/PROVINCE,"},
+      {HelpTopic::formState, "ENTER ON AN EMPTY FIELD TAKES THE DEFAULT\nSTATE/PROVINCE",
+       "LEAVES IT BLANK"},
+      {HelpTopic::formState, "ENTER ON AN UNTOUCHED FIELD KEEPS IT", "LEAVES IT BLANK"},
+      {HelpTopic::recordNumber, "TO THE FOOTER, WHERE ENTER RETURNS TO THE MAIN MENU",
+       "ALONE RETURNS"},
+      {HelpTopic::printIdCodes, "ESC OR SPACE PRINTS NOTHING", "ESC LEAVES"},
+      {HelpTopic::printerType, "ESC OR SPACE PRINTS NOTHING", "ESC LEAVES"},
+      {HelpTopic::labelsAcross, "SPACE OR 0 PRINTS NOTHING", "ESC"},
+      {HelpTopic::labelLength, "ESC OR SPACE PRINTS NOTHING", "ESC LEAVES"},
+      {HelpTopic::searchKey, "LAST NAME FIRST", "READING ORDER"},
+      // The first question of each main-menu option tells the option as well.
+      {HelpTopic::defaultCity, "ADD RECORDS ASKS FIRST FOR THE DEFAULT DATA", "ESC STOPS"},
+      {HelpTopic::recordNumber, "CHANGE RECORDS: THE FORM SHOWS THE RECORD", "Y DELETES IT"},
+      {HelpTopic::recordNumber, "Y AT DELETE ABOVE RECORD? AND\nY AGAIN AT CONTINUE? DELETE IT",
+       "Y DELETES IT"},
+      {HelpTopic::sortOrder, "THE FILE IS MARKED UNSORTED", "AS IT WAS"},
+      {HelpTopic::searchMode, "SHOWN A PAGE AT A TIME", "READING ORDER"},
+      {HelpTopic::recordRange, "DISPLAY RECORDS SHOWS THE RANGE", ""},
+      {HelpTopic::recordRange, "PRINT MAILING LABELS AS LABELS", ""},
+      {HelpTopic::fileName, "SELECT FILES CHOOSES THE DATA FILE", "NEVER CHANGED"},
+      {HelpTopic::manageOption, "DONE OR NOT, NO FILE IS\nSELECTED", "NEVER CHANGED"},
+  };
+  for (const auto& c : cases) {
+    std::string text = pageText(c.topic);
+    SCOPED_TRACE(text);
+    EXPECT_NE(text.find(c.says), std::string::npos) << c.says;
+    if (!c.never.empty()) {
+      EXPECT_EQ(text.find(c.never), std::string::npos) << c.never;
+    }
+  }
+}
+
+// The search key page shows a name as the name search reads it: the name line of the lists.
+TEST(HelpTexts, TheSearchKeyPageShowsTheNameLine) {
+  record::Verdict stored = record::checkPersonalName("DR. JOHN A. SMITH");
+  ASSERT_TRUE(stored.accepted());
+  testing::FixtureEntry entry;
+  entry.name = stored.value;
+  std::string bytes = testing::entryBytes(entry);
+  datafile::Record record{};
+  std::copy_n(bytes.begin(), record.size(), record.begin());
+  std::string nameLine = present::formatNameLine(record);
+  nameLine.erase(nameLine.find_last_not_of(' ') + 1);
+  EXPECT_EQ(nameLine, "SMITH, JOHN A. DR.");
+  EXPECT_NE(pageText(HelpTopic::searchKey).find(nameLine + "\n"), std::string::npos);
 }
 
 TEST(HelpTexts, TheNameFieldTellsItsKeys) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "shell/screen.h"
 #include "support/test_program.h"
@@ -113,6 +114,42 @@ TEST(Footer, ChoiceFooterLayoutAndKeys) {
   EXPECT_EQ(t.row(22), "         TO SELECT FILE" + std::string(31, ' ') + "PRESS <S>");
   EXPECT_EQ(t.row(23), "         TO RETURN TO MAIN MENU" + std::string(23, ' ') + "PRESS <ENTER>");
   EXPECT_EQ(t.terminal().beeps, 0);
+}
+
+// The one-key question of the print, sort and search screens: ignored keys leave the default
+// standing; the answer (or a space on cancel) replaces it, the cursor hidden after.
+TEST(OneKey, TakesAcceptedKeysEnterOrACancelKey) {
+  const struct {
+    std::string keys;
+    std::string_view cancelKeys;
+    std::optional<char> answer;
+    char shown;
+  } cases[] = {
+      {"xq\r", "\x1b ", 'N', 'N'},  // other keys are ignored, Enter takes the default
+      {"y", "\x1b ", 'Y', 'Y'},     // read upper-cased
+      {"Zn", "\x1b ", 'N', 'N'},
+      {"\x1b", "\x1b ", std::nullopt, ' '},
+      {" ", "\x1b ", std::nullopt, ' '},
+      {"\x1bY", "", 'Y', 'Y'},  // with no cancel keys Esc is ignored
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestProgram t;
+    t.type(c.keys);
+    std::optional<char> answer;
+    t.run([&](Program& p) {
+      locate(p, 5, 10);
+      setColour(p, kYellow);
+      printText(p, "N", join);
+      answer = answerOneKey(p, 5, 10, 'N', "YN", c.cancelKeys);
+    });
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(t.text(5, 10, 1), std::string(1, c.shown));
+    EXPECT_EQ(t.fg(5, 10), c.answer ? kLightGrey : kYellow);
+    EXPECT_FALSE(t.program().console().cursorShown);
+    EXPECT_EQ(t.program().console().column, 11);
+    EXPECT_EQ(t.terminal().beeps, 0);
+  }
 }
 
 }  // namespace

@@ -38,9 +38,10 @@ std::string twoRecords() {
 
 struct Place {
   const char* where;
-  std::string keys;     // from the main menu to the question, and the half-typed answer
-  const char* heading;  // the help page's title, on row 1
-  bool settle = false;  // let the work the keys started finish first
+  std::string keys;           // from the main menu to the question, and the half-typed answer
+  const char* heading;        // the help page's title, on row 1
+  bool settle = false;        // let the work the keys started finish first
+  bool printerFails = false;  // the printer fails at the end of the print run
 };
 
 const std::string kAdd = "1\r";
@@ -72,6 +73,13 @@ const Place kPlaces[] = {
     {"DISPLAY: range", "6\r1", "RECORD RANGE"},
     {"PRINT RECORD LISTS: range", "7\r", "RECORD RANGE"},
     {"PRINT MAILING LABELS: range", "8\r", "RECORD RANGE"},
+    {"PRINT: ID codes", "7\r1\r2\r", "PRINT ID CODES"},
+    {"PRINT: printer type", "7\r1\r2\rN", "PRINTER TYPE"},
+    {"PRINT: printer ready", "7\r1\r2\rND", "PRINTER"},
+    {"PRINT MAILING LABELS: labels across", "8\r1\r2\rN", "LABELS ACROSS PAGE"},
+    {"PRINT MAILING LABELS: length, dot matrix", "8\r1\r2\rN2D", "LENGTH OF LABELS"},
+    {"PRINT MAILING LABELS: length, laser", "8\r1\r2\rN2L", "LENGTH OF LABELS"},
+    {"PRINT: the printer failed", "7\r1\r2\rND\r", "PRINTER FAILURE", true, true},
     {"SELECT FILES: name", "9\rLI", "DATA FILE NAME"},
     {"MANAGE FILES: option", "10\r", "MANAGE FILES"},
     {"MANAGE FILES: file to use", "10\r2\rLI", "FILE TO USE"},
@@ -105,6 +113,7 @@ TEST(Help, EveryPlaceShowsItsPageAndComesBackExactly) {
     TestProgram t;
     testing::writeFileBytes(t.driveA() / "LIST.PLD", twoRecords());
     t.program().selectedFile = "A:LIST.PLD";
+    if (place.printerFails) t.printer().failFinish(platform::condition::deviceFault);
     t.type(place.keys);
     if (place.settle) t.pause(10);
     t.key(kF1);

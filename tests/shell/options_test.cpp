@@ -50,6 +50,29 @@ TEST(Options, UnknownWordsPointToHelp) {
   EXPECT_NE(parseOptions({"--monochrome", "help"}, late), "");
 }
 
+// Only a word that is no option at all reads as unknown, not a known option with a bad value.
+TEST(Options, UnknownIsToldApartFromABadValue) {
+  const struct {
+    std::vector<std::string> args;
+    bool unknown;
+  } cases[] = {
+      {{"--colour", "red"}, true},
+      {{"--monochrome", "help"}, true},
+      {{"--machine", "unknown"}, false},
+      {{"--printer-timeout", "0"}, false},
+      {{"--drive"}, false},
+  };
+  for (const auto& c : cases) {
+    Settings s;
+    OptionsOutcome read = readOptions(c.args, s);
+    EXPECT_FALSE(read.message.empty()) << c.args[0];
+    EXPECT_EQ(read.unknown, c.unknown) << c.args[0];
+  }
+  Settings s;
+  EXPECT_EQ(readOptions({"--monochrome"}, s).message, "");
+  EXPECT_FALSE(readOptions({"--monochrome"}, s).unknown);
+}
+
 TEST(Options, PrinterOffsetForPdfPrintouts) {
   Settings s;
   EXPECT_EQ(parseOptions({"--printer", "pdf:/tmp/lists", "--printer-offset", "0.1,-0.05"}, s), "");

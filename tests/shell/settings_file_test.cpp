@@ -48,6 +48,7 @@ TEST(SettingsFile, AMalformedLineIsReportedWithItsNumber) {
   const std::pair<std::string, std::string> cases[] = {
       {"# fine\nprinter |lp\n", "pelidor.conf:2: expected a setting as key = value"},
       {"colour = red\n", "pelidor.conf:1: there is no setting \"colour\""},
+      {"machine = unknown\n", "pelidor.conf:1: machine takes compatible, ibm or ti, not unknown"},
       {"\n\ndrive K = /tmp\n", "pelidor.conf:3: drive letters are A to J, not K"},
       {"drive = /tmp\n", "pelidor.conf:1: a drive is set as drive X = FOLDER, X from A to J"},
       {"machine = mac\n", "pelidor.conf:1: machine takes compatible, ibm or ti, not mac"},
