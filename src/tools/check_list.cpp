@@ -31,10 +31,6 @@ namespace fields = datafile::fields;
 
 using shell::trimRight;
 
-std::string plural(long n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
-
 // The first character of a field that the entry form's keyboard does not take, if any.
 std::string untypable(std::string_view value) {
   for (char c : value) {

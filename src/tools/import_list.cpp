@@ -887,16 +887,16 @@ int importCommand(const std::vector<std::string>& args) {
                                    " entries; nothing imported");
     return 1;
   }
-  if (exists && list.lastRecord > list.wholeRecords && list.size > 0) {
+  if (exists && list.lastRecord > list.presentRecords && list.size > 0) {
     // Appending after records that are not there would make entries of the NULs between.
     toolMessage(tool, listName + " is damaged: its header counts " +
-                          std::to_string(list.lastRecord - 1) +
-                          " entries but the file holds only " +
-                          std::to_string(std::max(0, list.wholeRecords - 1)) +
-                          " whole records after it (see pelidor check); nothing imported");
+                          plural(list.lastRecord - 1, "entry", "entries") +
+                          " but the file holds only " +
+                          plural(std::max(0, list.presentRecords - 1), "record", "records") +
+                          " after it (see pelidor check); nothing imported");
     return 1;
   }
-  auto entries = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " entry" : " entries"); };
+  auto entries = [](std::size_t n) { return plural(static_cast<long>(n), "entry", "entries"); };
   if (dryRun) {
     for (std::size_t i = 0; i < rows.records.size(); ++i) {
       const Record& r = rows.records[i];

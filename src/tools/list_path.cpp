@@ -61,8 +61,6 @@ std::string readHead(PathList& list) {
   list.size = static_cast<std::uint64_t>(st.st_size);
 
   const std::uint64_t recordSize = datafile::kRecordSize;
-  list.wholeRecords =
-      static_cast<int>(std::min<std::uint64_t>(kMostRecords, list.size / recordSize));
   list.presentRecords = datafile::recordsPresent(list.size);
   std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(list.size, recordSize));
   ssize_t got = readFully(list.file.fd(), list.header.data(), want, 0);

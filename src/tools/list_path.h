@@ -42,9 +42,8 @@ struct PathList {
   datafile::Record header{};  // NULs where the file is shorter
   int storedLastRecord = 0;   // the header's lastRecord as stored
   int lastRecord = 1;         // as the program reads it: 1 when the stored value is below 1
-  // Records 1, 2 ... wholly in the file, and those at least partly in it (a last record cut
-  // short reads with NULs after its end).
-  int wholeRecords = 0;
+  // Records 1, 2 ... at least partly in the file: a last record cut short reads with NULs
+  // after its end.
   int presentRecords = 0;
   // The block of records last read, kept for the next records asked for.
   mutable std::vector<datafile::Record> block;

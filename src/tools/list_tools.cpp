@@ -89,6 +89,10 @@ std::string inQuotes(std::string_view cp437) {
   return "\"" + shell::shownSafely(platform::cp437ToUtf8(cp437)) + "\"";
 }
 
+std::string plural(long n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
 void toolMessage(std::string_view tool, std::string_view message) {
   std::fprintf(stderr, "pelidor %.*s: %.*s\n", static_cast<int>(tool.size()), tool.data(),
                static_cast<int>(message.size()), message.data());

@@ -36,6 +36,9 @@ ToolArgs parseToolArgs(const std::vector<std::string>& args,
 // escaped and cut as shell::shownSafely does.
 std::string inQuotes(std::string_view cp437);
 
+// "1 entry", "2 entries": the count with the word for it.
+std::string plural(long n, std::string_view one, std::string_view many);
+
 // Prints "pelidor TOOL: message" on standard error.
 void toolMessage(std::string_view tool, std::string_view message);
 // Prints the usage error and the hint to --help; returns 2.
