@@ -52,7 +52,7 @@ std::string characterName(char32_t ch) {
   if (ch < 32 || ch == 127) return "the control character " + std::to_string(ch);
   std::string character;
   platform::appendUtf8(character, ch);
-  return "\"" + shell::shownSafely(character) + "\"";  // a C1 control shows escaped
+  return inQuotesUtf8(character);  // a C1 control shows escaped
 }
 
 // The value of a field in code page 437, or why it cannot be stored: a control character, or
@@ -230,13 +230,13 @@ class RowReader {
     }
     if (changed) {
       if (options_.strict) {
-        problem(c, "\"" + original +
-                       "\" holds characters that code page 437 lacks (it would be "
+        problem(c, inQuotesUtf8(original) +
+                       " holds characters that code page 437 lacks (it would be "
                        "stored as " +
                        inQuotes(*value) + ")");
         return std::nullopt;
       }
-      warnings_.push_back("the " + fieldName(c) + " \"" + original + "\" is stored as " +
+      warnings_.push_back("the " + fieldName(c) + " " + inQuotesUtf8(original) + " is stored as " +
                           inQuotes(*value));
     }
     return value;
@@ -258,7 +258,7 @@ class RowReader {
     std::string kind = normalName(raw(kKind));
     bool business = kind == "business" || kind == "b";
     if (!business && !kind.empty() && kind != "personal" && kind != "p") {
-      problem(kKind, inQuotes(raw(kKind)) + " is neither business nor personal");
+      problem(kKind, inQuotesUtf8(raw(kKind)) + " is neither business nor personal");
       return;
     }
     record::PersonalName given;

@@ -86,7 +86,11 @@ ToolArgs parseToolArgs(const std::vector<std::string>& args,
 }
 
 std::string inQuotes(std::string_view cp437) {
-  return "\"" + shell::shownSafely(platform::cp437ToUtf8(cp437)) + "\"";
+  return inQuotesUtf8(platform::cp437ToUtf8(cp437));
+}
+
+std::string inQuotesUtf8(std::string_view utf8) {
+  return "\"" + shell::shownSafely(utf8) + "\"";
 }
 
 std::string plural(long n, std::string_view one, std::string_view many) {

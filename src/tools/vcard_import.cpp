@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "shell/text.h"
 #include "tools/text_decoding.h"
 
 namespace pelidor::tools {
@@ -307,9 +308,10 @@ void VcardReader::take(int line, const std::string& content) {
   std::optional<std::string> utf8 = toUtf8(p->value, paramValue(*p, "charset"));
   std::string bad = utf8 ? utf8Error(*utf8, line) : std::string();
   if (!utf8 || !bad.empty()) {
-    read.refused.emplace_back(
-        line, utf8 ? bad.substr(bad.find(": ") + 2)
-                   : "the character set " + paramValue(*p, "charset") + " is not known");
+    read.refused.emplace_back(line, utf8 ? bad.substr(bad.find(": ") + 2)
+                                         : "the character set " +
+                                               shell::shownSafely(paramValue(*p, "charset")) +
+                                               " is not known");
     return;
   }
   p->value = *utf8;
