@@ -285,9 +285,12 @@ fs::path backupPath(const fs::path& list) {
 
 // Writes a new version of `target` through the replace helper: the `size` bytes of `from`,
 // with `header` in place of the first record when given. The new version is locked before it
-// takes the name. Returns an empty text or why it failed.
+// takes the name; with CommitTo::newNameOnly it takes only a free name, and `nameTaken` tells
+// when it was not. Returns an empty text or why it failed.
 std::string copyReplacing(int from, std::uint64_t size, const fs::path& target, mode_t mode,
-                          const datafile::Record* header) {
+                          const datafile::Record* header,
+                          platform::CommitTo to = platform::CommitTo::anyName,
+                          bool* nameTaken = nullptr) {
   platform::Replacement next;
   if (int err = platform::beginReplacement(target, mode, next)) return std::strerror(err);
   std::vector<unsigned char> chunk(1 << 16);
@@ -310,7 +313,8 @@ std::string copyReplacing(int from, std::uint64_t size, const fs::path& target, 
   }
   datafile::ListLock newLock;
   datafile::lockNewVersion(next.work.fd(), newLock);
-  if (platform::ReplaceFailure failed = platform::commitReplacement(next)) {
+  if (platform::ReplaceFailure failed = platform::commitReplacement(next, to)) {
+    if (nameTaken) *nameTaken = failed.error == EEXIST && to == platform::CommitTo::newNameOnly;
     return std::strerror(failed.error);
   }
   return {};
@@ -354,15 +358,21 @@ int repairList(const std::string& name) {
   }
   fs::path backup = backupPath(name);
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(backup, ec))) {
+  auto backupTaken = [&] {
     toolMessage(tool, backup.string() + " exists already; move it away first; nothing repaired");
     return 1;
-  }
+  };
+  if (fs::exists(fs::symlink_status(backup, ec))) return backupTaken();
   // Through a symbolic link the file it names is repaired, and the link stays.
   fs::path target = fs::canonical(name, ec);
   if (ec) target = name;
   mode_t mode = st.st_mode & 07777;
-  if (std::string error = copyReplacing(list.fd, size, backup, mode, nullptr); !error.empty()) {
+  // A copy another program makes meanwhile is not written over.
+  bool taken = false;
+  if (std::string error = copyReplacing(list.fd, size, backup, mode, nullptr,
+                                        platform::CommitTo::newNameOnly, &taken);
+      !error.empty()) {
+    if (taken) return backupTaken();
     toolMessage(tool, "cannot write " + backup.string() + ": " + error + "; nothing repaired");
     return 1;
   }

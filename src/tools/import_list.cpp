@@ -789,10 +789,10 @@ std::string createList(const std::string& path, const std::vector<Record>& recor
   if (err != 0) return std::strerror(err);  // the work file goes with `next`
   datafile::lockNewVersion(next.work.fd(), lock);
   // A list another program made meanwhile is not written over.
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) return "another program created it meanwhile";
-  if (platform::ReplaceFailure failed = platform::commitReplacement(next)) {
-    return std::strerror(failed.error);
+  if (platform::ReplaceFailure failed =
+          platform::commitReplacement(next, platform::CommitTo::newNameOnly)) {
+    return failed.error == EEXIST ? "another program created it meanwhile"
+                                  : std::strerror(failed.error);
   }
   return {};
 }
