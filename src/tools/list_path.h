@@ -38,7 +38,9 @@ struct PathList {
   std::filesystem::path path;
   Descriptor file;
   bool missing = false;       // opening found no file (and no link) by that name
+  bool notRegular = false;    // it was opened, but it is no regular file
   std::uint64_t size = 0;     // bytes on the disk
+  unsigned permissions = 0;   // its mode's permission bits
   datafile::Record header{};  // NULs where the file is shorter
   int storedLastRecord = 0;   // the header's lastRecord as stored
   int lastRecord = 1;         // as the program reads it: 1 when the stored value is below 1

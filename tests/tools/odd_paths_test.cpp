@@ -143,9 +143,11 @@ TEST(ListToolMessages, OutsideDataIsShownEscapedAndCut) {
     EXPECT_EQ(r.err.find('\x07'), std::string::npos) << r.err;
     EXPECT_LT(r.err.size(), 1000u) << "a message quotes too much";
   }
-  // The same for the file names quoted by check and export.
-  for (const char* tool : {"check", "export"}) {
-    ToolRun r = runTool({tool, (dir / (title + huge)).string()});
+  // The same for the file names quoted by check, check --repair and export.
+  for (std::vector<std::string> tool :
+       {std::vector<std::string>{"check"}, {"check", "--repair"}, {"export"}}) {
+    tool.push_back((dir / (title + huge)).string());
+    ToolRun r = runTool(tool);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
     EXPECT_LT(r.err.size(), 400u) << r.err;
