@@ -101,48 +101,6 @@ std::string withoutSpreadsheetGuard(const std::string& value) {
   return value;
 }
 
-bool allDigits(std::string_view s) {
-  return s.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// The postal code as typed on the form: the printed forms 95814-1234 and K1A 0B1 lose their
-// dash or space.
-std::string typedPostalCode(const std::string& value) {
-  if (value.size() == 10 && value[5] == '-' && allDigits(value.substr(0, 5)) &&
-      allDigits(value.substr(6))) {
-    return value.substr(0, 5) + value.substr(6);
-  }
-  if (value.size() == 7 && value[3] == ' ' && !shell::isBlank(value.substr(0, 3)) &&
-      !shell::isBlank(value.substr(4))) {
-    return value.substr(0, 3) + value.substr(4);
-  }
-  return value;
-}
-
-// The telephone number as typed on the form: the printed forms (805) 555-1212 and 555-1234,
-// and 805-555-1212, become their digits; spaces around the number go.
-std::string typedTelephone(const std::string& value) {
-  std::string v = trim(value);
-  auto digitsAt = [&](std::initializer_list<std::pair<std::size_t, std::size_t>> runs) {
-    std::string out;
-    for (auto [at, length] : runs) {
-      std::string part = v.substr(at, length);
-      if (!allDigits(part)) return std::string();
-      out += part;
-    }
-    return out;
-  };
-  std::string digits;
-  if (v.size() == 14 && v[0] == '(' && v.substr(4, 2) == ") " && v[9] == '-') {
-    digits = digitsAt({{1, 3}, {6, 3}, {10, 4}});
-  } else if (v.size() == 12 && v[3] == '-' && v[7] == '-') {
-    digits = digitsAt({{0, 3}, {4, 3}, {8, 4}});
-  } else if (v.size() == 8 && v[3] == '-') {
-    digits = digitsAt({{0, 3}, {4, 4}});
-  }
-  return digits.empty() ? v : digits;
-}
-
 // Builds the name as it would be typed on the form from its parts: the "*" joins the words
 // of a last name, a suffix behind a comma follows the last name directly.
 std::string typedFromParts(const record::PersonalName& n) {
@@ -377,13 +335,13 @@ class RowReader {
   void readPostalCode(Record& record) {
     std::optional<std::string> value = text(kPostalCode);
     if (!value) return;
-    std::string typed = typedPostalCode(*value);
-    if (shell::isBlank(typed)) {
-      datafile::putLeft(record, fields::postalCode, typed);
+    if (shell::isBlank(*value)) {
+      datafile::putLeft(record, fields::postalCode, *value);
       return;
     }
+    // Read as the entry form reads it: 95814-1234 and K1A 0B1 lose their dash or space.
     std::string state = datafile::getField(record, fields::state);
-    record::Verdict checked = record::checkPostalCode(typed, state);
+    record::Verdict checked = record::checkPostalCode(*value, state);
     if (checked.accepted()) {
       datafile::putLeft(record, fields::postalCode, checked.value);
       return;
@@ -406,16 +364,17 @@ class RowReader {
   void readTelephone(Record& record) {
     std::optional<std::string> value = text(kTelephone, false);
     if (!value) return;
-    std::string typed = typedTelephone(*value);
-    if (shell::isBlank(typed)) return;  // stays blank
-    record::Verdict checked = record::checkTelephone(typed);
+    if (shell::isBlank(*value)) return;  // stays blank
+    // Read as the entry form reads it: (805) 555-1212 and 555-1234 become their digits.
+    record::Verdict checked = record::checkTelephone(*value);
     if (checked.refusal == record::Refusal::notDigits) {
       problem(kTelephone, inQuotes(*value) + " holds characters other than digits");
       return;
     }
     if (checked.refusal == record::Refusal::wrongLength) {
-      problem(kTelephone, inQuotes(*value) + " has " + std::to_string(typed.size()) +
-                              " characters; a telephone number has 7 or 10 digits");
+      problem(kTelephone, inQuotes(*value) + " has " +
+                              plural(static_cast<long>(checked.value.size()), "digit", "digits") +
+                              "; a telephone number has 7 or 10 digits");
       return;
     }
     datafile::putRight(record, fields::telephone, checked.value);
