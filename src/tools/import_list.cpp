@@ -304,9 +304,11 @@ class RowReader {
       given.title = *title;
       return true;
     }
-    std::string why = inQuotes(given.title) +
-                      " is not one the entry form takes (DR., MR., MS., "
-                      "MRS., REV., MISS)";
+    std::string titles;
+    for (std::size_t i = 0; i < record::kTitles.size(); i += 2) {
+      titles += (titles.empty() ? "" : ", ") + std::string(record::kTitles[i]);
+    }
+    std::string why = inQuotes(given.title) + " is not one the entry form takes (" + titles + ")";
     if (options_.strict) {
       problem(kTitle, why);
       return false;
