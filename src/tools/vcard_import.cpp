@@ -209,11 +209,7 @@ RowValues cardValues(const std::vector<Property>& card) {
   if (adr) {
     std::vector<std::string> a = components(adr->value);
     // PO box; extended address; street; locality; region; postal code; country
-    std::string street = part(a, 2);
-    if (street.find_first_not_of(' ') == std::string::npos && !part(a, 0).empty()) {
-      street = part(a, 0);
-      if (street.find_first_not_of("0123456789 ") == std::string::npos) street = "PO BOX " + street;
-    }
+    std::string street = streetOrPoBox(part(a, 2), part(a, 0));
     if (auto nl = street.find('\n'); nl != std::string::npos) street.erase(nl);  // first line
     set(kStreet, street);
     set(kCity, part(a, 3));
