@@ -379,16 +379,7 @@ int repairList(const std::string& name) {
 
 int checkCommand(const std::vector<std::string>& args) {
   constexpr std::string_view tool = "check";
-  std::vector<std::string> rest;
-  bool repair = false;
-  for (const std::string& arg : args) {
-    if (arg == "--repair") {
-      repair = true;
-    } else {
-      rest.push_back(arg);
-    }
-  }
-  ToolArgs a = parseToolArgs(rest, {});
+  ToolArgs a = parseToolArgs(args, {}, {}, {"--repair"});
   if (!a.error.empty()) return usageError(tool, a.error);
   if (a.help) {
     std::fputs(std::string(kCheckHelp).c_str(), stdout);
@@ -397,7 +388,7 @@ int checkCommand(const std::vector<std::string>& args) {
   if (a.files.size() != 1) {
     return usageError(tool, a.files.empty() ? "no list file given" : "one list file only");
   }
-  if (repair) {
+  if (a.flags.count("--repair") != 0) {
     if (int status = repairList(a.files[0]); status != 0) return status;
   }
   PathList list;

@@ -200,6 +200,26 @@ TEST(CheckList, ARepairedListIsExportedAndImportedInto) {
   EXPECT_EQ(rowsOf(), before + "3,business,ACME,,,,,,,,,,,,\r\n");
 }
 
+// --repair is a flag like import's: anywhere before "--", and nothing else is taken for it.
+TEST(CheckList, RepairIsAFlagOfTheUsualKind) {
+  testing::TempDir dir;
+  const std::string damaged =
+      testing::readFileBytes(std::filesystem::path(PELIDOR_FIXTURES) / "datafile" / "DAMAGED.PLD");
+  testing::writeFileBytes(dir / "LIST.PLD", damaged);
+  const std::string list = (dir / "LIST.PLD").string();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(checkCommand({"--repair"}), 2);
+  EXPECT_EQ(checkCommand({"--repair", list, list}), 2);
+  EXPECT_EQ(checkCommand({"--repairs", list}), 2);
+  EXPECT_EQ(checkCommand({"--", "--repair", list}), 2);  // two file names
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::readFileBytes(dir / "LIST.PLD"), damaged);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(checkCommand({list, "--repair"}), 1);  // the cut record remains
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(testing::readFileBytes(dir / "LIST.PLD"), damaged);
+}
+
 TEST(CheckList, RepairRefusesWhatItCannotDoSafely) {
   const std::string damaged =
       testing::readFileBytes(std::filesystem::path(PELIDOR_FIXTURES) / "datafile" / "DAMAGED.PLD");
