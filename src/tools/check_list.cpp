@@ -248,7 +248,6 @@ CheckReport checkList(const PathList& list, std::string_view name) {
 namespace {
 
 constexpr std::string_view kCheckHelp =
-    "Usage: pelidor check [--repair] FILE.PLD\n"
     "Reads the list FILE.PLD and reports whether it is a data file of this program, how\n"
     "many entries, deleted entries and unused records beyond the last record it holds,\n"
     "and every field that the entry form could not have stored (a state/province that is\n"
@@ -382,7 +381,7 @@ int checkCommand(const std::vector<std::string>& args) {
   ToolArgs a = parseToolArgs(args, {}, {}, {"--repair"});
   if (!a.error.empty()) return usageError(tool, a.error);
   if (a.help) {
-    std::fputs(std::string(kCheckHelp).c_str(), stdout);
+    std::printf("Usage: %s\n%s", std::string(kCheckUsage).c_str(), std::string(kCheckHelp).c_str());
     return 0;
   }
   if (a.files.size() != 1) {

@@ -169,7 +169,6 @@ std::string toJson(const std::vector<ExportEntry>& entries) {
 namespace {
 
 constexpr std::string_view kExportHelp =
-    "Usage: pelidor export FILE.PLD [--format csv|vcard|json] [--output PATH]\n"
     "Writes every entry of the list FILE.PLD that is not deleted, in file order, in UTF-8.\n"
     "\n"
     "  --format csv    comma-separated values with a header row (the default)\n"
@@ -188,7 +187,8 @@ int exportCommand(const std::vector<std::string>& args) {
   ToolArgs a = parseToolArgs(args, {"--format", "--output"}, {{"-o", "--output"}});
   if (!a.error.empty()) return usageError(tool, a.error);
   if (a.help) {
-    std::fputs(std::string(kExportHelp).c_str(), stdout);
+    std::printf("Usage: %s\n%s", std::string(kExportUsage).c_str(),
+                std::string(kExportHelp).c_str());
     return 0;
   }
   if (a.files.size() != 1) {

@@ -657,7 +657,6 @@ datafile::Record importedHeader(const datafile::Record& old, bool newFile, std::
 namespace {
 
 constexpr std::string_view kImportHelp =
-    "Usage: pelidor import [--strict] [--dry-run] FILE FILE.PLD\n"
     "Appends the entries of FILE to the list FILE.PLD, creating the list when it does not\n"
     "exist. FILE holds vCards (2.1, 3.0 or 4.0) or a table with a header row naming its\n"
     "columns, separated by commas, semicolons or tabs: pelidor export's CSV, or an export\n"
@@ -765,7 +764,8 @@ int importCommand(const std::vector<std::string>& args) {
   ToolArgs a = parseToolArgs(args, {}, {}, {"--strict", "--dry-run"});
   if (!a.error.empty()) return usageError(tool, a.error);
   if (a.help) {
-    std::fputs(std::string(kImportHelp).c_str(), stdout);
+    std::printf("Usage: %s\n%s", std::string(kImportUsage).c_str(),
+                std::string(kImportHelp).c_str());
     return 0;
   }
   if (a.files.size() != 2) return usageError(tool, "give the file to import and the list file");

@@ -29,9 +29,9 @@ int runListTool(const std::vector<std::string>& args) {
 std::string listToolsHelp() {
   return "\n"
          "Commands that work on a list without the full screen:\n"
-         "  pelidor export FILE.PLD [--format csv|vcard|json] [--output PATH]\n"
-         "  pelidor import FILE.CSV FILE.PLD\n"
-         "  pelidor check FILE.PLD\n"
+         "  " +
+         std::string(kExportUsage) + "\n" + "  " + std::string(kImportUsage) + "\n" + "  " +
+         std::string(kCheckUsage) + "\n" +
          "Each takes --help. Settings are read from $XDG_CONFIG_HOME/pelidor/pelidor.conf\n"
          "(~/.config/pelidor/pelidor.conf); see pelidor(1).\n";
 }
