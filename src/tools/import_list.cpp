@@ -1,10 +1,6 @@
 // Import of comma-separated values into a data file.
 #include "tools/import_list.h"
 
-#include "datafile/list_lock.h"
-
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -15,10 +11,11 @@
 #include <iostream>
 #include <optional>
 
+#include "datafile/list_lock.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/disk.h"
 #include "platform/file_ops.h"
-#include "platform/platform.h"
 #include "platform/replace_file.h"
 #include "platform/transliterate.h"
 #include "record/names.h"
@@ -150,10 +147,8 @@ class RowReader {
     readState(record);
     readPostalCode(record);
     readTelephone(record);
-    storeText(record, kIdCode, fields::idCode, 7, [](std::string v) {
-      while (!v.empty() && v.back() == ' ') v.pop_back();  // filling spaces
-      return v;
-    });
+    storeText(record, kIdCode, fields::idCode, 7,
+              [](std::string v) { return shell::trimRight(v); });  // filling spaces
     problems = std::move(problems_);
     warnings = std::move(warnings_);
     if (!problems.empty()) return std::nullopt;

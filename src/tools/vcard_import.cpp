@@ -109,7 +109,7 @@ int hexDigit(char c) {
 std::string decodeQuotedPrintable(std::string_view value) {
   std::string out;
   for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '=' && i + 2 < value.size() + 0 && hexDigit(value[i + 1]) >= 0 &&
+    if (value[i] == '=' && i + 2 < value.size() && hexDigit(value[i + 1]) >= 0 &&
         hexDigit(value[i + 2]) >= 0) {
       out += static_cast<char>(hexDigit(value[i + 1]) * 16 + hexDigit(value[i + 2]));
       i += 2;
