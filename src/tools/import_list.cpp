@@ -529,18 +529,28 @@ class ImportReader {
     if (cards_.read.error.empty()) {
       for (const VcardRow& card : cards_.read.rows) {
         ++rows_.rows;
-        entry(card.values, card.line, false);
+        if (card.badValues.empty()) {
+          entry(card.values, card.line, false);
+        } else {
+          entry(card.values, card.badLine, false, card.badValues);
+        }
       }
     }
     cards_.read.rows.clear();
   }
 
-  // One row (or card) made an entry, or refused.
-  void entry(const RowValues& values, int line, bool checkAgreement) {
+  // One row (or card) made an entry, or refused; a card with values that are no text
+  // (`badValues`) is refused with them first, and every other fault of the card.
+  void entry(const RowValues& values, int line, bool checkAgreement,
+             const std::string& badValues = {}) {
     std::vector<std::string> problems, warnings;
     std::optional<Record> record =
         RowReader(values, options_, checkAgreement).read(problems, warnings);
     for (std::string& w : warnings) rows_.warnings.push_back({line, std::move(w)});
+    if (!badValues.empty()) {
+      problems.insert(problems.begin(), badValues);
+      record.reset();
+    }
     if (!record) {
       rows_.refused.push_back({line, joined(problems)});
       return;
@@ -561,11 +571,6 @@ class ImportReader {
         failed.error = cards_.read.error;
         return failed;
       }
-      // A value that is no text is told before the rows refused.
-      std::vector<RefusedRow> refused;
-      for (auto& [line, reason] : cards_.read.refused) refused.push_back({line, reason});
-      for (RefusedRow& r : rows_.refused) refused.push_back(std::move(r));
-      rows_.refused = std::move(refused);
       return std::move(rows_);
     }
     if (!checker_.error.empty()) {

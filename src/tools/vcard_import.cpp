@@ -285,6 +285,8 @@ void VcardReader::take(int line, const std::string& content) {
     }
     inCard_ = true;
     card_.clear();
+    badValues_.clear();
+    badLine_ = 0;
     cardLine_ = line;
     return;
   }
@@ -293,8 +295,9 @@ void VcardReader::take(int line, const std::string& content) {
     return;
   }
   if (p->name == "end" && lower(p->value) == "vcard") {
-    read.rows.push_back({cardLine_, cardValues(card_)});
+    read.rows.push_back({cardLine_, cardValues(card_), std::move(badValues_), badLine_});
     card_.clear();
+    badValues_.clear();
     inCard_ = false;
     return;
   }
@@ -304,10 +307,11 @@ void VcardReader::take(int line, const std::string& content) {
   std::optional<std::string> utf8 = toUtf8(p->value, paramValue(*p, "charset"));
   std::string bad = utf8 ? utf8Error(*utf8, line) : std::string();
   if (!utf8 || !bad.empty()) {
-    read.refused.emplace_back(line, utf8 ? bad.substr(bad.find(": ") + 2)
-                                         : "the character set " +
-                                               shell::shownSafely(paramValue(*p, "charset")) +
-                                               " is not known");
+    if (badValues_.empty()) badLine_ = line;
+    badValues_ += (badValues_.empty() ? "" : "; ") +
+                  (utf8 ? bad.substr(bad.find(": ") + 2)
+                        : "the character set " + shell::shownSafely(paramValue(*p, "charset")) +
+                              " is not known");
     return;
   }
   p->value = *utf8;
