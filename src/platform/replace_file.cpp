@@ -84,7 +84,7 @@ int beginReplacement(const fs::path& target, mode_t mode, Replacement& r) {
   }
 }
 
-ReplaceFailure commitReplacement(Replacement& r) {
+ReplaceFailure commitReplacement(Replacement& r, CommitTo to) {
   if (!r.pending || !r.work.isOpen()) return {EBADF, false};
   int err = 0;
   if (fileops::fsync(r.work.fd()) != 0) {
@@ -96,7 +96,10 @@ ReplaceFailure commitReplacement(Replacement& r) {
     abandonReplacement(r);
     return {err, false};
   }
-  if (fileops::rename(r.work.path().c_str(), r.target.c_str()) != 0) {
+  int renamed = to == CommitTo::newNameOnly
+                    ? fileops::renameNoReplace(r.work.path().c_str(), r.target.c_str())
+                    : fileops::rename(r.work.path().c_str(), r.target.c_str());
+  if (renamed != 0) {
     err = errno;
     abandonReplacement(r);
     return {err, true};

@@ -50,10 +50,15 @@ void removeStaleWorkFiles(const std::filesystem::path& target);
 // `r.work` on it. Returns 0 or the system's error number.
 int beginReplacement(const std::filesystem::path& target, mode_t mode, Replacement& r);
 
+// Whether the work file may take the place of a file at the target's name, or only a name that
+// is free (a new file, which must not replace one another program made meanwhile).
+enum class CommitTo { anyName, newNameOnly };
+
 // Flushes and closes the work file, renames it over the target and flushes the folder. On a
-// failure the work file is removed and the target is untouched. A failed flush of the folder
-// after the rename is no failure: the new version is in place.
-ReplaceFailure commitReplacement(Replacement& r);
+// failure the work file is removed and the target is untouched; with CommitTo::newNameOnly a
+// name that is taken fails with EEXIST (a renaming failure). A failed flush of the folder after
+// the rename is no failure: the new version is in place.
+ReplaceFailure commitReplacement(Replacement& r, CommitTo to = CommitTo::anyName);
 
 // Closes and removes the work file of an unfinished replacement; nothing when there is none.
 void abandonReplacement(Replacement& r);

@@ -18,30 +18,15 @@ std::optional<PersonalName> splitTypedName(std::string_view typed) {
   PersonalName name;
   std::string rest(typed);
   // 1. Title, which must be followed by a space.
-  constexpr std::array<std::string_view, 6> shortTitles = {"DR. ", "Dr. ", "MR. ",
-                                                           "Mr. ", "MS. ", "Ms. "};
-  constexpr std::array<std::string_view, 6> longTitles = {"MRS. ", "Mrs. ", "REV. ",
-                                                          "Rev. ", "MISS ", "Miss "};
-  bool titled = false;
-  for (std::string_view t : shortTitles) {
-    if (rest.compare(0, 4, t) == 0) {
-      name.title = std::string(t.substr(0, 3));
-      rest = rest.substr(4);
-      titled = true;
+  for (std::string_view t : kTitles) {
+    if (rest.size() > t.size() && rest.compare(0, t.size(), t) == 0 && rest[t.size()] == ' ') {
+      name.title = std::string(t);
+      rest = rest.substr(t.size() + 1);
       break;
     }
   }
-  if (!titled) {
-    for (std::string_view t : longTitles) {
-      if (rest.compare(0, 5, t) == 0) {
-        name.title = std::string(t.substr(0, 4));
-        rest = rest.substr(5);
-        break;
-      }
-    }
-  }
   // 2. Suffix word: everything from the first of these to the end.
-  for (std::string_view word : {"JR.", "Jr.", "SR.", "Sr.", "II"}) {
+  for (std::string_view word : kSuffixWords) {
     if (auto at = rest.find(word); at != std::string::npos) {
       name.suffix = rest.substr(at);
       rest = rest.substr(0, at);

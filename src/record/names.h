@@ -2,6 +2,7 @@
 // five parts joined by "!" (SMITH!JOHN!A.!JR.!DR.), so that lists sort by surname.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,14 @@
 #include "record/verdict.h"
 
 namespace pelidor::record {
+
+// The titles the entry form takes before a name (followed by a space), each in capitals and
+// then with a capital only.
+inline constexpr std::array<std::string_view, 12> kTitles = {
+    "DR.", "Dr.", "MR.", "Mr.", "MS.", "Ms.", "MRS.", "Mrs.", "REV.", "Rev.", "MISS", "Miss"};
+// The words that begin a suffix following the last name without a comma: the suffix runs from
+// the first of them to the end.
+inline constexpr std::array<std::string_view, 5> kSuffixWords = {"JR.", "Jr.", "SR.", "Sr.", "II"};
 
 struct PersonalName {
   std::string title;

@@ -203,14 +203,17 @@ RowValues resolveRow(const HeaderColumns& columns, const std::vector<std::string
       }
     }
   }
-  // A PO box stands in for an empty street.
   if (shell::isBlank(row.value[kStreet]) && !shell::isBlank(row.value[kPoBox])) {
-    std::string box = row.value[kPoBox];
-    bool digits = box.find_first_not_of("0123456789 ") == std::string::npos;
-    row.value[kStreet] = digits ? "PO BOX " + box : box;
+    row.value[kStreet] = streetOrPoBox(row.value[kStreet], row.value[kPoBox]);
     row.present[kStreet] = true;
   }
   return row;
+}
+
+std::string streetOrPoBox(const std::string& street, const std::string& box) {
+  if (!shell::isBlank(street) || shell::isBlank(box)) return street;
+  bool digits = box.find_first_not_of("0123456789 ") == std::string::npos;
+  return digits ? "PO BOX " + box : box;
 }
 
 }  // namespace pelidor::tools

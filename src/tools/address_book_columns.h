@@ -60,4 +60,8 @@ struct RowValues {
 
 RowValues resolveRow(const HeaderColumns& columns, const std::vector<std::string>& fields);
 
+// The street, or when it is blank the PO box that stands in for it: a box of digits alone
+// becomes "PO BOX 12".
+std::string streetOrPoBox(const std::string& street, const std::string& box);
+
 }  // namespace pelidor::tools

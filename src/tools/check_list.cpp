@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,10 +29,6 @@ using datafile::Record;
 namespace fields = datafile::fields;
 
 using shell::trimRight;
-
-std::string plural(long n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
 
 // The first character of a field that the entry form's keyboard does not take, if any.
 std::string untypable(std::string_view value) {
@@ -253,7 +248,6 @@ CheckReport checkList(const PathList& list, std::string_view name) {
 namespace {
 
 constexpr std::string_view kCheckHelp =
-    "Usage: pelidor check [--repair] FILE.PLD\n"
     "Reads the list FILE.PLD and reports whether it is a data file of this program, how\n"
     "many entries, deleted entries and unused records beyond the last record it holds,\n"
     "and every field that the entry form could not have stored (a state/province that is\n"
@@ -269,14 +263,6 @@ constexpr std::string_view kCheckHelp =
 
 namespace fs = std::filesystem;
 
-// Closes a descriptor on every way out.
-struct OpenList {
-  int fd = -1;
-  ~OpenList() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 // "NAME.BAK" beside the list "NAME.PLD", in upper case unless the list's name is in lower.
 fs::path backupPath(const fs::path& list) {
   std::string extension = list.extension().string();
@@ -289,9 +275,12 @@ fs::path backupPath(const fs::path& list) {
 
 // Writes a new version of `target` through the replace helper: the `size` bytes of `from`,
 // with `header` in place of the first record when given. The new version is locked before it
-// takes the name. Returns an empty text or why it failed.
+// takes the name; with CommitTo::newNameOnly it takes only a free name, and `nameTaken` tells
+// when it was not. Returns an empty text or why it failed.
 std::string copyReplacing(int from, std::uint64_t size, const fs::path& target, mode_t mode,
-                          const datafile::Record* header) {
+                          const datafile::Record* header,
+                          platform::CommitTo to = platform::CommitTo::anyName,
+                          bool* nameTaken = nullptr) {
   platform::Replacement next;
   if (int err = platform::beginReplacement(target, mode, next)) return std::strerror(err);
   std::vector<unsigned char> chunk(1 << 16);
@@ -314,7 +303,8 @@ std::string copyReplacing(int from, std::uint64_t size, const fs::path& target, 
   }
   datafile::ListLock newLock;
   datafile::lockNewVersion(next.work.fd(), newLock);
-  if (platform::ReplaceFailure failed = platform::commitReplacement(next)) {
+  if (platform::ReplaceFailure failed = platform::commitReplacement(next, to)) {
+    if (nameTaken) *nameTaken = failed.error == EEXIST && to == platform::CommitTo::newNameOnly;
     return std::strerror(failed.error);
   }
   return {};
@@ -324,61 +314,63 @@ std::string copyReplacing(int from, std::uint64_t size, const fs::path& target, 
 // after a copy of the old file is kept. Returns the exit status.
 int repairList(const std::string& name) {
   constexpr std::string_view tool = "check";
-  OpenList list;
-  list.fd = ::open(name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  struct stat st {};
-  if (list.fd < 0 || ::fstat(list.fd, &st) != 0) {
-    toolMessage(tool, "cannot open " + name + ": " + std::strerror(errno) + "; nothing repaired");
-    return 1;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    toolMessage(tool, name + " is not a file; nothing repaired");
-    return 1;
-  }
+  const std::string shown = shownName(name);
+  PathList list;
   datafile::ListLock lock;
+  if (std::string error = openHeldList(name, list, ListAccess::write, lock); !error.empty()) {
+    toolMessage(tool, list.notRegular
+                          ? shown + " is not a file; nothing repaired"
+                          : "cannot open " + shown + ": " + error + "; nothing repaired");
+    return 1;
+  }
   // A name replaced meanwhile is someone else's work under way: as good as in use.
-  datafile::LockTry tried = datafile::lockOpenList(list.fd, name, lock);
-  if (tried == datafile::LockTry::inUse || tried == datafile::LockTry::moved) {
-    toolMessage(tool, name + " is in use by another PELIDOR; nothing repaired");
+  if (lock.inUse()) {
+    toolMessage(tool, shown + " is in use by another PELIDOR; nothing repaired");
     return 1;
   }
-  datafile::Record header{};
-  auto size = static_cast<std::uint64_t>(st.st_size);
-  if (size < datafile::kRecordSize ||
-      ::pread(list.fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()) ||
-      !isDataFileHeader(header)) {
-    toolMessage(tool, name + " is not a data file of this program; nothing repaired");
+  if (!isDataFileList(list)) {
+    toolMessage(tool, shown + " is not a data file of this program; nothing repaired");
     return 1;
   }
-  int stored = datafile::getLastRecord(header);
-  int present = datafile::recordsPresent(size);
+  const int stored = list.storedLastRecord;
+  const int present = list.presentRecords;
   if (stored <= present) {
-    std::printf("%s: the header's count needs no repair.\n", name.c_str());
+    std::printf("%s: the header's count needs no repair.\n", shown.c_str());
     return 0;
   }
   fs::path backup = backupPath(name);
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(backup, ec))) {
-    toolMessage(tool, backup.string() + " exists already; move it away first; nothing repaired");
+  auto backupTaken = [&] {
+    toolMessage(
+        tool, shownName(backup.string()) + " exists already; move it away first; nothing repaired");
     return 1;
-  }
+  };
+  if (fs::exists(fs::symlink_status(backup, ec))) return backupTaken();
   // Through a symbolic link the file it names is repaired, and the link stays.
   fs::path target = fs::canonical(name, ec);
   if (ec) target = name;
-  mode_t mode = st.st_mode & 07777;
-  if (std::string error = copyReplacing(list.fd, size, backup, mode, nullptr); !error.empty()) {
-    toolMessage(tool, "cannot write " + backup.string() + ": " + error + "; nothing repaired");
+  // A copy another program makes meanwhile is not written over.
+  bool taken = false;
+  if (std::string error = copyReplacing(list.file.fd(), list.size, backup, list.permissions,
+                                        nullptr, platform::CommitTo::newNameOnly, &taken);
+      !error.empty()) {
+    if (taken) return backupTaken();
+    toolMessage(tool,
+                "cannot write " + shownName(backup.string()) + ": " + error + "; nothing repaired");
     return 1;
   }
+  datafile::Record header = list.header;
   datafile::putLastRecord(header, present);
-  if (std::string error = copyReplacing(list.fd, size, target, mode, &header); !error.empty()) {
-    toolMessage(tool, "cannot write " + name + ": " + error + "; nothing repaired");
+  if (std::string error =
+          copyReplacing(list.file.fd(), list.size, target, list.permissions, &header);
+      !error.empty()) {
+    toolMessage(tool, "cannot write " + shown + ": " + error + "; nothing repaired");
     return 1;
   }
   std::printf(
       "%s: the header counted %d entries; it now counts the %d the file holds. The old "
       "file is kept as %s.\n",
-      name.c_str(), stored - 1, present - 1, backup.string().c_str());
+      shown.c_str(), stored - 1, present - 1, shownName(backup.string()).c_str());
   return 0;
 }
 
@@ -386,25 +378,16 @@ int repairList(const std::string& name) {
 
 int checkCommand(const std::vector<std::string>& args) {
   constexpr std::string_view tool = "check";
-  std::vector<std::string> rest;
-  bool repair = false;
-  for (const std::string& arg : args) {
-    if (arg == "--repair") {
-      repair = true;
-    } else {
-      rest.push_back(arg);
-    }
-  }
-  ToolArgs a = parseToolArgs(rest, {});
+  ToolArgs a = parseToolArgs(args, {}, {}, {"--repair"});
   if (!a.error.empty()) return usageError(tool, a.error);
   if (a.help) {
-    std::fputs(std::string(kCheckHelp).c_str(), stdout);
+    std::printf("Usage: %s\n%s", std::string(kCheckUsage).c_str(), std::string(kCheckHelp).c_str());
     return 0;
   }
   if (a.files.size() != 1) {
     return usageError(tool, a.files.empty() ? "no list file given" : "one list file only");
   }
-  if (repair) {
+  if (a.flags.count("--repair") != 0) {
     if (int status = repairList(a.files[0]); status != 0) return status;
   }
   PathList list;

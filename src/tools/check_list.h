@@ -22,6 +22,8 @@ struct CheckReport {
 // Checks the list read from the file called `name` (the name is used in the report).
 CheckReport checkList(const PathList& list, std::string_view name);
 
+// How `pelidor check` is called, for its --help and `pelidor --help`.
+inline constexpr std::string_view kCheckUsage = "pelidor check [--repair] FILE.PLD";
 // `pelidor check`: 0 when the file is a clean data file, 1 when problems were found or it
 // could not be read, 2 for bad usage.
 int checkCommand(const std::vector<std::string>& args);

@@ -109,13 +109,17 @@ std::string forEachEntry(const PathList& list, bool withUids,
   missing = 0;
   std::map<std::string, int> seen;  // entries alike in name mode, name and organization
   for (int n = 2; n <= list.lastRecord; ++n) {
-    if (n > list.wholeRecords) {
+    if (n > list.presentRecords) {
       // What reading past the end gives is NUL padding, not entries.
       missing = list.lastRecord - n + 1;
       break;
     }
     datafile::Record record;
     if (std::string error = readRecord(list, n, record); !error.empty()) return error;
+    // NULs are what a record cut short by the end of the file reads as (also once an import
+    // has added entries after it): blanks, as in a new entry's filler.
+    std::replace(record.begin(), record.end(), static_cast<unsigned char>(0),
+                 static_cast<unsigned char>(' '));
     if (datafile::isDeletedRecord(record)) continue;
     ExportEntry e = exportEntry(record, n - 1);
     if (withUids) e.uid = entryUid(record, ++seen[uidKey(record)]);
@@ -165,7 +169,6 @@ std::string toJson(const std::vector<ExportEntry>& entries) {
 namespace {
 
 constexpr std::string_view kExportHelp =
-    "Usage: pelidor export FILE.PLD [--format csv|vcard|json] [--output PATH]\n"
     "Writes every entry of the list FILE.PLD that is not deleted, in file order, in UTF-8.\n"
     "\n"
     "  --format csv    comma-separated values with a header row (the default)\n"
@@ -184,7 +187,8 @@ int exportCommand(const std::vector<std::string>& args) {
   ToolArgs a = parseToolArgs(args, {"--format", "--output"}, {{"-o", "--output"}});
   if (!a.error.empty()) return usageError(tool, a.error);
   if (a.help) {
-    std::fputs(std::string(kExportHelp).c_str(), stdout);
+    std::printf("Usage: %s\n%s", std::string(kExportUsage).c_str(),
+                std::string(kExportHelp).c_str());
     return 0;
   }
   if (a.files.size() != 1) {
@@ -252,12 +256,11 @@ int exportCommand(const std::vector<std::string>& args) {
     return 1;
   }
   if (missing > 0) {
-    int whole = std::max(0, list.wholeRecords - 1);
-    toolMessage(tool, shownName(file) + ": the header counts " +
-                          std::to_string(list.lastRecord - 1) +
-                          " entries but the file holds only " + std::to_string(whole) +
-                          (whole == 1 ? " whole record" : " whole records") + " after it; the " +
-                          std::to_string(missing) + " past its end are left out");
+    toolMessage(tool,
+                shownName(file) + ": the header counts " +
+                    plural(list.lastRecord - 1, "entry", "entries") + " but the file holds only " +
+                    plural(std::max(0, list.presentRecords - 1), "record", "records") +
+                    " after it; the " + std::to_string(missing) + " past its end are left out");
     return 1;
   }
   return 0;

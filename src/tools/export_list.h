@@ -86,6 +86,9 @@ std::string foldLine(std::string_view line);
 // Escapes a vCard text value: backslash, comma, semicolon and line breaks.
 std::string vcardText(std::string_view value);
 
+// How `pelidor export` is called, for its --help and `pelidor --help`.
+inline constexpr std::string_view kExportUsage =
+    "pelidor export FILE.PLD [--format csv|vcard|json] [--output PATH]";
 // `pelidor export`: returns the exit status; messages go to standard error.
 int exportCommand(const std::vector<std::string>& args);
 

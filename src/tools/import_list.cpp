@@ -1,10 +1,6 @@
 // Import of comma-separated values into a data file.
 #include "tools/import_list.h"
 
-#include "datafile/list_lock.h"
-
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -15,10 +11,11 @@
 #include <iostream>
 #include <optional>
 
+#include "datafile/list_lock.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/disk.h"
 #include "platform/file_ops.h"
-#include "platform/platform.h"
 #include "platform/replace_file.h"
 #include "platform/transliterate.h"
 #include "record/names.h"
@@ -52,7 +49,7 @@ std::string characterName(char32_t ch) {
   if (ch < 32 || ch == 127) return "the control character " + std::to_string(ch);
   std::string character;
   platform::appendUtf8(character, ch);
-  return "\"" + shell::shownSafely(character) + "\"";  // a C1 control shows escaped
+  return inQuotesUtf8(character);  // a C1 control shows escaped
 }
 
 // The value of a field in code page 437, or why it cannot be stored: a control character, or
@@ -99,48 +96,6 @@ std::string withoutSpreadsheetGuard(const std::string& value) {
     return value.substr(1);
   }
   return value;
-}
-
-bool allDigits(std::string_view s) {
-  return s.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// The postal code as typed on the form: the printed forms 95814-1234 and K1A 0B1 lose their
-// dash or space.
-std::string typedPostalCode(const std::string& value) {
-  if (value.size() == 10 && value[5] == '-' && allDigits(value.substr(0, 5)) &&
-      allDigits(value.substr(6))) {
-    return value.substr(0, 5) + value.substr(6);
-  }
-  if (value.size() == 7 && value[3] == ' ' && !shell::isBlank(value.substr(0, 3)) &&
-      !shell::isBlank(value.substr(4))) {
-    return value.substr(0, 3) + value.substr(4);
-  }
-  return value;
-}
-
-// The telephone number as typed on the form: the printed forms (805) 555-1212 and 555-1234,
-// and 805-555-1212, become their digits; spaces around the number go.
-std::string typedTelephone(const std::string& value) {
-  std::string v = trim(value);
-  auto digitsAt = [&](std::initializer_list<std::pair<std::size_t, std::size_t>> runs) {
-    std::string out;
-    for (auto [at, length] : runs) {
-      std::string part = v.substr(at, length);
-      if (!allDigits(part)) return std::string();
-      out += part;
-    }
-    return out;
-  };
-  std::string digits;
-  if (v.size() == 14 && v[0] == '(' && v.substr(4, 2) == ") " && v[9] == '-') {
-    digits = digitsAt({{1, 3}, {6, 3}, {10, 4}});
-  } else if (v.size() == 12 && v[3] == '-' && v[7] == '-') {
-    digits = digitsAt({{0, 3}, {4, 3}, {8, 4}});
-  } else if (v.size() == 8 && v[3] == '-') {
-    digits = digitsAt({{0, 3}, {4, 4}});
-  }
-  return digits.empty() ? v : digits;
 }
 
 // Builds the name as it would be typed on the form from its parts: the "*" joins the words
@@ -192,10 +147,8 @@ class RowReader {
     readState(record);
     readPostalCode(record);
     readTelephone(record);
-    storeText(record, kIdCode, fields::idCode, 7, [](std::string v) {
-      while (!v.empty() && v.back() == ' ') v.pop_back();  // filling spaces
-      return v;
-    });
+    storeText(record, kIdCode, fields::idCode, 7,
+              [](std::string v) { return shell::trimRight(v); });  // filling spaces
     problems = std::move(problems_);
     warnings = std::move(warnings_);
     if (!problems.empty()) return std::nullopt;
@@ -230,13 +183,13 @@ class RowReader {
     }
     if (changed) {
       if (options_.strict) {
-        problem(c, "\"" + original +
-                       "\" holds characters that code page 437 lacks (it would be "
+        problem(c, inQuotesUtf8(original) +
+                       " holds characters that code page 437 lacks (it would be "
                        "stored as " +
                        inQuotes(*value) + ")");
         return std::nullopt;
       }
-      warnings_.push_back("the " + fieldName(c) + " \"" + original + "\" is stored as " +
+      warnings_.push_back("the " + fieldName(c) + " " + inQuotesUtf8(original) + " is stored as " +
                           inQuotes(*value));
     }
     return value;
@@ -258,7 +211,7 @@ class RowReader {
     std::string kind = normalName(raw(kKind));
     bool business = kind == "business" || kind == "b";
     if (!business && !kind.empty() && kind != "personal" && kind != "p") {
-      problem(kKind, inQuotes(raw(kKind)) + " is neither business nor personal");
+      problem(kKind, inQuotesUtf8(raw(kKind)) + " is neither business nor personal");
       return;
     }
     record::PersonalName given;
@@ -346,9 +299,11 @@ class RowReader {
       given.title = *title;
       return true;
     }
-    std::string why = inQuotes(given.title) +
-                      " is not one the entry form takes (DR., MR., MS., "
-                      "MRS., REV., MISS)";
+    std::string titles;
+    for (std::size_t i = 0; i < record::kTitles.size(); i += 2) {
+      titles += (titles.empty() ? "" : ", ") + std::string(record::kTitles[i]);
+    }
+    std::string why = inQuotes(given.title) + " is not one the entry form takes (" + titles + ")";
     if (options_.strict) {
       problem(kTitle, why);
       return false;
@@ -377,13 +332,13 @@ class RowReader {
   void readPostalCode(Record& record) {
     std::optional<std::string> value = text(kPostalCode);
     if (!value) return;
-    std::string typed = typedPostalCode(*value);
-    if (shell::isBlank(typed)) {
-      datafile::putLeft(record, fields::postalCode, typed);
+    if (shell::isBlank(*value)) {
+      datafile::putLeft(record, fields::postalCode, *value);
       return;
     }
+    // Read as the entry form reads it: 95814-1234 and K1A 0B1 lose their dash or space.
     std::string state = datafile::getField(record, fields::state);
-    record::Verdict checked = record::checkPostalCode(typed, state);
+    record::Verdict checked = record::checkPostalCode(*value, state);
     if (checked.accepted()) {
       datafile::putLeft(record, fields::postalCode, checked.value);
       return;
@@ -406,16 +361,17 @@ class RowReader {
   void readTelephone(Record& record) {
     std::optional<std::string> value = text(kTelephone, false);
     if (!value) return;
-    std::string typed = typedTelephone(*value);
-    if (shell::isBlank(typed)) return;  // stays blank
-    record::Verdict checked = record::checkTelephone(typed);
+    if (shell::isBlank(*value)) return;  // stays blank
+    // Read as the entry form reads it: (805) 555-1212 and 555-1234 become their digits.
+    record::Verdict checked = record::checkTelephone(*value);
     if (checked.refusal == record::Refusal::notDigits) {
       problem(kTelephone, inQuotes(*value) + " holds characters other than digits");
       return;
     }
     if (checked.refusal == record::Refusal::wrongLength) {
-      problem(kTelephone, inQuotes(*value) + " has " + std::to_string(typed.size()) +
-                              " characters; a telephone number has 7 or 10 digits");
+      problem(kTelephone, inQuotes(*value) + " has " +
+                              plural(static_cast<long>(checked.value.size()), "digit", "digits") +
+                              "; a telephone number has 7 or 10 digits");
       return;
     }
     datafile::putRight(record, fields::telephone, checked.value);
@@ -573,18 +529,28 @@ class ImportReader {
     if (cards_.read.error.empty()) {
       for (const VcardRow& card : cards_.read.rows) {
         ++rows_.rows;
-        entry(card.values, card.line, false);
+        if (card.badValues.empty()) {
+          entry(card.values, card.line, false);
+        } else {
+          entry(card.values, card.badLine, false, card.badValues);
+        }
       }
     }
     cards_.read.rows.clear();
   }
 
-  // One row (or card) made an entry, or refused.
-  void entry(const RowValues& values, int line, bool checkAgreement) {
+  // One row (or card) made an entry, or refused; a card with values that are no text
+  // (`badValues`) is refused with them first, and every other fault of the card.
+  void entry(const RowValues& values, int line, bool checkAgreement,
+             const std::string& badValues = {}) {
     std::vector<std::string> problems, warnings;
     std::optional<Record> record =
         RowReader(values, options_, checkAgreement).read(problems, warnings);
     for (std::string& w : warnings) rows_.warnings.push_back({line, std::move(w)});
+    if (!badValues.empty()) {
+      problems.insert(problems.begin(), badValues);
+      record.reset();
+    }
     if (!record) {
       rows_.refused.push_back({line, joined(problems)});
       return;
@@ -605,11 +571,6 @@ class ImportReader {
         failed.error = cards_.read.error;
         return failed;
       }
-      // A value that is no text is told before the rows refused.
-      std::vector<RefusedRow> refused;
-      for (auto& [line, reason] : cards_.read.refused) refused.push_back({line, reason});
-      for (RefusedRow& r : rows_.refused) refused.push_back(std::move(r));
-      rows_.refused = std::move(refused);
       return std::move(rows_);
     }
     if (!checker_.error.empty()) {
@@ -696,7 +657,6 @@ datafile::Record importedHeader(const datafile::Record& old, bool newFile, std::
 namespace {
 
 constexpr std::string_view kImportHelp =
-    "Usage: pelidor import [--strict] [--dry-run] FILE FILE.PLD\n"
     "Appends the entries of FILE to the list FILE.PLD, creating the list when it does not\n"
     "exist. FILE holds vCards (2.1, 3.0 or 4.0) or a table with a header row naming its\n"
     "columns, separated by commas, semicolons or tabs: pelidor export's CSV, or an export\n"
@@ -789,10 +749,10 @@ std::string createList(const std::string& path, const std::vector<Record>& recor
   if (err != 0) return std::strerror(err);  // the work file goes with `next`
   datafile::lockNewVersion(next.work.fd(), lock);
   // A list another program made meanwhile is not written over.
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) return "another program created it meanwhile";
-  if (platform::ReplaceFailure failed = platform::commitReplacement(next)) {
-    return std::strerror(failed.error);
+  if (platform::ReplaceFailure failed =
+          platform::commitReplacement(next, platform::CommitTo::newNameOnly)) {
+    return failed.error == EEXIST ? "another program created it meanwhile"
+                                  : std::strerror(failed.error);
   }
   return {};
 }
@@ -804,7 +764,8 @@ int importCommand(const std::vector<std::string>& args) {
   ToolArgs a = parseToolArgs(args, {}, {}, {"--strict", "--dry-run"});
   if (!a.error.empty()) return usageError(tool, a.error);
   if (a.help) {
-    std::fputs(std::string(kImportHelp).c_str(), stdout);
+    std::printf("Usage: %s\n%s", std::string(kImportUsage).c_str(),
+                std::string(kImportHelp).c_str());
     return 0;
   }
   if (a.files.size() != 2) return usageError(tool, "give the file to import and the list file");
@@ -887,16 +848,16 @@ int importCommand(const std::vector<std::string>& args) {
                                    " entries; nothing imported");
     return 1;
   }
-  if (exists && list.lastRecord > list.wholeRecords && list.size > 0) {
+  if (exists && list.lastRecord > list.presentRecords && list.size > 0) {
     // Appending after records that are not there would make entries of the NULs between.
     toolMessage(tool, listName + " is damaged: its header counts " +
-                          std::to_string(list.lastRecord - 1) +
-                          " entries but the file holds only " +
-                          std::to_string(std::max(0, list.wholeRecords - 1)) +
-                          " whole records after it (see pelidor check); nothing imported");
+                          plural(list.lastRecord - 1, "entry", "entries") +
+                          " but the file holds only " +
+                          plural(std::max(0, list.presentRecords - 1), "record", "records") +
+                          " after it (see pelidor check); nothing imported");
     return 1;
   }
-  auto entries = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " entry" : " entries"); };
+  auto entries = [](std::size_t n) { return plural(static_cast<long>(n), "entry", "entries"); };
   if (dryRun) {
     for (std::size_t i = 0; i < rows.records.size(); ++i) {
       const Record& r = rows.records[i];

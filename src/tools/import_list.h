@@ -56,6 +56,9 @@ ImportRows readImportRows(const ReadBlock& read, const ImportOptions& options = 
 datafile::Record importedHeader(const datafile::Record& old, bool newFile, std::size_t added,
                                 const std::string& today);
 
+// How `pelidor import` is called, for its --help and `pelidor --help`.
+inline constexpr std::string_view kImportUsage =
+    "pelidor import [--strict] [--dry-run] FILE FILE.PLD";
 // `pelidor import`: returns the exit status.
 int importCommand(const std::vector<std::string>& args);
 

@@ -55,14 +55,16 @@ std::string readHead(PathList& list) {
   list.header = datafile::Record{};
   struct stat st {};
   if (::fstat(list.file.fd(), &st) != 0) return errorText(errno);
-  if (!S_ISREG(st.st_mode)) return notAFile(st.st_mode);
+  if (!S_ISREG(st.st_mode)) {
+    list.notRegular = true;
+    return notAFile(st.st_mode);
+  }
+  list.permissions = st.st_mode & 07777;
   // Reads from a regular file never wait; the flag only matters for what was refused above.
   ::fcntl(list.file.fd(), F_SETFL, ::fcntl(list.file.fd(), F_GETFL) & ~O_NONBLOCK);
   list.size = static_cast<std::uint64_t>(st.st_size);
 
   const std::uint64_t recordSize = datafile::kRecordSize;
-  list.wholeRecords =
-      static_cast<int>(std::min<std::uint64_t>(kMostRecords, list.size / recordSize));
   list.presentRecords = datafile::recordsPresent(list.size);
   std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(list.size, recordSize));
   ssize_t got = readFully(list.file.fd(), list.header.data(), want, 0);
@@ -96,7 +98,7 @@ std::string openPathList(const fs::path& path, PathList& list, ListAccess access
   list = PathList{};
   list.path = path;
   // Without O_NONBLOCK, opening a pipe would wait for a writer.
-  int flags = (access == ListAccess::write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
+  int flags = (access == ListAccess::write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   list.file = Descriptor(::open(path.c_str(), flags));
   if (list.file.fd() < 0) {
     int err = errno;

@@ -38,13 +38,14 @@ struct PathList {
   std::filesystem::path path;
   Descriptor file;
   bool missing = false;       // opening found no file (and no link) by that name
+  bool notRegular = false;    // it was opened, but it is no regular file
   std::uint64_t size = 0;     // bytes on the disk
+  unsigned permissions = 0;   // its mode's permission bits
   datafile::Record header{};  // NULs where the file is shorter
   int storedLastRecord = 0;   // the header's lastRecord as stored
   int lastRecord = 1;         // as the program reads it: 1 when the stored value is below 1
-  // Records 1, 2 ... wholly in the file, and those at least partly in it (a last record cut
-  // short reads with NULs after its end).
-  int wholeRecords = 0;
+  // Records 1, 2 ... at least partly in the file: a last record cut short reads with NULs
+  // after its end.
   int presentRecords = 0;
   // The block of records last read, kept for the next records asked for.
   mutable std::vector<datafile::Record> block;

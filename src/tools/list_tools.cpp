@@ -29,9 +29,9 @@ int runListTool(const std::vector<std::string>& args) {
 std::string listToolsHelp() {
   return "\n"
          "Commands that work on a list without the full screen:\n"
-         "  pelidor export FILE.PLD [--format csv|vcard|json] [--output PATH]\n"
-         "  pelidor import FILE.CSV FILE.PLD\n"
-         "  pelidor check FILE.PLD\n"
+         "  " +
+         std::string(kExportUsage) + "\n" + "  " + std::string(kImportUsage) + "\n" + "  " +
+         std::string(kCheckUsage) + "\n" +
          "Each takes --help. Settings are read from $XDG_CONFIG_HOME/pelidor/pelidor.conf\n"
          "(~/.config/pelidor/pelidor.conf); see pelidor(1).\n";
 }
@@ -86,7 +86,15 @@ ToolArgs parseToolArgs(const std::vector<std::string>& args,
 }
 
 std::string inQuotes(std::string_view cp437) {
-  return "\"" + shell::shownSafely(platform::cp437ToUtf8(cp437)) + "\"";
+  return inQuotesUtf8(platform::cp437ToUtf8(cp437));
+}
+
+std::string inQuotesUtf8(std::string_view utf8) {
+  return "\"" + shell::shownSafely(utf8) + "\"";
+}
+
+std::string plural(long n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
 void toolMessage(std::string_view tool, std::string_view message) {

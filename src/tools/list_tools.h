@@ -35,6 +35,11 @@ ToolArgs parseToolArgs(const std::vector<std::string>& args,
 // A text of a list, from code page 437, in UTF-8 between quotation marks, for a message:
 // escaped and cut as shell::shownSafely does.
 std::string inQuotes(std::string_view cp437);
+// The same for a text from outside, in UTF-8 (or what passes for it).
+std::string inQuotesUtf8(std::string_view utf8);
+
+// "1 entry", "2 entries": the count with the word for it.
+std::string plural(long n, std::string_view one, std::string_view many);
 
 // Prints "pelidor TOOL: message" on standard error.
 void toolMessage(std::string_view tool, std::string_view message);

@@ -4,22 +4,18 @@
 #include <array>
 #include <vector>
 
+#include "record/names.h"
+#include "shell/text.h"
+
 namespace pelidor::tools {
 namespace {
 
-std::string trim(std::string_view s) {
-  auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
-}
+using shell::trim;
 
 // Upper case, full stops left out.
 std::string bare(std::string_view word) {
-  std::string out;
-  for (char c : word) {
-    if (c == '.') continue;
-    out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
+  std::string out = shell::upcase(word);
+  std::erase(out, '.');
   return out;
 }
 
@@ -60,15 +56,14 @@ std::string naturalOrderFromComma(std::string_view name) {
 std::string formSuffix(std::string_view suffix) {
   std::string s = trim(suffix);
   if (s.empty() || s[0] == ',') return s;
-  for (std::string_view word : {"JR.", "Jr.", "SR.", "Sr.", "II"}) {
+  for (std::string_view word : record::kSuffixWords) {
     if (s.find(word) != std::string::npos) return s;
   }
   return ", " + s;
 }
 
 std::optional<std::string> formTitle(std::string_view title) {
-  static constexpr std::array<std::string_view, 12> kTitles = {
-      "DR.", "Dr.", "MR.", "Mr.", "MS.", "Ms.", "MRS.", "Mrs.", "REV.", "Rev.", "MISS", "Miss"};
+  using record::kTitles;
   std::string t = trim(title);
   if (t.empty()) return t;
   for (std::string_view known : kTitles) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "shell/text.h"
 #include "tools/text_decoding.h"
 
 namespace pelidor::tools {
@@ -108,7 +109,7 @@ int hexDigit(char c) {
 std::string decodeQuotedPrintable(std::string_view value) {
   std::string out;
   for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '=' && i + 2 < value.size() + 0 && hexDigit(value[i + 1]) >= 0 &&
+    if (value[i] == '=' && i + 2 < value.size() && hexDigit(value[i + 1]) >= 0 &&
         hexDigit(value[i + 2]) >= 0) {
       out += static_cast<char>(hexDigit(value[i + 1]) * 16 + hexDigit(value[i + 2]));
       i += 2;
@@ -208,11 +209,7 @@ RowValues cardValues(const std::vector<Property>& card) {
   if (adr) {
     std::vector<std::string> a = components(adr->value);
     // PO box; extended address; street; locality; region; postal code; country
-    std::string street = part(a, 2);
-    if (street.find_first_not_of(' ') == std::string::npos && !part(a, 0).empty()) {
-      street = part(a, 0);
-      if (street.find_first_not_of("0123456789 ") == std::string::npos) street = "PO BOX " + street;
-    }
+    std::string street = streetOrPoBox(part(a, 2), part(a, 0));
     if (auto nl = street.find('\n'); nl != std::string::npos) street.erase(nl);  // first line
     set(kStreet, street);
     set(kCity, part(a, 3));
@@ -288,6 +285,8 @@ void VcardReader::take(int line, const std::string& content) {
     }
     inCard_ = true;
     card_.clear();
+    badValues_.clear();
+    badLine_ = 0;
     cardLine_ = line;
     return;
   }
@@ -296,8 +295,9 @@ void VcardReader::take(int line, const std::string& content) {
     return;
   }
   if (p->name == "end" && lower(p->value) == "vcard") {
-    read.rows.push_back({cardLine_, cardValues(card_)});
+    read.rows.push_back({cardLine_, cardValues(card_), std::move(badValues_), badLine_});
     card_.clear();
+    badValues_.clear();
     inCard_ = false;
     return;
   }
@@ -307,9 +307,11 @@ void VcardReader::take(int line, const std::string& content) {
   std::optional<std::string> utf8 = toUtf8(p->value, paramValue(*p, "charset"));
   std::string bad = utf8 ? utf8Error(*utf8, line) : std::string();
   if (!utf8 || !bad.empty()) {
-    read.refused.emplace_back(
-        line, utf8 ? bad.substr(bad.find(": ") + 2)
-                   : "the character set " + paramValue(*p, "charset") + " is not known");
+    if (badValues_.empty()) badLine_ = line;
+    badValues_ += (badValues_.empty() ? "" : "; ") +
+                  (utf8 ? bad.substr(bad.find(": ") + 2)
+                        : "the character set " + shell::shownSafely(paramValue(*p, "charset")) +
+                              " is not known");
     return;
   }
   p->value = *utf8;

@@ -19,12 +19,15 @@ bool looksLikeVcard(std::string_view text);
 struct VcardRow {
   int line = 0;  // the line of its BEGIN:VCARD
   RowValues values;
+  // Why values of the card are not text (not valid UTF-8, an unknown character set), joined by
+  // "; ", and the line of the first; such a card is refused. Empty when none.
+  std::string badValues;
+  int badLine = 0;
 };
 
 struct VcardRows {
   std::vector<VcardRow> rows;
-  std::vector<std::pair<int, std::string>> refused;  // line, reason (a value not valid text)
-  std::string error;                                 // a card left open, text outside cards
+  std::string error;  // a card left open, text outside cards
 };
 
 struct VcardProperty;
@@ -58,6 +61,8 @@ class VcardReader {
   bool inCard_ = false;
   int cardLine_ = 0;
   std::vector<VcardProperty> card_;  // the open card's lines so far
+  std::string badValues_;            // of the open card, as VcardRow keeps them
+  int badLine_ = 0;
 };
 
 }  // namespace pelidor::tools

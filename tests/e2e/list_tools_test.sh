@@ -22,7 +22,10 @@ for tool in export import check; do
   grep -q "^Usage: pelidor $tool" out || fail "$tool --help: $(cat out)"
 done
 expect_status 0 "$PELIDOR" --help
-grep -q "pelidor import FILE.CSV FILE.PLD" out || fail "--help does not name the tools"
+for usage in "pelidor export FILE.PLD [--format csv|vcard|json] [--output PATH]" \
+  "pelidor import [--strict] [--dry-run] FILE FILE.PLD" "pelidor check [--repair] FILE.PLD"; do
+  grep -qF "  $usage" out || fail "--help does not name the tools as they are called: $usage"
+done
 
 # Bad usage: status 2 and one line naming the tool.
 for args in "export" "export A.PLD B.PLD" "export --format xml A.PLD" "export -x A.PLD" \

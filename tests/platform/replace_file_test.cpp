@@ -71,6 +71,37 @@ TEST(ReplaceFile, ARefusalAtAnyStepLeavesTheOldFileOrTheNew) {
   fileops::setFaultPlan("");
 }
 
+// A new file takes only a free name: whatever stands at it (a file, a link to nothing) stays,
+// and the work file goes.
+TEST(ReplaceFile, ANewFileNeverTakesANameInUse) {
+  TempDir dir;
+  auto commitNew = [&](const fs::path& target) {
+    Replacement next;
+    EXPECT_EQ(beginReplacement(target, 0640, next), 0);
+    EXPECT_EQ(writeFully(next.work.fd(), "new", 3, 0), 0);
+    return commitReplacement(next, CommitTo::newNameOnly);
+  };
+  ReplaceFailure done = commitNew(dir / "NEW.PLD");
+  EXPECT_FALSE(done);
+  EXPECT_EQ(readFileBytes(dir / "NEW.PLD"), "new");
+
+  writeFileBytes(dir / "TAKEN.PLD", "someone else's");
+  fs::create_symlink(dir / "nowhere", dir / "LINK.PLD");
+  for (const char* name : {"NEW.PLD", "TAKEN.PLD", "LINK.PLD"}) {
+    SCOPED_TRACE(name);
+    std::string before = fs::is_symlink(dir / name) ? "" : readFileBytes(dir / name);
+    ReplaceFailure failed = commitNew(dir / name);
+    EXPECT_EQ(failed.error, EEXIST);
+    EXPECT_TRUE(failed.renaming);
+    if (!before.empty()) {
+      EXPECT_EQ(readFileBytes(dir / name), before);
+    }
+    EXPECT_EQ(hiddenFiles(dir.path()), std::vector<std::string>{});
+  }
+  EXPECT_TRUE(fs::is_symlink(dir / "LINK.PLD"));
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
+
 // A work file whose process is gone is removed; those of running processes (this one
 // included), those of other files and names that only look alike stay.
 TEST(ReplaceFile, RemovesOnlyTheWorkFilesOfKilledRuns) {

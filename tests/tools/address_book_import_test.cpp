@@ -249,6 +249,21 @@ TEST(ImportFiles, OnlyValidUtf8IsTakenAndTheLineIsNamed) {
       "END:VCARD\n");
   ASSERT_EQ(rows.refused.size(), 1u);
   EXPECT_EQ(rows.refused[0].line, 4);
+  EXPECT_TRUE(rows.records.empty());
+
+  // A card is refused once, at its first such value, with every reason it has.
+  rows = readImportRows(
+      "BEGIN:VCARD\nVERSION:2.1\nFN:Ann Lee\nORG:A\xED\xA0\x80\nTEL;CHARSET=X-NONE:555\n"
+      "ADR:;;1 Main St;Boston;XX;02134\nEND:VCARD\n"
+      "BEGIN:VCARD\nVERSION:2.1\nFN:Bo Ek\nEND:VCARD\n");
+  EXPECT_EQ(rows.rows, 2);
+  ASSERT_EQ(rows.refused.size(), 1u);
+  EXPECT_EQ(rows.refused[0].line, 4);
+  const std::string& reason = rows.refused[0].reason;
+  EXPECT_EQ(reason.find("the text is not valid UTF-8"), 0u) << reason;
+  EXPECT_NE(reason.find("; the character set x-none is not known"), std::string::npos) << reason;
+  EXPECT_NE(reason.find("; the state/province \"XX\""), std::string::npos) << reason;
+  EXPECT_EQ(rows.records.size(), 1u);
 }
 
 TEST(ImportStrict, RefusesWhatItWouldOtherwiseSkipOrChange) {
@@ -448,7 +463,11 @@ TEST(ImportFiles, EveryCutBetweenBlocksReadsAsTheWholeFile) {
   EXPECT_EQ(rows.refused[0].line, 2);
   EXPECT_EQ(rows.refused[1].line, 6);
   EXPECT_EQ(rows.warnings.size(), 2u);
-  EXPECT_EQ(readImportRows(cards, {}, 1).records.size(), 2u);
+  // The second card is refused once, at its value of an unknown character set.
+  rows = readImportRows(cards, {}, 1);
+  EXPECT_EQ(rows.records.size(), 1u);
+  ASSERT_EQ(rows.refused.size(), 1u);
+  EXPECT_EQ(rows.refused[0].line, 12);
 }
 
 }  // namespace

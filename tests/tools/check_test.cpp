@@ -12,6 +12,8 @@
 #include "datafile/other_program.h"
 
 #include "support/test_program.h"
+#include "tools/export_list.h"
+#include "tools/import_list.h"
 #include "tools/list_tool_fixture.h"
 
 namespace pelidor::tools {
@@ -152,6 +154,63 @@ TEST(CheckList, RepairSetsACountPastTheEndToTheRecordsPresent) {
     EXPECT_EQ(testing::readFileBytes(dir / name), repaired);
     EXPECT_EQ(testing::readFileBytes(dir / backup), damaged);
   }
+}
+
+// A repaired list whose last record is cut short is a list like any other to export and
+// import: the cut record is an entry (what the file lacks of it blank), and new entries go
+// after it.
+TEST(CheckList, ARepairedListIsExportedAndImportedInto) {
+  testing::TempDir dir;
+  testing::writeFileBytes(
+      dir / "LIST.PLD",
+      testing::readFileBytes(std::filesystem::path(PELIDOR_FIXTURES) / "datafile" / "DAMAGED.PLD"));
+  const std::string list = (dir / "LIST.PLD").string();
+  testing::writeFileBytes(dir / "new.csv", "Kind,Name\r\nbusiness,ACME\r\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(importCommand({(dir / "new.csv").string(), list}), 1);  // not before the repair
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                "its header counts 8 entries but the file holds only 2 records after it"),
+            std::string::npos);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(checkCommand({"--repair", list}), 1);  // the cut record remains a problem
+  ::testing::internal::GetCapturedStdout();
+  auto rowsOf = [&] {
+    std::string csv = testing::readFileBytes(dir / "out.csv");
+    return csv.substr(csv.find("\r\n") + 2);
+  };
+  EXPECT_EQ(exportCommand({list, "-o", (dir / "out.csv").string()}), 0);
+  const std::string before =
+      "1,personal,DR. MARY A. JONES,DR.,MARY,A.,JONES,,STATE COLLEGE,PO BOX 9,BOSTON,MA,"
+      "02134,(617) 555-0199,C2\r\n"
+      "2,personal,JOHN SMITH JR.,,JOHN,,SMITH,JR.,,,,,,,\r\n";
+  EXPECT_EQ(rowsOf(), before);
+
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(importCommand({(dir / "new.csv").string(), list}), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Added 1 entry to " + list + "; it holds 3 entries.\n");
+  EXPECT_EQ(exportCommand({list, "-o", (dir / "out.csv").string()}), 0);
+  EXPECT_EQ(rowsOf(), before + "3,business,ACME,,,,,,,,,,,,\r\n");
+}
+
+// --repair is a flag like import's: anywhere before "--", and nothing else is taken for it.
+TEST(CheckList, RepairIsAFlagOfTheUsualKind) {
+  testing::TempDir dir;
+  const std::string damaged =
+      testing::readFileBytes(std::filesystem::path(PELIDOR_FIXTURES) / "datafile" / "DAMAGED.PLD");
+  testing::writeFileBytes(dir / "LIST.PLD", damaged);
+  const std::string list = (dir / "LIST.PLD").string();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(checkCommand({"--repair"}), 2);
+  EXPECT_EQ(checkCommand({"--repair", list, list}), 2);
+  EXPECT_EQ(checkCommand({"--repairs", list}), 2);
+  EXPECT_EQ(checkCommand({"--", "--repair", list}), 2);  // two file names
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::readFileBytes(dir / "LIST.PLD"), damaged);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(checkCommand({list, "--repair"}), 1);  // the cut record remains
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(testing::readFileBytes(dir / "LIST.PLD"), damaged);
 }
 
 TEST(CheckList, RepairRefusesWhatItCannotDoSafely) {

@@ -171,24 +171,34 @@ TEST(ExportJson, AnArrayOfObjectsWithTheColumnsOfTheCsv) {
   EXPECT_EQ(toJson({}), "[]\n");
 }
 
-// A header that counts more records than the file holds: the records present are exported, what
-// reading past the end would give (NULs) is not, and the command says so.
+// A header that counts more records than the file holds: the records present are exported, a
+// last one cut short included, what reading past the end would give (NULs) is not, and the
+// command says so.
 TEST(ExportCommand, LeavesOutWhatIsPastTheEndOfTheFile) {
   testing::TempDir dir;
   std::string list = pldFile({}, {entry('B', "ACME"), entry('B', "ZENITH")});
-  list[0] = 30;  // 29 entries counted, 2 present
-  testing::writeFileBytes(dir / "LIST.PLD", list + std::string(50, 'x'));  // and a cut record
+  list[0] = 30;                                                    // 29 entries counted, 3 present
+  testing::writeFileBytes(dir / "LIST.PLD", list + "BCUT SHORT");  // the last record cut short
   ::testing::internal::CaptureStderr();
   int status = exportCommand({(dir / "LIST.PLD").string(), "-o", (dir / "out.csv").string()});
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);
-  EXPECT_NE(err.find("the header counts 29 entries but the file holds only 2 whole records after "
-                     "it; the 27 past its end are left out"),
+  EXPECT_NE(err.find("the header counts 29 entries but the file holds only 3 records after "
+                     "it; the 26 past its end are left out"),
             std::string::npos)
       << err;
   std::string csv = testing::readFileBytes(dir / "out.csv");
   EXPECT_EQ(csv.substr(csv.find("\r\n") + 2),
-            "1,business,ACME,,,,,,,,,,,,\r\n2,business,ZENITH,,,,,,,,,,,,\r\n");
+            "1,business,ACME,,,,,,,,,,,,\r\n2,business,ZENITH,,,,,,,,,,,,\r\n"
+            "3,business,CUT SHORT,,,,,,,,,,,,\r\n");
+
+  // One record after the header, in the singular.
+  testing::writeFileBytes(dir / "ONE.PLD", list.substr(0, 2 * datafile::kRecordSize));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(exportCommand({(dir / "ONE.PLD").string(), "-o", (dir / "out.csv").string()}), 1);
+  err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("the file holds only 1 record after it; the 28 past"), std::string::npos)
+      << err;
 }
 
 }  // namespace

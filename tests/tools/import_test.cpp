@@ -135,6 +135,10 @@ TEST(ImportCsv, TelephonesAndPostalCodesAsWrittenTodayFollowTheEntryFormsRule) {
   }
   ASSERT_EQ(rows.refused.size(), 1u);
   EXPECT_EQ(rows.refused[0].line, 5);
+  EXPECT_NE(rows.refused[0].reason.find(
+                "the telephone number \"212 555789\" has 9 digits; a telephone number has 7 or 10"),
+            std::string::npos)
+      << rows.refused[0].reason;  // the digits, not the characters
 }
 
 TEST(ImportCsv, EveryRefusedRowIsReportedWithItsLineAndReason) {
@@ -170,7 +174,7 @@ TEST(ImportCsv, EveryRefusedRowIsReportedWithItsLineAndReason) {
       {6, "the postal code \"12345\" is of the wrong type for state/province \"ON\""},
       {7, "the postal code \"K1A0B1\" needs a state/province of its country"},
       {8, "the telephone number \"555-12AB\" holds characters other than digits"},
-      {9, "the telephone number \"12345678\" has 8 characters; a telephone number has 7 or 10"},
+      {9, "the telephone number \"12345678\" has 8 digits; a telephone number has 7 or 10"},
       {10, "the name \"MADONNA\" is a single word"},
       {11, "the name is empty"},
       {12, "the name \"" + longName + "\" is longer than 25 characters"},

@@ -105,6 +105,11 @@ TEST(ListToolMessages, OutsideDataIsShownEscapedAndCut) {
     std::string listName;
     std::string shown;  // a part of standard error
     int status = 1;     // an unknown column is only skipped, with a warning
+    bool strict = false;
+  };
+  const std::string lacked = "\xC5\x81";  // "Ł", which code page 437 lacks
+  auto card = [](const std::string& line) {
+    return "BEGIN:VCARD\r\nVERSION:2.1\r\n" + line + "\r\nEND:VCARD\r\n";
   };
   const Case cases[] = {
       {"Kind,Name," + title + "\r\nbusiness,A,x\r\n", "LIST.PLD", "\\x1b]0;owned\\x07", 0},
@@ -117,19 +122,32 @@ TEST(ListToolMessages, OutsideDataIsShownEscapedAndCut) {
       {"Kind,Name,City\r\nbusiness,A," + huge + "\r\n", "LIST.PLD", "WWW\xE2\x80\xA6\""},
       {"Kind,Name\r\nbusiness,A\r\n", "nowhere/" + title + ".PLD", "\\x1b]0;owned\\x07.PLD"},
       {"Kind,Name\r\nbusiness,A\r\n", clear + "/LIST.PLD", "\\x1b[2J/LIST.PLD"},
+      // The value as it came, beside what it would be stored as.
+      {"Kind,Name,City\r\nbusiness,A," + lacked + huge + "\r\n", "LIST.PLD",
+       "city \"" + lacked + "WWW"},
+      {"Kind,Name,City\r\nbusiness,A," + lacked + huge + "\r\n", "LIST.PLD",
+       "city \"" + lacked + "WWW", 1, true},
+      // A kind is UTF-8 like every other value.
+      {"Kind,Name\r\n\xC3\xA9t\xC3\xA9,A\r\n", "LIST.PLD", "\"\xC3\xA9t\xC3\xA9\" is neither"},
+      {"Kind,Name\r\n" + huge + ",A\r\n", "LIST.PLD", "WWW\xE2\x80\xA6\" is neither"},
+      {card("N;CHARSET=" + clear + huge + ":A;B"), "LIST.PLD", "the character set \\x1b[2j"},
   };
   for (const Case& c : cases) {
     testing::writeFileBytes(dir / "in.csv", c.csv);
-    ToolRun r = runTool({"import", (dir / "in.csv").string(), (dir / c.listName).string()});
+    std::vector<std::string> args{"import", (dir / "in.csv").string(), (dir / c.listName).string()};
+    if (c.strict) args.push_back("--strict");
+    ToolRun r = runTool(args);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\x07'), std::string::npos) << r.err;
     EXPECT_LT(r.err.size(), 1000u) << "a message quotes too much";
   }
-  // The same for the file names quoted by check and export.
-  for (const char* tool : {"check", "export"}) {
-    ToolRun r = runTool({tool, (dir / (title + huge)).string()});
+  // The same for the file names quoted by check, check --repair and export.
+  for (std::vector<std::string> tool :
+       {std::vector<std::string>{"check"}, {"check", "--repair"}, {"export"}}) {
+    tool.push_back((dir / (title + huge)).string());
+    ToolRun r = runTool(tool);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
     EXPECT_LT(r.err.size(), 400u) << r.err;
