@@ -104,10 +104,7 @@ void fitCountToFile(ListFile& file) {
   file.lastRecord = present;
 }
 
-platform::Condition openListFile(const platform::Drives& drives, const std::string& path,
-                                 const std::string& today, ListFile& file) {
-  file.path = path;
-  if (platform::Condition c = platform::openRandom(drives, path, file.file)) return c;
+platform::Condition loadHeader(ListFile& file, const std::string& today) {
   if (platform::Condition c = tryReadRecord(file, 1)) return c;
   readHeaderValues(file.buffer, today, file);
   fitCountToFile(file);
@@ -177,9 +174,9 @@ bool withSelectedFile(shell::Program& p, shell::Command command) {
     shell::failure(p, c, location::openSelected);
   }
   if (file.lock.inUse()) return false;
-  if (platform::Condition c = tryReadRecord(file, 1)) shell::failure(p, c, location::openSelected);
-  readHeaderValues(file.buffer, p.platform.clock->dateText(), file);
-  fitCountToFile(file);
+  if (platform::Condition c = loadHeader(file, p.platform.clock->dateText())) {
+    shell::failure(p, c, location::openSelected);
+  }
   // Another program may have changed the description since the list was selected here; ADD
   // RECORDS writes the one held in memory back into the header.
   if (getLastRecord(file.buffer) >= 1) p.description = getField(file.buffer, header::description);

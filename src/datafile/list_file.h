@@ -82,9 +82,9 @@ struct ListFile {
   std::string sortState;   // the stored text up to its first pair of spaces
 };
 
-// Opens (creating it empty when missing) and reads the header values.
-platform::Condition openListFile(const platform::Drives& drives, const std::string& path,
-                                 const std::string& today, ListFile& file);
+// Reads record 1 of an open file into the buffer and takes the header values from it, the
+// count fitted to the file (readHeaderValues, then fitCountToFile).
+platform::Condition loadHeader(ListFile& file, const std::string& today);
 // Derives lastRecord, lastUpdate and sortState from a header record.
 void readHeaderValues(const Record& headerRecord, const std::string& today, ListFile& file);
 

@@ -310,7 +310,9 @@ void reportFile(Program& p, const std::string& name, ListFile& file, ListLock& l
     showNotADataFile(p, 10, name);
     return;
   }
-  readRecord(p, file, 1);
+  if (platform::Condition c = loadHeader(file, p.platform.clock->dateText())) {
+    failure(p, c, location::readRecord);
+  }
   // A file of 0 bytes holds nothing, not even a header: the program was stopped after
   // creating it for a record command and before ADD RECORDS wrote to it. It is a new list, not
   // a foreign file.
@@ -321,16 +323,14 @@ void reportFile(Program& p, const std::string& name, ListFile& file, ListLock& l
     showNotADataFile(p, 10, name);
     return;
   }
-  int stored = getLastRecord(file.buffer);
-  file.lastRecord = stored < 1 ? 1 : stored;
-  fitCountToFile(file);
+  bool counted = getLastRecord(file.buffer) >= 1;
   p.description = getField(file.buffer, header::description);
   locate(p, 1, 1);
   setColour(p, p.colours.accent);
   printText(p, p.selectedFile + std::string(7, ' '), newline);
   locate(p, 10, 1);
 
-  if (stored >= 1) {
+  if (counted) {
     setColour(p, p.colours.accent);
     printText(p, std::string(1, kGrave) + name + "' FOUND  --", join);
     tabTo(p, 23);
