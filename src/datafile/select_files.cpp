@@ -312,10 +312,11 @@ void reportFile(Program& p, const std::string& name, ListFile& file, bool existe
   }
   // A file of 0 bytes holds nothing, not even a header: the program was stopped after
   // creating it for a record command and before ADD RECORDS wrote to it. It is a new list, not
-  // a foreign file.
-  std::uint64_t size = 0;
-  bool holdsBytes = platform::fileSize(file.file, size) || size > 0;
-  if (!isDataFile(p, file, existedBefore && holdsBytes)) {
+  // a foreign file. A size that cannot be read is taken as that of a whole header.
+  std::uint64_t size = kRecordSize;
+  platform::fileSize(file.file, size);
+  bool holdsBytes = size > 0;
+  if (!isDataFile(file.buffer, size, existedBefore && holdsBytes)) {
     p.selectedFile.clear();
     showNotADataFile(p, 10, name);
     return;
