@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/file_ops.h"
+#include "record/names.h"
 #include "shell/error_trap.h"
 
 namespace pelidor::datafile {
@@ -74,7 +75,7 @@ bool isDeletedForSort(const Record& record) {
                   [](unsigned char b) { return b == kDeletedByte; })) {
     return true;
   }
-  return getField(record, fields::name).compare(0, 25, std::string(25, '~')) == 0;
+  return record::readsAsDeleted(getField(record, fields::name));
 }
 
 void readHeaderValues(const Record& headerRecord, const std::string& today, ListFile& file) {
