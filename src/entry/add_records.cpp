@@ -103,7 +103,8 @@ EntryDefaults askDefaults(Program& p) {
     answer = editField(p, 16, 40, kAreaCodeWidth, CharClass::telephone);
     clearRow(p, 21);
     clearRow(p, 22);
-    // Spaces alone are no area code: a local number would be stored with spaces in it.
+    // Spaces alone leave the form without a default area code, rather than being refused as
+    // an area code that is not 3 digits long.
     if (isEsc(answer) || isBlank(answer)) break;
     record::Verdict checked = record::checkAreaCode(answer);
     if (checked.accepted()) {
