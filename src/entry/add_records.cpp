@@ -25,8 +25,6 @@ using datafile::ListFile;
 using datafile::Record;
 namespace header = datafile::header;
 
-// The header's 16-bit count: record 32 767 is the last a file can have (32 766 entries).
-
 struct AddRun {
   int startingLast = 1;      // lastRecord when the command began
   int runningLast = 1;       // the last record stored so far

@@ -15,6 +15,7 @@ namespace pelidor::files {
 namespace {
 
 namespace fs = std::filesystem;
+using datafile::kMostRecords;
 using datafile::kRecordSize;
 using datafile::ListFile;
 using datafile::Record;
