@@ -15,6 +15,16 @@ std::uint64_t offsetOf(int n) {
   return static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(kRecordSize);
 }
 
+// The header's count fitted to the file's size (see loadHeader).
+void fitCountToFile(ListFile& file) {
+  std::uint64_t size = 0;
+  if (platform::fileSize(file.file, size)) return;
+  int present = std::max(recordsPresent(size), 1);
+  if (file.lastRecord <= present) return;
+  file.countedPastEnd = file.lastRecord;
+  file.lastRecord = present;
+}
+
 }  // namespace
 
 std::string getField(const Record& record, Field field) {
@@ -94,15 +104,6 @@ void readHeaderValues(const Record& headerRecord, const std::string& today, List
 int recordsPresent(std::uint64_t size) {
   std::uint64_t records = (size + kRecordSize - 1) / kRecordSize;
   return static_cast<int>(std::min<std::uint64_t>(records, kMostRecords));
-}
-
-void fitCountToFile(ListFile& file) {
-  std::uint64_t size = 0;
-  if (platform::fileSize(file.file, size)) return;
-  int present = std::max(recordsPresent(size), 1);
-  if (file.lastRecord <= present) return;
-  file.countedPastEnd = file.lastRecord;
-  file.lastRecord = present;
 }
 
 platform::Condition loadHeader(ListFile& file, const std::string& today) {
