@@ -16,6 +16,7 @@
 #include "present/display.h"
 #include "search/search_engine.h"
 #include "shell/program.h"
+#include "support/test_program.h"
 
 using namespace pelidor;
 
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
   p.rule = shell::Rule::errorTrap;
   p.selectedFile = "A:" + path.filename().string();
   datafile::ListFile file;
-  if (datafile::openListFile(platform.drives, p.selectedFile, platform.clock->dateText(), file)) {
+  if (pelidor::testing::openListFile(platform.drives, p.selectedFile, platform.clock->dateText(),
+                                     file)) {
     std::fprintf(stderr, "scan_timing: cannot open %s\n", argv[1]);
     return 1;
   }

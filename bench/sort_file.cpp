@@ -11,6 +11,7 @@
 #include "platform/headless.h"
 #include "shell/program.h"
 #include "sort/sort_menu.h"
+#include "support/test_program.h"
 
 using namespace pelidor;
 
@@ -36,8 +37,8 @@ int main(int argc, char** argv) {
   p.selectedFile = "A:" + path.filename().string();
 
   datafile::ListFile file;
-  if (platform::Condition c = datafile::openListFile(platform.drives, p.selectedFile,
-                                                     platform.clock->dateText(), file)) {
+  if (platform::Condition c = pelidor::testing::openListFile(platform.drives, p.selectedFile,
+                                                             platform.clock->dateText(), file)) {
     std::fprintf(stderr, "sort_file: cannot open %s: %s\n", argv[1],
                  platform::systemReport(c, 0).c_str());
     return 1;

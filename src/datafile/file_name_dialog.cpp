@@ -90,19 +90,9 @@ void showNotADataFile(shell::Program& p, int row, std::string_view name) {
   shell::printText(p, std::string(name) + std::string(kNotADataFile), shell::newline);
 }
 
-bool isDataFile(shell::Program& p, const Record& headerRecord, bool existedBefore) {
-  if (isDataFileHeader(headerRecord, existedBefore)) return true;
-  shell::setColour(p, p.colours.alert);
-  return false;
-}
-
-bool isDataFile(shell::Program& p, const ListFile& file, bool existedBefore) {
-  std::uint64_t size = 0;
-  if (existedBefore && !platform::fileSize(file.file, size) && size < kRecordSize) {
-    shell::setColour(p, p.colours.alert);
-    return false;
-  }
-  return isDataFile(p, file.buffer, existedBefore);
+bool isDataFile(const Record& headerRecord, std::uint64_t size, bool existedBefore) {
+  if (existedBefore && size < kRecordSize) return false;
+  return isDataFileHeader(headerRecord, existedBefore);
 }
 
 }  // namespace pelidor::datafile

@@ -3,6 +3,7 @@
 // of the program's data files.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,11 +37,9 @@ std::optional<char> askDrive(shell::Program& p, int row, int column);
 // Whether record 1 of an opened file belongs to one of the program's data files: the program
 // tag (or none yet), and a date unless the file is new.
 bool isDataFileHeader(const Record& headerRecord, bool existedBefore);
-// The same; on no, the alert colour is set for the caller's message.
-bool isDataFile(shell::Program& p, const Record& headerRecord, bool existedBefore);
-// The same for an opened file with its record 1 in the buffer. An existing file shorter than
+// The same for an opened file of `size` bytes with that record 1. An existing file shorter than
 // one record is never a data file: every list starts with a whole header, and the NULs read
 // past the end of a short file would pass for the tag of an unwritten one.
-bool isDataFile(shell::Program& p, const ListFile& file, bool existedBefore);
+bool isDataFile(const Record& headerRecord, std::uint64_t size, bool existedBefore);
 
 }  // namespace pelidor::datafile

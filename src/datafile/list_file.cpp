@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/file_ops.h"
+#include "record/names.h"
 #include "shell/error_trap.h"
 
 namespace pelidor::datafile {
@@ -12,6 +13,16 @@ namespace {
 
 std::uint64_t offsetOf(int n) {
   return static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(kRecordSize);
+}
+
+// The header's count fitted to the file's size (see loadHeader).
+void fitCountToFile(ListFile& file) {
+  std::uint64_t size = 0;
+  if (platform::fileSize(file.file, size)) return;
+  int present = std::max(recordsPresent(size), 1);
+  if (file.lastRecord <= present) return;
+  file.countedPastEnd = file.lastRecord;
+  file.lastRecord = present;
 }
 
 }  // namespace
@@ -74,7 +85,7 @@ bool isDeletedForSort(const Record& record) {
                   [](unsigned char b) { return b == kDeletedByte; })) {
     return true;
   }
-  return getField(record, fields::name).compare(0, 25, std::string(25, '~')) == 0;
+  return record::readsAsDeleted(getField(record, fields::name));
 }
 
 void readHeaderValues(const Record& headerRecord, const std::string& today, ListFile& file) {
@@ -95,19 +106,7 @@ int recordsPresent(std::uint64_t size) {
   return static_cast<int>(std::min<std::uint64_t>(records, kMostRecords));
 }
 
-void fitCountToFile(ListFile& file) {
-  std::uint64_t size = 0;
-  if (platform::fileSize(file.file, size)) return;
-  int present = std::max(recordsPresent(size), 1);
-  if (file.lastRecord <= present) return;
-  file.countedPastEnd = file.lastRecord;
-  file.lastRecord = present;
-}
-
-platform::Condition openListFile(const platform::Drives& drives, const std::string& path,
-                                 const std::string& today, ListFile& file) {
-  file.path = path;
-  if (platform::Condition c = platform::openRandom(drives, path, file.file)) return c;
+platform::Condition loadHeader(ListFile& file, const std::string& today) {
   if (platform::Condition c = tryReadRecord(file, 1)) return c;
   readHeaderValues(file.buffer, today, file);
   fitCountToFile(file);
@@ -177,9 +176,9 @@ bool withSelectedFile(shell::Program& p, shell::Command command) {
     shell::failure(p, c, location::openSelected);
   }
   if (file.lock.inUse()) return false;
-  if (platform::Condition c = tryReadRecord(file, 1)) shell::failure(p, c, location::openSelected);
-  readHeaderValues(file.buffer, p.platform.clock->dateText(), file);
-  fitCountToFile(file);
+  if (platform::Condition c = loadHeader(file, p.platform.clock->dateText())) {
+    shell::failure(p, c, location::openSelected);
+  }
   // Another program may have changed the description since the list was selected here; ADD
   // RECORDS writes the one held in memory back into the header.
   if (getLastRecord(file.buffer) >= 1) p.description = getField(file.buffer, header::description);

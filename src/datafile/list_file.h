@@ -82,18 +82,17 @@ struct ListFile {
   std::string sortState;   // the stored text up to its first pair of spaces
 };
 
-// Opens (creating it empty when missing) and reads the header values.
-platform::Condition openListFile(const platform::Drives& drives, const std::string& path,
-                                 const std::string& today, ListFile& file);
+// Reads record 1 of an open file into the buffer and takes the header values from it, the
+// count fitted to the file: a header that counts more records than the file holds is damage,
+// not entries, so the list is taken to hold the records present, and the damaged count is kept
+// in countedPastEnd.
+platform::Condition loadHeader(ListFile& file, const std::string& today);
 // Derives lastRecord, lastUpdate and sortState from a header record.
 void readHeaderValues(const Record& headerRecord, const std::string& today, ListFile& file);
 
 // The records a file of `size` bytes holds, header included; a last record cut short counts,
 // as it reads with NULs in place of what is missing.
 int recordsPresent(std::uint64_t size);
-// A header that counts more records than the file holds is damage, not entries: the list is
-// taken to hold the records present, and the damaged count is kept in countedPastEnd.
-void fitCountToFile(ListFile& file);
 
 // Whole records between the file and the buffer; n >= 1. Reading past the end gives NULs.
 platform::Condition tryReadRecord(ListFile& file, int n);

@@ -146,16 +146,15 @@ LockTry lockOpenList(int fd, const fs::path& name, ListLock& lock) {
   return LockTry::held;
 }
 
-bool lockNewVersion(int fd, ListLock& lock) {
+void lockNewVersion(int fd, ListLock& lock) {
   int mine = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (mine < 0) return false;
+  if (mine < 0) return;
   if (lockDescriptor(mine, true) != Taken::yes) {
     ::close(mine);
-    return false;
+    return;
   }
   lock.release();
   lock.fd_ = mine;
-  return true;
 }
 
 bool openAndLock(const fs::path& path, ListLock& lock, const std::function<int()>& open) {

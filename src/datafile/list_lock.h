@@ -46,7 +46,7 @@ class ListLock {
 
  private:
   friend LockTry lockOpenList(int, const std::filesystem::path&, ListLock&);
-  friend bool lockNewVersion(int, ListLock&);
+  friend void lockNewVersion(int, ListLock&);
   friend bool openAndLock(const std::filesystem::path&, ListLock&, const std::function<int()>&);
   int fd_ = -1;  // a duplicate of the list's descriptor, carrying the lock
   bool inUse_ = false;
@@ -62,8 +62,8 @@ LockTry lockOpenList(int fd, const std::filesystem::path& name, ListLock& lock);
 
 // Locks the new version of a list, open on `fd` in a work file that no other program knows
 // yet, so that the list stays held once the work file is renamed over it. Afterwards `lock`
-// holds only the new version. False when the file system keeps no locks.
-bool lockNewVersion(int fd, ListLock& lock);
+// holds only the new version; it is left as it was when the file system keeps no locks.
+void lockNewVersion(int fd, ListLock& lock);
 
 // Opens a list with `open` and locks it, opening it again while the name is replaced under it.
 // `open` opens `path` afresh, closing what it opened before, and returns the descriptor, or -1

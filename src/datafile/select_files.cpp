@@ -136,8 +136,7 @@ std::optional<std::string> askFileName(Program& p) {
 // The drive question, the existence test and the open. The list is locked, when no other
 // program holds it, for as long as it stays open here. Returns false when the drive question
 // was left (the name is asked again).
-bool openOnDrive(Program& p, const std::string& name, ListFile& file, ListLock& lock,
-                 bool& existedBefore) {
+bool openOnDrive(Program& p, const std::string& name, ListFile& file, bool& existedBefore) {
   for (;;) {
     setColour(p, p.colours.text);
     locate(p, 6, 1);
@@ -172,13 +171,13 @@ bool openOnDrive(Program& p, const std::string& name, ListFile& file, ListLock& 
     for (;;) {
       installRule(p, Rule::local);
       platform::Condition opened =
-          openLockedList(p.platform.drives, p.selectedFile, file.file, lock);
+          openLockedList(p.platform.drives, p.selectedFile, file.file, file.lock);
       if (!opened || platform::notAFile(opened)) {
         installRule(p, Rule::errorTrap);
         return true;
       }
       file.file.close();
-      lock.release();
+      file.lock.release();
       if (opened.number == cond::directoryFull) {
         installRule(p, Rule::errorTrap);
         locate(p, 8, 1);
@@ -215,9 +214,8 @@ std::string dateInWords(const std::string& stored) {
 // Writes the new description into the header of an existing file. On a write-protected disk
 // the user may remove the protection and go on, or give up the change (returns false). A list
 // that another program had open when it was opened here is left as it is (returns false).
-bool storeDescription(Program& p, ListFile& file, const ListLock& lock,
-                      const std::string& description) {
-  if (lock.inUse()) {
+bool storeDescription(Program& p, ListFile& file, const std::string& description) {
+  if (file.lock.inUse()) {
     file.file.close();
     locate(p, 8, 1);
     setColour(p, p.colours.alert);
@@ -246,7 +244,7 @@ bool storeDescription(Program& p, ListFile& file, const ListLock& lock,
 }
 
 // The description question and entry. `ask`: the file has a description to keep or change.
-void askDescription(Program& p, ListFile& file, const ListLock& lock, bool ask, bool writeToFile) {
+void askDescription(Program& p, ListFile& file, bool ask, bool writeToFile) {
   if (ask) {
     locate(p, 16, 1);
     setColour(p, p.colours.text);
@@ -275,7 +273,7 @@ void askDescription(Program& p, ListFile& file, const ListLock& lock, bool ask, 
   std::string typed = upcase(record::cleanInput(answer, false));
   if (!typed.empty() && typed[0] != ' ' && typed != kEsc) {
     typed.resize(55, ' ');
-    if (!writeToFile || storeDescription(p, file, lock, typed)) p.description = typed;
+    if (!writeToFile || storeDescription(p, file, typed)) p.description = typed;
   }
   locate(p, 18, 23);
   if (p.description[0] != '\0') {
@@ -289,20 +287,19 @@ void askDescription(Program& p, ListFile& file, const ListLock& lock, bool ask, 
 
 // Deletes the empty file the open has just created, unless another program has the list open:
 // then the file is its own.
-void removeCreatedFile(Program& p, ListFile& file, const ListLock& lock) {
+void removeCreatedFile(Program& p, ListFile& file) {
   std::uint64_t size = 0;
   platform::fileSize(file.file, size);
   std::filesystem::path path = file.file.path();
   file.file.close();
-  if (size != 0 || lock.inUse()) return;
+  if (size != 0 || file.lock.inUse()) return;
   if (platform::fileops::unlink(path.c_str()) != 0 && errno != ENOENT) {
     failure(p, platform::conditionFromErrno(errno, false, path.parent_path()), where::removeNew);
   }
 }
 
 // The header check, the report on the file and the description.
-void reportFile(Program& p, const std::string& name, ListFile& file, ListLock& lock,
-                bool existedBefore) {
+void reportFile(Program& p, const std::string& name, ListFile& file, bool existedBefore) {
   // Something at the name that is no regular file (a folder, a device, a pipe, a link leading
   // nowhere) was refused by the open.
   if (!file.file.isOpen()) {
@@ -310,27 +307,28 @@ void reportFile(Program& p, const std::string& name, ListFile& file, ListLock& l
     showNotADataFile(p, 10, name);
     return;
   }
-  readRecord(p, file, 1);
+  if (platform::Condition c = loadHeader(file, p.platform.clock->dateText())) {
+    failure(p, c, location::readRecord);
+  }
   // A file of 0 bytes holds nothing, not even a header: the program was stopped after
   // creating it for a record command and before ADD RECORDS wrote to it. It is a new list, not
-  // a foreign file.
-  std::uint64_t size = 0;
-  bool holdsBytes = platform::fileSize(file.file, size) || size > 0;
-  if (!isDataFile(p, file, existedBefore && holdsBytes)) {
+  // a foreign file. A size that cannot be read is taken as that of a whole header.
+  std::uint64_t size = kRecordSize;
+  platform::fileSize(file.file, size);
+  bool holdsBytes = size > 0;
+  if (!isDataFile(file.buffer, size, existedBefore && holdsBytes)) {
     p.selectedFile.clear();
     showNotADataFile(p, 10, name);
     return;
   }
-  int stored = getLastRecord(file.buffer);
-  file.lastRecord = stored < 1 ? 1 : stored;
-  fitCountToFile(file);
+  bool counted = getLastRecord(file.buffer) >= 1;
   p.description = getField(file.buffer, header::description);
   locate(p, 1, 1);
   setColour(p, p.colours.accent);
   printText(p, p.selectedFile + std::string(7, ' '), newline);
   locate(p, 10, 1);
 
-  if (stored >= 1) {
+  if (counted) {
     setColour(p, p.colours.accent);
     printText(p, std::string(1, kGrave) + name + "' FOUND  --", join);
     tabTo(p, 23);
@@ -358,7 +356,7 @@ void reportFile(Program& p, const std::string& name, ListFile& file, ListLock& l
       printNumber(p, file.countedPastEnd - 1, join);
       printText(p, "RECORDS.", newline);
     }
-    askDescription(p, file, lock, p.description[0] != '\0', true);
+    askDescription(p, file, p.description[0] != '\0', true);
     return;
   }
 
@@ -376,10 +374,10 @@ void reportFile(Program& p, const std::string& name, ListFile& file, ListLock& l
   if (existedBefore) {
     file.file.close();
   } else {
-    removeCreatedFile(p, file, lock);
+    removeCreatedFile(p, file);
   }
-  lock.release();
-  askDescription(p, file, lock, existedBefore, false);
+  file.lock.release();
+  askDescription(p, file, existedBefore, false);
 }
 
 // One selection, from the cleared selection to the description.
@@ -394,11 +392,10 @@ void selectOnce(Program& p) {
       p.selectedFile.clear();
       return;
     }
-    ListLock lock;  // before the file, so that it is given up after the file is closed
-    ListFile file;
+    ListFile file;  // its lock is given up after the file is closed
     bool existedBefore = true;
-    if (!openOnDrive(p, *name, file, lock, existedBefore)) continue;
-    reportFile(p, *name, file, lock, existedBefore);
+    if (!openOnDrive(p, *name, file, existedBefore)) continue;
+    reportFile(p, *name, file, existedBefore);
     return;
   }
 }

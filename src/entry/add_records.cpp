@@ -25,8 +25,6 @@ using datafile::ListFile;
 using datafile::Record;
 namespace header = datafile::header;
 
-// The header's 16-bit count: record 32 767 is the last a file can have (32 766 entries).
-
 struct AddRun {
   int startingLast = 1;      // lastRecord when the command began
   int runningLast = 1;       // the last record stored so far
@@ -103,7 +101,8 @@ EntryDefaults askDefaults(Program& p) {
     answer = editField(p, 16, 40, kAreaCodeWidth, CharClass::telephone);
     clearRow(p, 21);
     clearRow(p, 22);
-    // Spaces alone are no area code: a local number would be stored with spaces in it.
+    // Spaces alone leave the form without a default area code, rather than being refused as
+    // an area code that is not 3 digits long.
     if (isEsc(answer) || isBlank(answer)) break;
     record::Verdict checked = record::checkAreaCode(answer);
     if (checked.accepted()) {

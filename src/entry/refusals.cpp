@@ -1,6 +1,7 @@
 // The entry form's messages for refused answers.
 #include "entry/refusals.h"
 
+#include "platform/console.h"
 #include "record/places.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
@@ -11,7 +12,6 @@ namespace {
 using namespace shell;
 
 constexpr int kRunTogetherPauseMs = 1200;
-constexpr std::size_t kScreenWidth = 80;
 
 void showNamesRunTogether(Program& p) {
   beep(p);
@@ -41,7 +41,7 @@ void showWrongPostalType(Program& p) {
 // The form the field takes, centred on row 22.
 void showFieldForm(Program& p, record::FormField field) {
   std::string_view form = record::fieldForm(field);
-  locate(p, 22, static_cast<int>(kScreenWidth - form.size()) / 2 + 1);
+  locate(p, 22, (platform::kColumns - static_cast<int>(form.size())) / 2 + 1);
   setColour(p, p.colours.alert);
   printText(p, form, newline);
 }

@@ -96,6 +96,14 @@ std::string askOption(Program& p) {
   }
 }
 
+// Whether an existing file, its record 1 in the buffer, is a data file. A size that cannot be
+// read is taken as that of a whole header.
+bool holdsDataFile(const datafile::ListFile& file) {
+  std::uint64_t size = datafile::kRecordSize;
+  platform::fileSize(file.file, size);
+  return datafile::isDataFile(file.buffer, size, true);
+}
+
 // The file being worked on, named and found on its drive; its header is shown on row 15.
 enum class SourceResult { found, cancelled, notADataFile };
 
@@ -106,7 +114,7 @@ SourceResult showSourceHeader(Program& p, Choice& c) {
     failure(p, cond, location::sourceHeader);
   }
   if (Condition cond = datafile::tryReadRecord(file, 1)) failure(p, cond, location::sourceHeader);
-  if (!datafile::isDataFile(p, file, true)) {
+  if (!holdsDataFile(file)) {
     datafile::showNotADataFile(p, 15, c.sourceName);
     return SourceResult::notADataFile;
   }
@@ -397,7 +405,7 @@ Step checkTarget(Program& p, Choice& c) {
     cond = openExistingDataFile(p.platform.drives, c.targetFull, file);
     if (!cond) cond = datafile::tryReadRecord(file, 1);
     if (!cond) {
-      if (!datafile::isDataFile(p, file, true)) {
+      if (!holdsDataFile(file)) {
         datafile::showNotADataFile(p, 20, c.targetName);
         return Step::shown;
       }

@@ -15,6 +15,7 @@ namespace pelidor::files {
 namespace {
 
 namespace fs = std::filesystem;
+using datafile::kMostRecords;
 using datafile::kRecordSize;
 using datafile::ListFile;
 using datafile::Record;
@@ -28,14 +29,6 @@ constexpr std::string_view kNoDirectorySpace =
 
 std::uint64_t offsetOf(int record) {
   return static_cast<std::uint64_t>(record - 1) * kRecordSize;
-}
-
-// The count of an open list's header (in its buffer), taken as 1 (no entries) when it holds
-// less and as the records present when it counts past the end, as every reader does.
-int countOf(ListFile& list) {
-  datafile::readHeaderValues(list.buffer, "", list);
-  datafile::fitCountToFile(list);
-  return list.lastRecord;
 }
 
 // One run of a transfer, with what is needed to undo it when it fails.
@@ -64,7 +57,7 @@ void showProgress(shell::Program& p, FileOperation op) {
 Condition openSource(shell::Program& p, Attempt& a, const std::string& source) {
   a.location = location::transferSource;
   if (Condition c = openExistingDataFile(p.platform.drives, source, a.source)) return c;
-  return datafile::tryReadRecord(a.source, 1);
+  return datafile::loadHeader(a.source, "");
 }
 
 // The copy is written into a work file beside the target and renamed over it, so the target is
@@ -74,7 +67,7 @@ Condition runCopy(shell::Program& p, Attempt& a, const std::string& source,
                   const std::string& target) {
   const platform::Drives& drives = p.platform.drives;
   if (Condition c = openSource(p, a, source)) return c;
-  int sourceLast = countOf(a.source);
+  int sourceLast = a.source.lastRecord;
 
   a.location = location::transferTarget;
   bool exists = false;
@@ -122,7 +115,7 @@ Condition runMerge(shell::Program& p, Attempt& a, const std::string& source,
                    const std::string& target) {
   const platform::Drives& drives = p.platform.drives;
   if (Condition c = openSource(p, a, source)) return c;
-  int sourceLast = countOf(a.source);
+  int sourceLast = a.source.lastRecord;
 
   a.location = location::transferTarget;
   bool exists = false;
@@ -131,9 +124,9 @@ Condition runMerge(shell::Program& p, Attempt& a, const std::string& source,
   a.targetCreated = !exists;
   if (a.targetCreated) datafile::lockOpenList(a.target.file.fd(), a.targetPath, a.newLock);
   if (Condition c = platform::fileSize(a.target.file, a.formerSize)) return c;
-  if (Condition c = datafile::tryReadRecord(a.target, 1)) return c;
+  if (Condition c = datafile::loadHeader(a.target, "")) return c;
   a.formerHeader = a.target.buffer;
-  int targetLast = countOf(a.target);
+  int targetLast = a.target.lastRecord;
   int mergedLast = targetLast + sourceLast - 1;
   if (mergedLast > kMostRecords) {
     a.tooManyRecords = true;

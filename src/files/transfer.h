@@ -43,8 +43,6 @@ platform::Condition openExistingDataFile(const platform::Drives& drives,
 // The full data-file name of a checked name on a drive: "A:NAME.PLD".
 std::string fullDataFileName(char drive, const std::string& name);
 
-using datafile::kMostRecords;
-
 namespace location {
 inline constexpr int sourceTest = 800;
 inline constexpr int sourceHeader = 801;

@@ -1,6 +1,7 @@
 // Parsing, storing and rebuilding personal names.
 #include "record/names.h"
 
+#include <algorithm>
 #include <array>
 
 namespace pelidor::record {
@@ -9,9 +10,13 @@ std::string storedForm(const PersonalName& name) {
   return name.last + "!" + name.first + "!" + name.middle + "!" + name.suffix + "!" + name.title;
 }
 
+bool readsAsDeleted(std::string_view storedName) {
+  return storedName.size() >= 25 &&
+         std::all_of(storedName.begin(), storedName.begin() + 25, [](char c) { return c == '~'; });
+}
+
 Verdict checkStoredName(std::string_view stored) {
-  bool deletedMark = stored.size() >= 25 && stored.substr(0, 25) == std::string(25, '~');
-  return {std::string(stored), deletedMark ? Refusal::readsAsDeleted : Refusal::none};
+  return {std::string(stored), readsAsDeleted(stored) ? Refusal::readsAsDeleted : Refusal::none};
 }
 
 std::optional<PersonalName> splitTypedName(std::string_view typed) {

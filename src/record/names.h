@@ -38,9 +38,12 @@ std::optional<PersonalName> splitTypedName(std::string_view typed);
 // namesRunTogether.
 Verdict checkPersonalName(std::string_view typed);
 
+// Whether a stored name field begins with the 25 "~" that mark a deleted entry, which every
+// reader of the list, the sort included, then skips.
+bool readsAsDeleted(std::string_view storedName);
+
 // A name as it is to be stored (business, or the stored form of a personal one): refused as
-// readsAsDeleted when it begins with the 25 "~" that mark a deleted entry, which every reader
-// of the list, the sort included, would then skip.
+// readsAsDeleted when it reads as the mark of a deleted entry.
 Verdict checkStoredName(std::string_view stored);
 
 // The parts of a stored name field, as views into it. The title ends at the first character

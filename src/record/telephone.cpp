@@ -37,7 +37,7 @@ std::optional<std::string> telephoneDigits(std::string_view answer) {
       digits += c;
     } else if (c == '+' && first) {
       // a leading + only
-    } else if (std::string_view(" ()-./").find(c) == std::string_view::npos) {
+    } else if (c != ' ' && shell::kTelephonePunctuation.find(c) == std::string_view::npos) {
       return std::nullopt;
     }
     if (c != ' ') first = false;

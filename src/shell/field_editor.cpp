@@ -4,6 +4,7 @@
 #include <array>
 
 #include "shell/screen.h"
+#include "shell/text.h"
 
 namespace pelidor::shell {
 namespace {
@@ -41,8 +42,8 @@ bool inCharClass(const std::string& key, CharClass charClass) {
   auto c = static_cast<unsigned char>(key[0]);
   if (charClass == CharClass::digits) return c == ' ' || (c >= '0' && c <= '9');
   if (charClass == CharClass::telephone) {
-    return c == ' ' || (c >= '0' && c <= '9') ||
-           std::string_view("()-./+").find(static_cast<char>(c)) != npos;
+    return c == ' ' || c == '+' || (c >= '0' && c <= '9') ||
+           kTelephonePunctuation.find(static_cast<char>(c)) != npos;
   }
   return isTextCharacter(c);
 }

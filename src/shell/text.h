@@ -22,6 +22,10 @@ inline bool isBlank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
+// The marks written between the digits of a telephone number; spaces and a leading "+" are
+// allowed besides.
+inline constexpr std::string_view kTelephonePunctuation = "()-./";
+
 // `text` without the leading and trailing characters found in `blanks`.
 std::string trim(std::string_view text, std::string_view blanks = " ");
 // `text` without its trailing spaces.

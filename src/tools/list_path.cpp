@@ -134,7 +134,7 @@ bool isDataFileHeader(const datafile::Record& header) {
 }
 
 bool isDataFileList(const PathList& list) {
-  return list.size >= datafile::kRecordSize && isDataFileHeader(list.header);
+  return datafile::isDataFile(list.header, list.size, true);
 }
 
 std::string readRecord(const PathList& list, int n, datafile::Record& out) {

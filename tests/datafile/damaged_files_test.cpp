@@ -216,7 +216,8 @@ TEST(DamagedFiles, RecordOperationsStayInsideTheFile) {
     SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(bytes.size()) + " bytes");
 
     ListFile file;
-    ASSERT_FALSE(openListFile(t.program().platform.drives, "A:FUZZ.PLD", "03-05-1990", file));
+    ASSERT_FALSE(
+        testing::openListFile(t.program().platform.drives, "A:FUZZ.PLD", "03-05-1990", file));
     EXPECT_GE(file.lastRecord, 1);
     EXPECT_LE(file.sortState.size(), 16u);
     EXPECT_EQ(file.lastUpdate.size(), 10u);

@@ -152,17 +152,26 @@ TEST(DataFileTest, Headers) {
       {std::string(128, '\0'), true, false},  // an existing empty file
   };
   for (const Case& c : cases) {
-    TestProgram t;
     Record r{};
     for (std::size_t i = 0; i < r.size(); ++i) r[i] = static_cast<unsigned char>(c.bytes[i]);
-    bool answer = false;
-    t.run([&](shell::Program& p) {
-      shell::setColour(p, 7);
-      answer = isDataFile(p, r, c.existedBefore);
-    });
-    EXPECT_EQ(answer, c.dataFile) << c.bytes.substr(116) << " " << c.existedBefore;
-    EXPECT_EQ(t.program().console().fg, c.dataFile ? 7 : t.program().colours.alert);
+    EXPECT_EQ(isDataFile(r, kRecordSize, c.existedBefore), c.dataFile)
+        << c.bytes.substr(116) << " " << c.existedBefore;
   }
+}
+
+// An existing file shorter than a header is no data file, whatever its first bytes read as; a
+// file the open has just created holds nothing yet.
+TEST(DataFileTest, ShortFiles) {
+  Record unwritten{};
+  Record written{};
+  std::string bytes = testing::headerBytes(FixtureHeader{});
+  for (std::size_t i = 0; i < written.size(); ++i)
+    written[i] = static_cast<unsigned char>(bytes[i]);
+  EXPECT_FALSE(isDataFile(unwritten, 0, true));
+  EXPECT_FALSE(isDataFile(unwritten, kRecordSize - 1, true));
+  EXPECT_FALSE(isDataFile(written, kRecordSize - 1, true));
+  EXPECT_TRUE(isDataFile(written, kRecordSize, true));
+  EXPECT_TRUE(isDataFile(unwritten, 0, false));
 }
 
 }  // namespace

@@ -159,7 +159,8 @@ TEST(ListFileIo, ReadsTheFixtureFiles) {
                 t.driveA() / "CLIENTS.PLD");
   std::string bytes = fixture("CLIENTS.PLD");
   ListFile file;
-  ASSERT_FALSE(openListFile(t.program().platform.drives, "A:CLIENTS.PLD", "07-04-2001", file));
+  ASSERT_FALSE(
+      testing::openListFile(t.program().platform.drives, "A:CLIENTS.PLD", "07-04-2001", file));
   EXPECT_EQ(file.lastRecord, 6);
   EXPECT_EQ(file.sortState, "CITY");
   EXPECT_EQ(file.lastUpdate, "03-05-1990");
@@ -179,7 +180,8 @@ TEST(ListFileIo, ReadsTheFixtureFiles) {
   fs::copy_file(fs::path(PELIDOR_FIXTURES) / "datafile" / "DELETED.PLD",
                 t.driveA() / "DELETED.PLD");
   ListFile deleted;
-  ASSERT_FALSE(openListFile(t.program().platform.drives, "A:DELETED.PLD", "07-04-2001", deleted));
+  ASSERT_FALSE(
+      testing::openListFile(t.program().platform.drives, "A:DELETED.PLD", "07-04-2001", deleted));
   EXPECT_EQ(deleted.sortState, std::string(1, '\0'));
   EXPECT_EQ(deleted.lastUpdate, "12-31-1999");
   const bool marks[][2] = {{false, false}, {true, true}, {true, true}, {false, true}};
@@ -193,7 +195,8 @@ TEST(ListFileIo, ReadsTheFixtureFiles) {
                 t.driveA() / "DAMAGED.PLD");
   std::string damagedBytes = fixture("DAMAGED.PLD");
   ListFile damaged;
-  ASSERT_FALSE(openListFile(t.program().platform.drives, "A:DAMAGED.PLD", "07-04-2001", damaged));
+  ASSERT_FALSE(
+      testing::openListFile(t.program().platform.drives, "A:DAMAGED.PLD", "07-04-2001", damaged));
   // The header counts 9 records, the file holds 3, the last cut after 44 bytes: the list holds
   // the records present, the last with NULs for what is missing.
   EXPECT_EQ(damaged.lastRecord, 3);
@@ -207,7 +210,8 @@ TEST(ListFileIo, WritesWholeRecordsInPlace) {
   std::string bytes = fixture("CLIENTS.PLD");
   testing::writeFileBytes(t.driveA() / "CLIENTS.PLD", bytes);
   ListFile file;
-  ASSERT_FALSE(openListFile(t.program().platform.drives, "A:CLIENTS.PLD", "07-04-2001", file));
+  ASSERT_FALSE(
+      testing::openListFile(t.program().platform.drives, "A:CLIENTS.PLD", "07-04-2001", file));
   file.buffer = recordOf(testing::deletedBytes());
   ASSERT_FALSE(tryWriteRecord(file, 3));
   // Appending after a gap leaves NULs in between, as reading past the end gives them.

@@ -48,7 +48,7 @@ RecordRange ask(TestProgram& t, RangeCommand command) {
   RecordRange range;
   t.run([&](shell::Program& p) {
     datafile::ListFile file;
-    datafile::openListFile(p.platform.drives, p.selectedFile, "03-05-1990", file);
+    testing::openListFile(p.platform.drives, p.selectedFile, "03-05-1990", file);
     p.listFile = &file;
     range = askRecordRange(p, command);
     p.listFile = nullptr;

@@ -48,8 +48,8 @@ struct EngineRun {
   void run(const std::string& bytes, SortOrder order, char capitals) {
     writeFileBytes(t.driveA() / "LIST.PLD", bytes);
     datafile::ListFile file;
-    ASSERT_FALSE(datafile::openListFile(t.program().platform.drives, "A:LIST.PLD",
-                                        t.clock().dateText(), file));
+    ASSERT_FALSE(pelidor::testing::openListFile(t.program().platform.drives, "A:LIST.PLD",
+                                                t.clock().dateText(), file));
     t.program().listFile = &file;
     t.run([&](shell::Program& p) { outcome = sortFile(p, order, capitals, &stats); });
     t.program().listFile = nullptr;
@@ -306,8 +306,8 @@ TEST(SortEngine, DiskCallsDoNotGrowWithComparisons) {
     EngineRun engine;
     writeFileBytes(engine.t.driveA() / "LIST.PLD", original);
     datafile::ListFile file;
-    ASSERT_FALSE(datafile::openListFile(engine.t.program().platform.drives, "A:LIST.PLD",
-                                        "03-05-1990", file));
+    ASSERT_FALSE(pelidor::testing::openListFile(engine.t.program().platform.drives, "A:LIST.PLD",
+                                                "03-05-1990", file));
     engine.t.program().listFile = &file;
     long long reads = 0, writes = 0;
     ioCalls(reads, writes);

@@ -47,6 +47,13 @@ std::vector<std::string> fileNamesIn(const std::filesystem::path& folder) {
   return names;
 }
 
+platform::Condition openListFile(const platform::Drives& drives, const std::string& path,
+                                 const std::string& today, datafile::ListFile& file) {
+  file.path = path;
+  if (platform::Condition c = platform::openRandom(drives, path, file.file)) return c;
+  return datafile::loadHeader(file, today);
+}
+
 TestProgram::TestProgram(bool commands) : program_(platform_) {
   auto clock = std::make_unique<platform::FixedClock>();
   clock_ = clock.get();

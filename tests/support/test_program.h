@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "datafile/list_file.h"
 #include "platform/headless.h"
 #include "platform/memory_printer.h"
 #include "platform/platform.h"
@@ -36,6 +37,10 @@ std::string readFileBytes(const std::filesystem::path& path);
 void writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
 // The names of the files in a folder, sorted.
 std::vector<std::string> fileNamesIn(const std::filesystem::path& folder);
+
+// Opens a list without locking it (creating it empty when missing) and loads its header.
+platform::Condition openListFile(const platform::Drives& drives, const std::string& path,
+                                 const std::string& today, datafile::ListFile& file);
 
 class TestProgram {
  public:
