@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datafile/list_file.h"
+#include "record/names.h"
 #include "shell/error_trap.h"
 #include "shell/texts.h"
 #include "sort/replace_records.h"
@@ -31,10 +32,10 @@ const Record& deletedRecord() {
   return r;
 }
 
-// The older deletion mark: a name beginning with 25 "~", whatever else the entry holds.
+// The older deletion mark: a name that reads as deleted, whatever else the entry holds.
 bool isOlderFormDeleted(const unsigned char* record) {
-  const unsigned char* name = record + datafile::fields::name.offset;
-  return name[0] == '~' && std::all_of(name, name + 25, [](unsigned char c) { return c == '~'; });
+  const auto* name = reinterpret_cast<const char*>(record + datafile::fields::name.offset);
+  return record::readsAsDeleted({name, static_cast<std::size_t>(datafile::fields::name.width)});
 }
 
 // Deleted in either form as the sort sees it: all 128 bytes code 249, or the older mark (the
