@@ -100,9 +100,11 @@ Condition runCopy(shell::Program& p, Attempt& a, const std::string& source,
     if (Condition c = platform::writeAt(work, at, bytes)) return c;
   }
   old.file.close();
-  // The copy is locked before it takes the name, so the target is never free meanwhile.
+  // The copy is locked before it takes the name, so the target is never free meanwhile; a new
+  // target takes only a name still free, never a list another program made there meanwhile.
   datafile::lockNewVersion(work.fd(), a.newLock);
-  if (platform::ReplaceFailure failed = platform::commitReplacement(a.copy)) {
+  if (platform::ReplaceFailure failed = platform::commitReplacement(
+          a.copy, exists ? platform::CommitTo::anyName : platform::CommitTo::newNameOnly)) {
     if (failed.renaming) a.location = location::transferPutInPlace;
     return platform::conditionFromErrno(failed.error, false, a.targetPath.parent_path());
   }
