@@ -37,16 +37,15 @@ void fault(const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  // A block size from the input itself, so that every cut is tried somewhere.
+  // The block size and the mode from the input itself, so that every cut is tried somewhere in
+  // either mode, at the cost of two readings an input.
   std::size_t block = size == 0 ? 1 : 1 + data[size - 1] % 16;
-  for (bool strict : {false, true}) {
-    ImportOptions options;
-    options.strict = strict;
-    ImportRows whole = pelidor::tools::readImportRows(bytes, options, size + 1);
-    if (whole.records.size() != whole.recordLines.size())
-      fault("the records and their lines differ in number");
-    ImportRows cut = pelidor::tools::readImportRows(bytes, options, block);
-    if (!sameReading(whole, cut)) fault("read in small blocks, the file reads otherwise");
-  }
+  ImportOptions options;
+  options.strict = size > 0 && (data[0] & 1) != 0;
+  ImportRows whole = pelidor::tools::readImportRows(bytes, options, size + 1);
+  if (whole.records.size() != whole.recordLines.size())
+    fault("the records and their lines differ in number");
+  ImportRows cut = pelidor::tools::readImportRows(bytes, options, block);
+  if (!sameReading(whole, cut)) fault("read in small blocks, the file reads otherwise");
   return 0;
 }
