@@ -2,6 +2,8 @@
 #include "tools/duplicate_matcher.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <numeric>
 #include <span>
 #include <string_view>
@@ -257,17 +259,51 @@ std::vector<int> MatchIndex::candidates(const MatchEntry& entry) const {
 }
 
 std::vector<MatchPair> matchingPairs(const std::vector<MatchEntry>& entries, bool household) {
-  std::vector<MatchPair> pairs;
-  MatchIndex index;
+  // Every key of every entry, as a hash beside the entry, sorted: the entries of one key stand
+  // together, and only they are compared (a hash shared by chance costs a comparison more).
+  // A city key pairs two entries only when one of them lacks a postal code.
+  struct Filed {
+    std::uint64_t key;
+    int id;
+    bool postal;  // filed under its city while it has a postal code
+  };
+  std::vector<Filed> filed;
+  filed.reserve(entries.size() * 3);
+  const std::hash<std::string> hash;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const int b = static_cast<int>(i);
-    for (int a : index.candidates(entries[i])) {
-      if (unsigned reasons =
-              matchReasons(entries[static_cast<std::size_t>(a)], entries[i], household)) {
-        pairs.push_back({a, b, reasons});
+    const int id = static_cast<int>(i);
+    for (std::string& key : keysOf(entries[i], false)) {
+      // Postal entries file their city key as "C", the others as "N": both are one key here.
+      const std::size_t at = key.find('|') + 1;
+      const bool city = key[at] == 'C' || key[at] == 'N';
+      const bool postal = key[at] == 'C';
+      if (city) key[at] = 'C';
+      filed.push_back({hash(key), id, postal});
+    }
+  }
+  std::sort(filed.begin(), filed.end(), [](const Filed& x, const Filed& y) {
+    return x.key != y.key ? x.key < y.key : x.id < y.id;
+  });
+  std::vector<std::pair<int, int>> candidates;
+  for (std::size_t from = 0; from < filed.size();) {
+    std::size_t to = from + 1;
+    while (to < filed.size() && filed[to].key == filed[from].key) ++to;
+    for (std::size_t x = from; x < to; ++x) {
+      for (std::size_t y = x + 1; y < to; ++y) {
+        if (filed[x].postal && filed[y].postal) continue;
+        if (filed[x].id != filed[y].id) candidates.emplace_back(filed[x].id, filed[y].id);
       }
     }
-    index.add(entries[i], b);
+    from = to;
+  }
+  std::sort(candidates.begin(), candidates.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  std::vector<MatchPair> pairs;
+  for (const auto& [a, b] : candidates) {
+    if (unsigned reasons = matchReasons(entries[static_cast<std::size_t>(a)],
+                                        entries[static_cast<std::size_t>(b)], household)) {
+      pairs.push_back({a, b, reasons});
+    }
   }
   return pairs;
 }
