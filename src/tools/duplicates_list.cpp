@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "datafile/list_lock.h"
+#include "datafile/list_replacement.h"
 #include "platform/clock.h"
 #include "platform/replace_file.h"
 #include "shell/texts.h"
@@ -89,16 +90,16 @@ std::string shownEntry(const ExportEntry& e) {
   return out;
 }
 
-// Writes `bytes` as a new version of `target`, locked by `lock` before it takes the name.
-std::string writeVersion(const std::string& bytes, const fs::path& target, mode_t mode,
+// Writes `bytes` as a new version of the list at `path` through the list's replacement door,
+// locked by `lock` before it takes the name.
+std::string writeVersion(const std::string& bytes, const fs::path& path, mode_t newMode,
                          platform::CommitTo to, datafile::ListLock& lock) {
-  platform::Replacement next;
-  if (int err = platform::beginReplacement(target, mode, next)) return std::strerror(err);
-  if (int err = platform::writeFully(next.work.fd(), bytes.data(), bytes.size(), 0)) {
+  datafile::ListReplacement next;
+  if (int err = next.begin(path, newMode)) return std::strerror(err);
+  if (int err = platform::writeFully(next.work().fd(), bytes.data(), bytes.size(), 0)) {
     return std::strerror(err);
   }
-  datafile::lockNewVersion(next.work.fd(), lock);
-  if (platform::ReplaceFailure failed = platform::commitReplacement(next, to)) {
+  if (platform::ReplaceFailure failed = next.commit(lock, to)) {
     return failed.error == EEXIST && to == platform::CommitTo::newNameOnly
                ? "it exists already"
                : std::strerror(failed.error);
