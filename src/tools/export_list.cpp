@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "present/record_format.h"
 #include "shell/text.h"
+#include "tools/list_names.h"
 #include "tools/list_tools.h"
 
 namespace pelidor::tools {
@@ -210,10 +211,15 @@ int exportCommand(const std::vector<std::string>& args) {
   if (output.empty()) return usageError(tool, "--output needs a path");
 
   PathList list;
-  const std::string& file = a.files[0];
+  std::string file;
+  if (std::string error = findList(a.files[0], a.drives, file); !error.empty()) {
+    toolMessage(tool, "cannot read " + shownName(a.files[0]) + ": " + error);
+    return 1;
+  }
   datafile::ListLock lock;  // no program changes the list while it is read
   if (std::string error = openHeldList(file, list, ListAccess::read, lock); !error.empty()) {
-    toolMessage(tool, "cannot read " + shownName(file) + ": " + error);
+    toolMessage(tool, "cannot read " + shownName(a.files[0]) + ": " + error +
+                          (list.missing ? " " + lookedIn(file) : std::string()));
     return 1;
   }
   if (lock.inUse()) {

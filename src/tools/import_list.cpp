@@ -28,6 +28,7 @@
 #include "tools/address_book_columns.h"
 #include "tools/csv.h"
 #include "tools/csv_reader.h"
+#include "tools/list_names.h"
 #include "tools/list_path.h"
 #include "tools/list_tools.h"
 #include "tools/name_forms.h"
@@ -773,7 +774,12 @@ int importCommand(const std::vector<std::string>& args) {
   options.strict = a.flags.count("--strict") != 0;
   bool dryRun = a.flags.count("--dry-run") != 0;
   const std::string& csvPath = a.files[0];
-  const std::string& listPath = a.files[1];
+  std::string listPath;
+  if (std::string error = findList(a.files[1], a.drives, listPath); !error.empty()) {
+    toolMessage(tool, "cannot use " + shownName(a.files[1]) + " as a list: " + error +
+                          "; nothing imported");
+    return 1;
+  }
   std::string csvName = csvPath == "-" ? "standard input" : csvPath;
 
   std::ifstream file;
