@@ -97,6 +97,12 @@ TEST(ListNames, ADriveNameIsFoundInTheFolderOfItsDrive) {
       {{"export", "--drive", "A=" + (dir / "b").string(), "A:OLD"}, 0, "OLD,", ""},
       {{"export", "C:ARCHIVE"}, 0, "ARCHIVED,", ""},
       {{"check", "A:CLIENTS"}, 0, "", ""},
+      {{"duplicates", "--drive", b, "A:CLIENTS", "B:OLD"}, 0, "", ""},
+      {{"duplicates", "A:CLIENTS", "A:GONE"},
+       1,
+       "",
+       "pelidor duplicates: cannot read A:GONE: No such file or directory (looked in " +
+           data.string() + ")\n"},
       {{"export", "A:MISSING"},
        1,
        "",
