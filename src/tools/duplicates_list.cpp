@@ -155,7 +155,7 @@ int duplicatesCommand(const std::vector<std::string>& args) {
         return usageError(tool, shownName(file) + " is given twice");
       }
     }
-    if (std::string error = readAll(*l); !error.empty()) {
+    if (error = readAll(*l); !error.empty()) {
       toolMessage(tool, "cannot read " + shownName(file) + ": " + error);
       return 1;
     }
