@@ -116,6 +116,20 @@ TEST_F(TransferTest, MergingAnEmptyListStillMarksTheTargetUnsortedAndDated) {
   EXPECT_EQ(merged.substr(128), target.substr(128));
 }
 
+// A target gone before the merge starts is made whole beside its name, never written in pieces:
+// the source's entries under a new header, and no work file left.
+TEST_F(TransferTest, MergeIntoAMissingListMakesItWhole) {
+  std::string source = sampleList(4, "SOURCE LIST");
+  writeFileBytes(t.driveA() / "OLD.PLD", source);
+  EXPECT_EQ(transfer(FileOperation::merge, "A:OLD.PLD", "B:NEW.PLD"), TransferResult::done);
+  std::string merged = readFileBytes(driveB / "NEW.PLD");
+  EXPECT_EQ(merged.substr(0, 3), source.substr(0, 3));
+  EXPECT_EQ(merged.substr(3, 16), std::string(1, '\0') + std::string(15, ' '));
+  EXPECT_EQ(merged.substr(19, 10), "03-05-1990");
+  EXPECT_EQ(merged.substr(128), source.substr(128));
+  EXPECT_EQ(filesIn(driveB.path()), 1u);
+}
+
 TEST_F(TransferTest, MergeNeverWritesOverAHeaderThatCountsNothing) {
   // A damaged count of 0 is taken as a list with no entries, as every reader takes it.
   std::string target = sampleList(0, "ZERO COUNT");
