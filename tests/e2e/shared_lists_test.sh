@@ -88,4 +88,20 @@ before=$(what shared/DAMAGED.PLD)
 [[ $(what shared/DAMAGED.PLD) == "$before" ]] || fail "repair: $(what shared/DAMAGED.PLD), was $before"
 [[ $(head -c 1 shared/DAMAGED.PLD | od -An -tu1 | tr -d ' ') == 2 ]] || fail "the count was not repaired"
 
+# check --repair of a sound list the user may not write: nothing to repair, and it says so.
+(cd own && as $MEMBER "$PELIDOR" check --repair M600.PLD >../out 2>../err)
+status=$?
+chmod 444 own/M600.PLD
+(cd own && as $MEMBER "$PELIDOR" check --repair M600.PLD >../out 2>../err)
+[[ $? == "$status" ]] || fail "repair of a sound write-protected list: $(cat err)"
+grep -qF "M600.PLD: the header's count needs no repair." out || fail "repair of a sound write-protected list: $(cat out err)"
+# ... nor on a read-only mount (a private one, in a mount namespace of its own).
+mkdir romount
+if unshare -m true 2>/dev/null; then
+  unshare -m bash -c "mount -t tmpfs none romount && cp ro.copy romount/SOUND.PLD &&
+    mount -o remount,ro romount && cd romount && '$PELIDOR' check --repair SOUND.PLD" >out 2>err
+  grep -qF "SOUND.PLD: the header's count needs no repair." out ||
+    fail "repair of a sound list on a read-only mount: $(cat out err)"
+fi
+
 finish

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "files/files_support.h"
+#include "support/fault_plan.h"
 
 namespace pelidor::files {
 namespace {
@@ -128,6 +129,32 @@ TEST_F(TransferTest, MergeIntoAMissingListMakesItWhole) {
   EXPECT_EQ(merged.substr(19, 10), "03-05-1990");
   EXPECT_EQ(merged.substr(128), source.substr(128));
   EXPECT_EQ(filesIn(driveB.path()), 1u);
+}
+
+// The list another program makes under the new target's name while a copy is written.
+fs::path theirList;
+int makesTheirList() {
+  if (!fs::exists(theirList)) writeFileBytes(theirList, "THEIR LIST");
+  return 0;
+}
+
+// A new target whose name another program takes while the copy is written is theirs: it stays
+// as they made it, the copy says so on row 20 and goes back to the menu, and no work file stays.
+TEST_F(TransferTest, ANewTargetMadeMeanwhileIsLeftToItsMaker) {
+  writeFileBytes(t.driveA() / "OLD.PLD", sampleList(3));
+  for (FileOperation op : {FileOperation::copy, FileOperation::merge}) {
+    SCOPED_TRACE(std::string(operationWord(op)));
+    theirList = driveB / "NEW.PLD";
+    fs::remove(theirList);
+    platform::fileops::setGate(makesTheirList);
+    TransferResult result = transfer(op, "A:OLD.PLD", "B:NEW.PLD");
+    platform::fileops::setGate(platform::fileops::faultPlanGate());
+    EXPECT_EQ(result, TransferResult::aborted);
+    EXPECT_TRUE(t.shows(20, 25, "FILE EXISTS.  " + std::string(operationWord(op)) + " ABORTED."));
+    EXPECT_EQ(t.fg(20, 25), t.program().colours.alert);
+    EXPECT_EQ(readFileBytes(theirList), "THEIR LIST");
+    EXPECT_EQ(filesIn(driveB.path()), 1u);
+  }
 }
 
 TEST_F(TransferTest, MergeNeverWritesOverAHeaderThatCountsNothing) {

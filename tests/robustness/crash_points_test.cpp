@@ -401,13 +401,15 @@ void crashAtEveryCall(const Scenario& s) {
         TestProgram t;
         Run run = runProgram(t, s, drive.disk, plan);
         // Done, or a failure shown; a failure shown and then overcome (the user went on and
-        // tried again) counts as done.
+        // tried again) counts as done. A command that says it could not write and goes back
+        // to the menu (a sort) leaves the files as they were.
         EXPECT_TRUE(run.done || run.failureShown) << "nothing shown\n" << t.screenDump();
         int progress = 0;
         expectSound(s, after, drive.disk, progress);
         Folder now = snapshot(drive.disk);
         if (run.done) {
-          EXPECT_TRUE(now.files == after.files) << "shown as done, but not all done";
+          EXPECT_TRUE(now.files == after.files || (run.failureShown && now.files == s.before.files))
+              << "shown as done, but not all done";
         }
         expectNothingLeftBehind(now);
         // A disk that failed once is cleaned up after; one that keeps failing may not be.

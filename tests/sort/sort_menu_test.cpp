@@ -10,6 +10,7 @@
 #include "datafile/list_file.h"
 #include "platform/keys.h"
 #include "sort/random_list.h"
+#include "support/fault_plan.h"
 #include "support/pld_fixture.h"
 #include "support/test_program.h"
 
@@ -165,6 +166,26 @@ TEST_F(SortMenu, SortAgainWorksOnTheShortenedFile) {
   EXPECT_EQ(t.row(19), "");
   EXPECT_EQ(file().substr(3, 16), "POSTAL CODE     ");
   EXPECT_EQ(file().substr(0, 3), std::string("\x04\x00 ", 3));  // lastRecord 4
+}
+
+// The sort with a full disk from the first write of the sorted list on.
+void sortOnAFullDisk(shell::Program& p) {
+  platform::fileops::setFaultPlan("enospc:2");  // the work file is made; its first write fails
+  sortRecords(p);
+  platform::fileops::setFaultPlan("");
+}
+
+// A disk that refuses the sorted list gets a message under the sort, never an ending: the list
+// is as it was, and the footer offers to sort again.
+TEST_F(SortMenu, ASortTheDiskRefusesLeavesTheListAsItWas) {
+  t.type("4\r\r").pause(10).type("\r");
+  EXPECT_EQ(t.run([](shell::Program& p) { datafile::withSelectedFile(p, sortOnAFullDisk); }), -1);
+  EXPECT_TRUE(t.shows(20, 25, "DISK IS FULL.  SORT ABORTED."));
+  EXPECT_EQ(t.fg(20, 25), t.program().colours.alert);
+  EXPECT_EQ(t.row(18), "");
+  EXPECT_TRUE(t.shows(23, 10, "TO SORT AGAIN"));
+  EXPECT_EQ(file(), kList);
+  EXPECT_EQ(pelidor::testing::fileNamesIn(t.driveA().path()), std::vector<std::string>{"LIST.PLD"});
 }
 
 // A sorted list is the same list as before, reached by the same names: the file a symbolic link
