@@ -144,6 +144,7 @@ void printMailingLabels(Program& p) {
     locate(p, 1, 29);
     printText(p, " PRINT MAILING LABELS ", newline);
     setColour(p, p.colours.text, kBlack);
+    if (!destinationWritable(p)) break;
     long entries = file.lastRecord - 1;
 
     present::RecordRange range = present::askRecordRange(p, present::RangeCommand::print);
@@ -222,6 +223,7 @@ void printMailingLabels(Program& p) {
       showPrinterFailure(p, out.stopReason);
       break;
     }
+    showDestination(p);
   } while (showPrintSummary(p, p.printCounters, file.lastRecord - 1));
   installRule(p, Rule::errorTrap);
 }

@@ -12,6 +12,9 @@
 namespace pelidor::shell {
 
 struct Settings {
+  // The home folder that "~" stands for at the start of a drive folder or a printer
+  // destination's path (empty: none).
+  std::string home;
   platform::Drives drives = platform::defaultDrives();
   std::string printer;  // empty: the default printer file
   int printerTimeoutMs = platform::kDefaultPrinterTimeoutMs;
