@@ -15,7 +15,9 @@ struct Settings {
   // The home folder that "~" stands for at the start of a drive folder or a printer
   // destination's path (empty: none).
   std::string home;
-  platform::Drives drives = platform::defaultDrives();
+  // Drive A stays empty until it is named; the program then gives it the data folder
+  // (settleDriveA).
+  platform::Drives drives;
   std::string printer;  // empty: the default printer file
   int printerTimeoutMs = platform::kDefaultPrinterTimeoutMs;
   platform::PrinterOffset printerOffset;  // PDF printouts: the printer's own offset

@@ -10,19 +10,21 @@
 #include "shell/text.h"
 
 #include "tools/check_list.h"
+#include "tools/duplicates_list.h"
 #include "tools/export_list.h"
 #include "tools/import_list.h"
 
 namespace pelidor::tools {
 
 bool isListTool(std::string_view word) {
-  return word == "export" || word == "import" || word == "check";
+  return word == "export" || word == "import" || word == "check" || word == "duplicates";
 }
 
 int runListTool(const std::vector<std::string>& args) {
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args[0] == "export") return exportCommand(rest);
   if (args[0] == "import") return importCommand(rest);
+  if (args[0] == "duplicates") return duplicatesCommand(rest);
   return checkCommand(rest);
 }
 
@@ -31,9 +33,11 @@ std::string listToolsHelp() {
          "Commands that work on a list without the full screen:\n"
          "  " +
          std::string(kExportUsage) + "\n" + "  " + std::string(kImportUsage) + "\n" + "  " +
-         std::string(kCheckUsage) + "\n" +
-         "Each takes --help. Settings are read from $XDG_CONFIG_HOME/pelidor/pelidor.conf\n"
-         "(~/.config/pelidor/pelidor.conf); see pelidor(1).\n";
+         std::string(kCheckUsage) + "\n" + "  " + std::string(kDuplicatesUsage) + "\n" +
+         "Each takes --help. A list is a path, or a name as the screens write it (A:CLIENTS,\n"
+         "B:OLD.PLD) in the folder of its drive: --drive X=FOLDER, else the settings file\n"
+         "$XDG_CONFIG_HOME/pelidor/pelidor.conf (~/.config/pelidor/pelidor.conf), else\n"
+         "drive A's $XDG_DATA_HOME/pelidor; see pelidor(1).\n";
 }
 
 ToolArgs parseToolArgs(const std::vector<std::string>& args,
@@ -63,7 +67,7 @@ ToolArgs parseToolArgs(const std::vector<std::string>& args,
     }
     std::string value;
     bool hasValue = shell::splitLongOption(arg, value);
-    bool takesValue = false;
+    bool takesValue = arg == "--drive";
     for (const std::string& name : valueOptions) takesValue = takesValue || name == arg;
     if (!takesValue) {
       out.error = "unknown option " + args[i];
@@ -75,6 +79,10 @@ ToolArgs parseToolArgs(const std::vector<std::string>& args,
         return out;
       }
       value = args[++i];
+    }
+    if (arg == "--drive") {
+      out.drives.push_back(value);
+      continue;
     }
     if (out.options.count(arg) != 0) {
       out.error = arg + " is given twice";
