@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "datafile/list_lock.h"
+#include "datafile/list_replacement.h"
 #include "platform/cp437.h"
 #include "platform/replace_file.h"
 #include "record/places.h"
@@ -19,6 +20,7 @@
 #include "shell/field_editor.h"
 #include "shell/text.h"
 #include "shell/texts.h"
+#include "tools/field_refusals.h"
 #include "tools/list_tools.h"
 
 namespace pelidor::tools {
@@ -30,13 +32,12 @@ namespace fields = datafile::fields;
 
 using shell::trimRight;
 
-// The first character of a field that the entry form's keyboard does not take, if any.
+// Why a field holds a character that the entry form's keyboard does not take; empty when it
+// holds none.
 std::string untypable(std::string_view value) {
   for (char c : value) {
     if (!shell::inCharClass(std::string(1, c), shell::CharClass::text)) {
-      auto code = static_cast<unsigned char>(c);
-      if (code < 32 || code == 127) return "the character of code " + std::to_string(code);
-      return inQuotes(std::string(1, c));
+      return untakenStoredCharacter(static_cast<unsigned char>(c));
     }
   }
   return {};
@@ -83,9 +84,8 @@ std::vector<std::string> entryProblems(const Record& record) {
                         {"ID code", fields::idCode}};
   for (const Text& t : texts) {
     std::string value = getField(record, t.field);
-    if (std::string c = untypable(value); !c.empty()) {
-      out.push_back("the " + std::string(t.label) + " holds " + c +
-                    ", which the entry form does not take");
+    if (std::string why = untypable(value); !why.empty()) {
+      out.push_back("the " + std::string(t.label) + " " + why);
     }
   }
   std::string name = getField(record, fields::name);
@@ -100,7 +100,7 @@ std::vector<std::string> entryProblems(const Record& record) {
   if (!shell::isBlank(state)) {
     record::Verdict checked = record::checkStateCode(state);
     if (!checked.accepted()) {
-      out.push_back("the state/province " + inQuotes(state) + " is not a state or province code");
+      out.push_back("the state/province " + notStateCode(state));
     } else if (checked.value != state) {
       out.push_back("the state/province " + inQuotes(state) +
                     " is in small letters; the entry form stores capitals");
@@ -113,8 +113,7 @@ std::vector<std::string> entryProblems(const Record& record) {
     std::string code = trimRight(postal);
     record::Verdict checked = record::checkPostalCodeForm(code);
     if (!checked.accepted() || shell::isBlank(postal.substr(0, 1))) {
-      out.push_back("the postal code " + inQuotes(postal) +
-                    " is neither a ZIP code of 5 or 9 digits nor a Canadian postal code");
+      out.push_back("the postal code " + notPostalCode(postal));
     } else if (checked.value != code) {
       out.push_back("the postal code " + inQuotes(code) +
                     " is in small letters; the entry form stores capitals");
@@ -124,8 +123,7 @@ std::vector<std::string> entryProblems(const Record& record) {
   std::string phone = getField(record, fields::telephone);
   record::Refusal phoneFault = record::checkStoredTelephone(phone);
   if (phoneFault == record::Refusal::notDigits) {
-    out.push_back("the telephone number " + inQuotes(phone) +
-                  " holds characters other than digits");
+    out.push_back("the telephone number " + notTelephoneDigits(phone));
   } else if (phoneFault == record::Refusal::spacesInside) {
     out.push_back("the telephone number " + inQuotes(phone) +
                   " holds spaces between its digits; the entry form stores digits only");
@@ -158,7 +156,7 @@ CheckReport checkList(const PathList& list, std::string_view name) {
   report.dataFile = isDataFileList(list);
   if (!report.dataFile) {
     report.problems.push_back(notADataFileReason(list));
-    text = file + " is not a data file of this program: " + report.problems.back() + ".\n";
+    text = notADataFile(file, "") + ": " + report.problems.back() + ".\n";
     return report;
   }
 
@@ -273,16 +271,17 @@ fs::path backupPath(const fs::path& list) {
   return backup;
 }
 
-// Writes a new version of `target` through the replace helper: the `size` bytes of `from`,
-// with `header` in place of the first record when given. The new version is locked before it
-// takes the name; with CommitTo::newNameOnly it takes only a free name, and `nameTaken` tells
-// when it was not. Returns an empty text or why it failed.
-std::string copyReplacing(int from, std::uint64_t size, const fs::path& target, mode_t mode,
+// Writes a new version of `target` through the list's replacement door: the `size` bytes of
+// `from`, with `header` in place of the first record when given. With CommitTo::newNameOnly it
+// takes only a free name, and `nameTaken` tells when it was not; a new file is made with
+// `newMode`. Returns an empty text or why
+// it failed.
+std::string copyReplacing(int from, std::uint64_t size, const fs::path& target, mode_t newMode,
                           const datafile::Record* header,
                           platform::CommitTo to = platform::CommitTo::anyName,
                           bool* nameTaken = nullptr) {
-  platform::Replacement next;
-  if (int err = platform::beginReplacement(target, mode, next)) return std::strerror(err);
+  datafile::ListReplacement next;
+  if (int err = next.begin(target, newMode)) return std::strerror(err);
   std::vector<unsigned char> chunk(1 << 16);
   for (std::uint64_t at = 0; at < size;) {
     auto want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - at));
@@ -296,14 +295,13 @@ std::string copyReplacing(int from, std::uint64_t size, const fs::path& target, 
       std::memcpy(chunk.data(), header->data() + at, upTo);
     }
     if (int err =
-            platform::writeFully(next.work.fd(), chunk.data(), static_cast<std::size_t>(n), at)) {
+            platform::writeFully(next.work().fd(), chunk.data(), static_cast<std::size_t>(n), at)) {
       return std::strerror(err);
     }
     at += static_cast<std::uint64_t>(n);
   }
   datafile::ListLock newLock;
-  datafile::lockNewVersion(next.work.fd(), newLock);
-  if (platform::ReplaceFailure failed = platform::commitReplacement(next, to)) {
+  if (platform::ReplaceFailure failed = next.commit(newLock, to)) {
     if (nameTaken) *nameTaken = failed.error == EEXIST && to == platform::CommitTo::newNameOnly;
     return std::strerror(failed.error);
   }
@@ -325,11 +323,11 @@ int repairList(const std::string& name) {
   }
   // A name replaced meanwhile is someone else's work under way: as good as in use.
   if (lock.inUse()) {
-    toolMessage(tool, shown + " is in use by another PELIDOR; nothing repaired");
+    toolMessage(tool, listInUse(shown, "nothing repaired"));
     return 1;
   }
   if (!isDataFileList(list)) {
-    toolMessage(tool, shown + " is not a data file of this program; nothing repaired");
+    toolMessage(tool, notADataFile(shown, "nothing repaired"));
     return 1;
   }
   const int stored = list.storedLastRecord;
@@ -346,9 +344,6 @@ int repairList(const std::string& name) {
     return 1;
   };
   if (fs::exists(fs::symlink_status(backup, ec))) return backupTaken();
-  // Through a symbolic link the file it names is repaired, and the link stays.
-  fs::path target = fs::canonical(name, ec);
-  if (ec) target = name;
   // A copy another program makes meanwhile is not written over.
   bool taken = false;
   if (std::string error = copyReplacing(list.file.fd(), list.size, backup, list.permissions,
@@ -361,8 +356,7 @@ int repairList(const std::string& name) {
   }
   datafile::Record header = list.header;
   datafile::putLastRecord(header, present);
-  if (std::string error =
-          copyReplacing(list.file.fd(), list.size, target, list.permissions, &header);
+  if (std::string error = copyReplacing(list.file.fd(), list.size, name, list.permissions, &header);
       !error.empty()) {
     toolMessage(tool, "cannot write " + shown + ": " + error + "; nothing repaired");
     return 1;
@@ -397,8 +391,7 @@ int checkCommand(const std::vector<std::string>& args) {
     return 1;
   }
   if (lock.inUse()) {
-    toolMessage(tool,
-                shownName(a.files[0]) + " is in use by another PELIDOR; try again when it is done");
+    toolMessage(tool, listInUse(shownName(a.files[0]), "try again when it is done"));
     return 1;
   }
   CheckReport report = checkList(list, a.files[0]);

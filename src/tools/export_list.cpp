@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "present/record_format.h"
 #include "shell/text.h"
+#include "tools/field_refusals.h"
 #include "tools/list_tools.h"
 
 namespace pelidor::tools {
@@ -217,11 +218,11 @@ int exportCommand(const std::vector<std::string>& args) {
     return 1;
   }
   if (lock.inUse()) {
-    toolMessage(tool, shownName(file) + " is in use by another PELIDOR; try again when it is done");
+    toolMessage(tool, listInUse(shownName(file), "try again when it is done"));
     return 1;
   }
   if (!isDataFileList(list)) {
-    toolMessage(tool, shownName(file) + " is not a data file of this program");
+    toolMessage(tool, notADataFile(shownName(file), ""));
     return 1;
   }
   std::error_code ec;
