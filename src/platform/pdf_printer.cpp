@@ -222,7 +222,7 @@ class PdfPrinterPort final : public PrinterPort {
   Condition send(std::span<const unsigned char> bytes) override {
     if (run_.empty()) {
       reason_ = pdfPrinterProblem();
-      if (!reason_.empty()) return Condition{condition::deviceUnavailable, 0};
+      if (!reason_.empty() || refused()) return Condition{condition::deviceUnavailable, 0};
     }
     run_.insert(run_.end(), bytes.begin(), bytes.end());
     return {};
@@ -232,6 +232,7 @@ class PdfPrinterPort final : public PrinterPort {
     if (run_.empty()) return {};
     std::vector<unsigned char> run;
     run.swap(run_);
+    if (refused()) return Condition{condition::deviceUnavailable, 0};
     std::error_code ec;
     bool folder = std::filesystem::is_directory(path_, ec);
     std::filesystem::path target = path_;
@@ -251,6 +252,17 @@ class PdfPrinterPort final : public PrinterPort {
       reason_ = problem;
     }
     return drawn;
+  }
+
+  // A file at the path that must not be written (a folder takes new files only): the reason
+  // is kept.
+  bool refused() {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path_, ec)) return false;
+    std::string why = refusedOutput(path_);
+    if (why.empty()) return false;
+    reason_ = path_.string() + ": " + why;
+    return true;
   }
 
   // The PDF is always ready to take a run.

@@ -201,6 +201,10 @@ Condition FilePrinter::writeBlocks(bool all) {
 Condition FilePrinter::send(std::span<const unsigned char> bytes) {
   sent_ = 0;
   if (fd_ < 0) {
+    if (std::string why = refusedOutput(path_); !why.empty()) {
+      reason_ = path_ + ": " + why;
+      return {condition::deviceUnavailable, 0};
+    }
     if (Condition c = open()) return failed(c);
   }
   if (regular_) {

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -32,6 +34,19 @@ class PrinterPort {
   // After a failure: what went wrong in words (for a command, the first line of its error
   // output), or empty when the condition says it all.
   virtual std::string failureReason() const { return {}; }
+
+  // The test every file a run is to be written into must pass: why it may not be written (it
+  // is a list, say), or empty. Without one every file may be written.
+  using OutputCheck = std::function<std::string(const std::filesystem::path&)>;
+  void setOutputCheck(OutputCheck check) { outputCheck_ = std::move(check); }
+
+ protected:
+  std::string refusedOutput(const std::filesystem::path& path) const {
+    return outputCheck_ ? outputCheck_(path) : std::string();
+  }
+
+ private:
+  OutputCheck outputCheck_;
 };
 
 inline constexpr std::uint8_t kPrinterReady = 198;   // C6h, the ready status byte

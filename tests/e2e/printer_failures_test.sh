@@ -35,6 +35,11 @@ try_destination "/dev/full" 7 "/dev/full: No space left on device"
 try_destination "/dev/full" 8 "/dev/full: No space left on device"
 try_destination "folder" 7 "folder: Is a directory"
 try_destination "missing/out.prn" 8 "missing/out.prn: No such file or directory"
+# Never a printout over a list: the one being printed, or another one, as a PDF.
+try_destination "FRIENDS.PLD" 7 "FRIENDS.PLD: it is a list in use"
+cp "$WORK/before.PLD" "$WORK/OTHER.PLD"
+try_destination "pdf:OTHER.PLD" 8 "OTHER.PLD: it is a list"
+cmp "$WORK/before.PLD" "$WORK/OTHER.PLD" >&2 || fail "pdf:OTHER.PLD: the list changed"
 # A PDF printer whose drawing module is missing: a copy of the program without it.
 mkdir -p "$WORK/alone"
 cp "$PELIDOR" "$WORK/alone/pelidor"
