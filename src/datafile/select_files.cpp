@@ -148,6 +148,7 @@ bool openOnDrive(Program& p, const std::string& name, ListFile& file, bool& exis
     if (!drive) return false;
     std::string letter(1, *drive);
     p.selectedFile = letter + ":" + name + ".PLD";
+    p.selectedOnDisk = false;
     file.path = p.selectedFile;
 
     existedBefore = true;
@@ -322,6 +323,7 @@ void reportFile(Program& p, const std::string& name, ListFile& file, bool existe
     return;
   }
   bool counted = getLastRecord(file.buffer) >= 1;
+  p.selectedOnDisk = existedBefore;  // a list on the disk is never made again if it goes
   p.description = getField(file.buffer, header::description);
   locate(p, 1, 1);
   setColour(p, p.colours.accent);

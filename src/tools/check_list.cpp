@@ -21,6 +21,7 @@
 #include "shell/text.h"
 #include "shell/texts.h"
 #include "tools/field_refusals.h"
+#include "tools/list_names.h"
 #include "tools/list_tools.h"
 
 namespace pelidor::tools {
@@ -308,11 +309,30 @@ std::string copyReplacing(int from, std::uint64_t size, const fs::path& target, 
   return {};
 }
 
+// Whether the header's count is damage that --repair mends: past the records present.
+bool countNeedsRepair(const PathList& list) {
+  return list.storedLastRecord > list.presentRecords;
+}
+
 // check --repair: a header that counts past the end of the file is set to the records present,
 // after a copy of the old file is kept. Returns the exit status.
 int repairList(const std::string& name) {
   constexpr std::string_view tool = "check";
   const std::string shown = shownName(name);
+  auto needsNoRepair = [&] {
+    std::printf("%s: the header's count needs no repair.\n", shown.c_str());
+    return 0;
+  };
+  {
+    // A sound list needs no writing, so it needs no permission to write either (a read-only
+    // disk, a write-protected list).
+    PathList sound;
+    datafile::ListLock readLock;
+    if (openHeldList(name, sound, ListAccess::read, readLock).empty() && !readLock.inUse() &&
+        isDataFileList(sound) && !countNeedsRepair(sound)) {
+      return needsNoRepair();
+    }
+  }
   PathList list;
   datafile::ListLock lock;
   if (std::string error = openHeldList(name, list, ListAccess::write, lock); !error.empty()) {
@@ -332,10 +352,7 @@ int repairList(const std::string& name) {
   }
   const int stored = list.storedLastRecord;
   const int present = list.presentRecords;
-  if (stored <= present) {
-    std::printf("%s: the header's count needs no repair.\n", shown.c_str());
-    return 0;
-  }
+  if (!countNeedsRepair(list)) return needsNoRepair();
   fs::path backup = backupPath(name);
   std::error_code ec;
   auto backupTaken = [&] {
@@ -381,20 +398,26 @@ int checkCommand(const std::vector<std::string>& args) {
   if (a.files.size() != 1) {
     return usageError(tool, a.files.empty() ? "no list file given" : "one list file only");
   }
+  std::string file;
+  if (std::string error = findList(a.files[0], a.drives, file); !error.empty()) {
+    toolMessage(tool, "cannot read " + shownName(a.files[0]) + ": " + error);
+    return 1;
+  }
   if (a.flags.count("--repair") != 0) {
-    if (int status = repairList(a.files[0]); status != 0) return status;
+    if (int status = repairList(file); status != 0) return status;
   }
   PathList list;
   datafile::ListLock lock;  // no program changes the list while it is read
-  if (std::string error = openHeldList(a.files[0], list, ListAccess::read, lock); !error.empty()) {
-    toolMessage(tool, "cannot read " + shownName(a.files[0]) + ": " + error);
+  if (std::string error = openHeldList(file, list, ListAccess::read, lock); !error.empty()) {
+    toolMessage(tool, "cannot read " + shownName(a.files[0]) + ": " + error +
+                          (list.missing ? " " + lookedIn(file) : std::string()));
     return 1;
   }
   if (lock.inUse()) {
     toolMessage(tool, listInUse(shownName(a.files[0]), "try again when it is done"));
     return 1;
   }
-  CheckReport report = checkList(list, a.files[0]);
+  CheckReport report = checkList(list, file);
   std::fputs(report.text.c_str(), stdout);
   return report.problems.empty() ? 0 : 1;
 }
