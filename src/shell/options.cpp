@@ -160,7 +160,12 @@ std::string usageText() {
 }
 
 std::string versionText() {
-  return std::string(programTitle) + "\n";
+  return std::string(programTitle) +
+         "\n"
+         "License GPL-3.0-or-later: GNU General Public License, version 3 or any later version\n"
+         "<https://www.gnu.org/licenses/gpl-3.0.html>, in the file LICENSE.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace pelidor::shell
