@@ -18,6 +18,14 @@
 
 namespace pelidor::platform {
 
+// Where a print run went: a file (its full path), a device, a command, a PDF file or a PDF
+// piped to a command.
+struct PrintedTo {
+  enum class Kind { nowhere, file, device, command, pdfFile, pdfCommand };
+  Kind kind = Kind::nowhere;
+  std::string where;  // the path, or the command
+};
+
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
@@ -34,6 +42,11 @@ class PrinterPort {
   // After a failure: what went wrong in words (for a command, the first line of its error
   // output), or empty when the condition says it all.
   virtual std::string failureReason() const { return {}; }
+  // What keeps the destination from taking a print run, in words (the path and the system's
+  // text), or empty when it can be written as far as can be told before printing.
+  virtual std::string destinationProblem() const { return {}; }
+  // Where the last print run went, for the screen to name.
+  virtual PrintedTo printedTo() const { return {}; }
 
   // The test every file a run is to be written into must pass: why it may not be written (it
   // is a list, say), or empty. Without one every file may be written.
@@ -65,6 +78,12 @@ struct PrinterOffset {
 // name.
 std::string printerFailureText(Condition c, int timeoutMs);
 
+// What keeps a file at `path` from being written, in words, or empty: a folder, a file that
+// can't be written, or a missing or unwritable folder for a new file. With `replaced` (the
+// file is replaced by a new one beside it) its folder must be writable too. A device or a
+// named pipe is told only when it is printed on.
+std::string pathProblem(const std::string& path, bool replaced);
+
 // Each run appended to a file, or written to a device or named pipe.
 class FilePrinter final : public PrinterPort {
  public:
@@ -78,6 +97,8 @@ class FilePrinter final : public PrinterPort {
   std::uint8_t readStatus() override;
   std::size_t sentBeforeFailure() const override { return sent_; }
   std::string failureReason() const override { return reason_; }
+  std::string destinationProblem() const override;
+  PrintedTo printedTo() const override;
   const std::string& path() const { return path_; }
 
   static constexpr std::size_t kBlockBytes = 64 * 1024;
@@ -114,6 +135,8 @@ class PipePrinter final : public PrinterPort {
   std::uint8_t readStatus() override;
   std::size_t sentBeforeFailure() const override { return sent_; }
   std::string failureReason() const override { return reason_; }
+  std::string destinationProblem() const override;
+  PrintedTo printedTo() const override { return {PrintedTo::Kind::command, command_}; }
 
  private:
   Condition start();
