@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "datafile/header_stamp.h"
 #include "datafile/list_file.h"
 #include "record/names.h"
 #include "shell/error_trap.h"
@@ -365,8 +366,8 @@ SortOutcome runSort(shell::Program& p, SortOrder order, char capitalsOption,
   if (!runPasses(progress, t, s)) {
     if (progress.stopped) progress.stopped();
     Record header = headerOf(image);
-    datafile::putLeft(header, datafile::header::sortState, datafile::unsortedState());
-    datafile::putLeft(header, datafile::header::programTag, shell::programTitle);
+    datafile::stampHeader(header, {.sortState = datafile::unsortedState()},
+                          p.platform.clock->dateText());
     if (platform::Condition c = writeBack(p, file, t, header)) {
       if (progress.notWritten) progress.notWritten(c);
       return SortOutcome::notWritten;
@@ -378,12 +379,12 @@ SortOutcome runSort(shell::Program& p, SortOrder order, char capitalsOption,
   s.removed = removeTrailingDeleted(t, last);
   if (progress.passesDone) progress.passesDone(last >= 2);
   Record header = headerOf(image);
-  datafile::putLastRecord(header, last);
-  datafile::putLeft(header, datafile::header::sortState, sortStateText(order));
-  datafile::putLeft(header, datafile::header::programTag, shell::programTitle);
-  if (s.removed > 0) {
-    datafile::putLeft(header, datafile::header::lastUpdate, p.platform.clock->dateText());
-  }
+  using Date = datafile::HeaderChange::Date;
+  datafile::stampHeader(header,
+                        {.lastRecord = last,
+                         .sortState = sortStateText(order),
+                         .date = s.removed > 0 ? Date::today : Date::kept},
+                        p.platform.clock->dateText());
   if (platform::Condition c = writeBack(p, file, t, header)) {
     if (progress.notWritten) progress.notWritten(c);
     return SortOutcome::notWritten;
