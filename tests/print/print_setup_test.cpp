@@ -234,8 +234,22 @@ TEST(PrintSummary, AnUnwritableDestinationIsToldBeforeTheQuestions) {
       EXPECT_TRUE(t.shows(
           19, 1, "Nothing was printed: check where --printer sends the printout.  Press any key."));
       EXPECT_EQ(t.row(6), "");  // no record range question
+      EXPECT_EQ(t.program().helpTopic, shell::HelpTopic::printerUnwritable);
     }
   }
+}
+
+// Control characters of a reason (here in the destination's name) are shown escaped, never
+// sent to the terminal as they are.
+TEST(PrintSummary, AFailureShowsControlCharactersEscaped) {
+  TestProgram t;
+  selectFixture(t, "FRIENDS.PLD");
+  t.usePrinter(platform::makePrinterPort("gone\x1b[2J\x07/out.prn", 2000));
+  t.type("\r");
+  EXPECT_EQ(runRecordLists(t), -1);
+  EXPECT_TRUE(
+      t.shows(18, 1, "Printer failure: gone\\x1b[2J\\x07/out.prn: No such file or directory"))
+      << t.row(18);
 }
 
 }  // namespace
