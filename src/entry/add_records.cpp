@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
+#include "datafile/header_stamp.h"
 #include "datafile/list_file.h"
 #include "entry/entry_form.h"
-#include "entry/entry_header.h"
 #include "entry/refusals.h"
 #include "record/places.h"
 #include "record/telephone.h"
@@ -121,14 +121,14 @@ EntryDefaults askDefaults(Program& p) {
 // The header as the end of the command writes it, for `lastRecord`: the count, the held sort
 // state and description, the program tag, and today's date once the file was modified.
 void setHeaderFields(Program& p, Record& h, int lastRecord, const std::string& sortState) {
-  datafile::putLastRecord(h, lastRecord);
-  putSortState(h, sortState);
+  using Date = datafile::HeaderChange::Date;
   datafile::putLeft(h, header::description, p.description);
   datafile::putLeft(h, header::reserved, "");
-  datafile::putLeft(h, header::programTag, programTitle);
-  if (p.editor.fileModified || h[static_cast<std::size_t>(header::lastUpdate.offset)] == 0) {
-    datafile::putLeft(h, header::lastUpdate, p.platform.clock->dateText());
-  }
+  datafile::stampHeader(h,
+                        {.lastRecord = lastRecord,
+                         .sortState = sortState,
+                         .date = p.editor.fileModified ? Date::today : Date::ifNone},
+                        p.platform.clock->dateText());
 }
 
 void writeHeader(Program& p, ListFile& file, const AddRun& run) {

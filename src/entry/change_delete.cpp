@@ -1,7 +1,7 @@
 // CHANGE RECORDS and DELETE RECORDS.
 #include "entry/change_delete.h"
 
-#include "entry/entry_header.h"
+#include "datafile/header_stamp.h"
 #include "record/names.h"
 #include "shell/field_editor.h"
 #include "shell/screen.h"
@@ -48,10 +48,11 @@ int askRecordNumber(Program& p, const ListFile& file) {
 // The header after changes or deletions: the count (unchanged here), the sort state, today's
 // date and the program tag; the description stays as stored.
 void setHeaderFields(Program& p, Record& h, const ListFile& file) {
-  datafile::putLastRecord(h, file.lastRecord);
-  putSortState(h, file.sortState);
-  datafile::putLeft(h, header::lastUpdate, p.platform.clock->dateText());
-  datafile::putLeft(h, header::programTag, programTitle);
+  datafile::stampHeader(h,
+                        {.lastRecord = file.lastRecord,
+                         .sortState = file.sortState,
+                         .date = datafile::HeaderChange::Date::today},
+                        p.platform.clock->dateText());
 }
 
 void writeHeader(Program& p, ListFile& file) {

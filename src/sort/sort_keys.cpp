@@ -1,10 +1,12 @@
 // Sort keys: building them from an entry's fields and normalising them for comparison.
 #include "sort/sort_keys.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "record/plain_letters.h"
 #include "shell/text.h"
 #include "shell/texts.h"
 
@@ -190,6 +192,14 @@ bool asksCapitals(SortOrder order) {
   return order != SortOrder::postalCode && order != SortOrder::telephone;
 }
 
+bool foldsAccents(SortOrder order, char capitalsOption) {
+  return capitalsOption == 'Y' && asksCapitals(order);
+}
+
+void foldAccents(unsigned char* key, int length) {
+  for (int i = 0; i < length; ++i) key[i] = record::plainCapital(key[i]);
+}
+
 std::string buildSortKey(const datafile::Record& record, SortOrder order) {
   unsigned char key[kMaxKeyLength];
   int length = buildInto(record.data(), order, key);
@@ -203,6 +213,14 @@ std::string normaliseSortKey(std::string_view key, SortOrder order, char capital
                                 static_cast<int>(buffer.size()), order, capitalsOption);
   return std::string(reinterpret_cast<const char*>(buffer.data()),
                      static_cast<std::size_t>(length));
+}
+
+std::string comparedSortKey(std::string_view normalised, SortOrder order, char capitalsOption) {
+  if (!foldsAccents(order, capitalsOption)) return std::string(normalised);
+  std::string folded(normalised);
+  for (char& c : folded) c = record::plainCapital(c);
+  folded.resize(std::max<std::size_t>(folded.size(), kMaxKeyLength), '\0');
+  return folded + static_cast<char>(normalised.size()) + std::string(normalised);
 }
 
 int sortKeyInto(const unsigned char* record, SortOrder order, char capitalsOption,

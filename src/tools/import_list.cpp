@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "datafile/header_stamp.h"
 #include "datafile/list_lock.h"
 #include "datafile/list_replacement.h"
 #include "platform/clock.h"
@@ -207,15 +208,14 @@ datafile::Record importedHeader(const datafile::Record& old, bool newFile, std::
   int last = stored < 1 ? 1 : stored;
   // The header as ADD RECORDS writes it when it ends. A new file (or one that never got its
   // header) starts from NULs: no description, and unsorted.
-  datafile::putLastRecord(header, last + static_cast<int>(added));
-  if (added > 0 || newFile) {
-    datafile::putLeft(header, datafile::header::sortState, datafile::unsortedState());
-  }
+  using Date = datafile::HeaderChange::Date;
   datafile::putLeft(header, datafile::header::reserved, "");
-  datafile::putLeft(header, datafile::header::programTag, shell::programTitle);
-  if (added > 0 || header[static_cast<std::size_t>(datafile::header::lastUpdate.offset)] == 0) {
-    datafile::putLeft(header, datafile::header::lastUpdate, today);
-  }
+  datafile::stampHeader(
+      header,
+      {.lastRecord = last + static_cast<int>(added),
+       .sortState = added > 0 || newFile ? std::optional(datafile::unsortedState()) : std::nullopt,
+       .date = added > 0 ? Date::today : Date::ifNone},
+      today);
   return header;
 }
 

@@ -37,7 +37,9 @@ inline bool sortOnDisk(const std::filesystem::path& path, SortOrder order, char 
 
   auto fetch = [&](int n) {
     mustSucceed(tryReadRecord(f, n));
-    Fetched out{f.buffer, normaliseSortKey(buildSortKey(f.buffer, order), order, capitals)};
+    Fetched out{f.buffer,
+                comparedSortKey(normaliseSortKey(buildSortKey(f.buffer, order), order, capitals),
+                                order, capitals)};
     if (isDeletedForSort(out.image)) out.image.fill(kDeletedByte);
     return out;
   };
