@@ -258,7 +258,7 @@ class PdfPrinterPort final : public PrinterPort {
   Condition send(std::span<const unsigned char> bytes) override {
     if (run_.empty()) {
       reason_ = pdfPrinterProblem();
-      if (!reason_.empty()) return Condition{condition::deviceUnavailable, 0};
+      if (!reason_.empty() || refused()) return Condition{condition::deviceUnavailable, 0};
     }
     run_.insert(run_.end(), bytes.begin(), bytes.end());
     return {};
@@ -269,6 +269,7 @@ class PdfPrinterPort final : public PrinterPort {
     std::vector<unsigned char> run;
     run.swap(run_);
     if (command_) return pipeRun(run);
+    if (refused()) return Condition{condition::deviceUnavailable, 0};
     std::error_code ec;
     bool folder = std::filesystem::is_directory(path_, ec);
     std::filesystem::path target = path_;
@@ -292,6 +293,17 @@ class PdfPrinterPort final : public PrinterPort {
     return drawn;
   }
 
+  // A file at the path that must not be written (a folder takes new files only): the reason
+  // is kept.
+  bool refused() {
+    std::error_code ec;
+    if (command_ || std::filesystem::is_directory(path_, ec)) return false;
+    std::string why = refusedOutput(path_);
+    if (why.empty()) return false;
+    reason_ = path_.string() + ": " + why;
+    return true;
+  }
+
   // The PDF is always ready to take a run.
   std::uint8_t readStatus() override { return kPrinterReady; }
   std::string failureReason() const override { return reason_; }
@@ -300,7 +312,10 @@ class PdfPrinterPort final : public PrinterPort {
     if (std::string module = pdfPrinterProblem(); !module.empty()) return module;
     if (command_) return command_->destinationProblem();
     std::error_code ec;
-    if (!std::filesystem::is_directory(path_, ec)) return pathProblem(path_.string(), true);
+    if (!std::filesystem::is_directory(path_, ec)) {
+      if (std::string why = refusedOutput(path_); !why.empty()) return path_.string() + ": " + why;
+      return pathProblem(path_.string(), true);
+    }
     if (::access(path_.c_str(), W_OK | X_OK) != 0) {
       return path_.string() + ": " + std::strerror(errno);
     }
