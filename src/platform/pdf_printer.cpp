@@ -219,6 +219,33 @@ Condition takePdfRunName(const std::filesystem::path& folder, Clock& clock,
   return Condition{condition::deviceIoError, EEXIST};
 }
 
+void clearKilledPdfRuns(const std::filesystem::path& folder) {
+  // The work file of run file NAME is ".NAME.pelidor-PID-N" (see workFilePath).
+  constexpr std::string_view workStart = ".PELIDOR-";
+  constexpr std::string_view workOf = ".pdf.pelidor-";
+  std::vector<std::filesystem::path> runs;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    auto at = name.find(workOf);
+    if (name.rfind(workStart, 0) != 0 || at == std::string::npos) continue;
+    runs.push_back(folder / name.substr(1, at + 3));
+  }
+  for (const std::filesystem::path& run : runs) {
+    removeStaleWorkFiles(run);
+    // A run file with no work file left and nothing in it is a name a killed run had taken.
+    bool working = false;
+    std::string prefix = "." + run.filename().string() + ".pelidor-";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+      working = working || entry.path().filename().string().rfind(prefix, 0) == 0;
+    }
+    struct stat st {};
+    if (!working && ::lstat(run.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) {
+      fileops::unlink(run.c_str());
+    }
+  }
+}
+
 bool parsePdfOffset(std::string_view text, PdfSettings& settings) {
   auto comma = text.find(',');
   if (comma == std::string_view::npos) return false;
@@ -275,7 +302,10 @@ class PdfPrinterPort final : public PrinterPort {
     std::filesystem::path target = path_;
     Condition drawn;
     std::string problem;
-    if (folder) drawn = takePdfRunName(path_, clock_ ? *clock_ : systemClock_, target);
+    if (folder) {
+      clearKilledPdfRuns(path_);
+      drawn = takePdfRunName(path_, clock_ ? *clock_ : systemClock_, target);
+    }
     std::filesystem::path full = std::filesystem::absolute(target, ec);
     lastTarget_ = ec ? target : full.lexically_normal();
     if (!drawn) {
