@@ -31,7 +31,7 @@ bool destinationWritable(Program& p) {
   locate(p, 19, 1);
   printText(p, "Nothing was printed: check where --printer sends the printout.  Press any key.",
             newline);
-  p.helpTopic = shell::HelpTopic::printerFailure;
+  p.helpTopic = shell::HelpTopic::printerUnwritable;
   waitKeyClockRunning(p);
   return false;
 }
