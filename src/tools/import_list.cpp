@@ -90,6 +90,7 @@ class ImportReader final : public RowSink {
     }
     rows_.records.push_back(*verdict.record);
     rows_.recordLines.push_back(row.line);
+    rows_.recordUids.push_back(row.values.uid);
   }
 
   void refuse(int line, std::string reason, std::string original) override {
@@ -237,6 +238,13 @@ constexpr std::string_view kImportHelp =
     "             transliterating them with a warning\n"
     "  --dry-run  check every row and report what would be added, with every warning;\n"
     "             write nothing\n"
+    "  --update   a row that is an entry of the list already updates it instead of being\n"
+    "             added again: a vCard by the UID export gave the entry, any row by the\n"
+    "             same name and address, or the same telephone and names that agree (as\n"
+    "             pelidor duplicates finds them). Each field the row fills replaces the\n"
+    "             stored one; empty ones keep it. A row matching several entries is set\n"
+    "             aside (exit status 1); the others are added. With --dry-run each change\n"
+    "             is shown as before -> after\n"
     "\n"
     "  --refused FILE\n"
     "             import every row that passes and write each refused row to FILE in the\n"
@@ -539,7 +547,7 @@ bool writeStep(std::string_view tool, const ImportRows& rows, const std::string&
 
 int importCommand(const std::vector<std::string>& args) {
   constexpr std::string_view tool = "import";
-  ToolArgs a = parseToolArgs(args, {"--refused"}, {}, {"--strict", "--dry-run"});
+  ToolArgs a = parseToolArgs(args, {"--refused"}, {}, {"--strict", "--dry-run", "--update"});
   if (!a.error.empty()) return usageError(tool, a.error);
   if (a.help) {
     std::printf("Usage: %s\n%s", std::string(kImportUsage).c_str(),
@@ -575,6 +583,14 @@ int importCommand(const std::vector<std::string>& args) {
         commitSetAside(tool, refusedPath, rows, file);
     }
     return 1;
+  }
+  if (a.flags.count("--update") != 0 && target.exists && target.list.size > 0) {
+    platform::Replacement file;
+    if (setAside && !dryRun && !prepareSetAside(tool, refusedPath, rows, file)) return 1;
+    int status = updateList(tool, shown, rows, listPath, dryRun, target.list, target.lock);
+    if (status != 0 || !setAside) return status;
+    if (!dryRun) commitSetAside(tool, refusedPath, rows, file);
+    return kSomeSetAside;
   }
   if (dryRun) {
     reportDryRun(shown, rows, shownName(listPath), target);
