@@ -90,7 +90,7 @@ url = "http://127.0.0.1:$port/test/book/"
 username = "test"
 password = "test"
 CONF
-sync() {
+sync_pair() {
   vdirsyncer -c "$WORK/vdirsyncer.conf" sync "$1" >sync.log 2>&1 ||
     fail "vdirsyncer sync $1: $(cat sync.log)"
 }
@@ -101,7 +101,7 @@ done
 
 # Out: the list into its folder, the folder to the server.
 "$PELIDOR" export LIST.PLD --format vdir --output list-book >out 2>err || fail "export: $(cat err)"
-sync list
+sync_pair list
 served=$(ls radicale/collection-root/test/book | grep -c '\.vcf$')
 [[ $served == 3 ]] || fail "Radicale holds $served cards, not 3"
 for name in 'DR. JOHN A. SMITH' 'JANE DOE' 'CAFé ROYAL'; do
@@ -109,16 +109,16 @@ for name in 'DR. JOHN A. SMITH' 'JANE DOE' 'CAFé ROYAL'; do
 done
 
 # On the server's side: another client changes a telephone and a street.
-sync other
+sync_pair other
 [[ $(ls other-book | wc -l) == 3 ]] || fail "the other folder got $(ls other-book | wc -l) cards"
 smith=$(grep -l 'FN:DR. JOHN A. SMITH' other-book/*.vcf)
 doe=$(grep -l 'FN:JANE DOE' other-book/*.vcf)
 sed -i 's/^TEL;TYPE=VOICE:.*/TEL;TYPE=VOICE:(503) 555-9999\r/' "$smith"
 sed -i 's/^ADR:;;3 ELM ST;/ADR:;;77 PINE RD;/' "$doe"
-sync other
+sync_pair other
 
 # Back: the server to the list's folder, the folder into the list.
-sync list
+sync_pair list
 grep -q '555-9999' list-book/*.vcf || fail "the new telephone did not reach the list's folder"
 "$PELIDOR" import --update list-book LIST.PLD >out 2>err || fail "import --update: $(cat err)"
 grep -qF "2 updated, 1 unchanged" out || fail "import --update said: $(cat out)"
