@@ -6,6 +6,7 @@
 
 #include "platform/file_ops.h"
 #include "record/names.h"
+#include "record/stored_count.h"
 #include "shell/error_trap.h"
 
 namespace pelidor::datafile {
@@ -15,14 +16,13 @@ std::uint64_t offsetOf(int n) {
   return static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(kRecordSize);
 }
 
-// The header's count fitted to the file's size (see loadHeader).
+// The header's count read against the file's size (see loadHeader).
 void fitCountToFile(ListFile& file) {
   std::uint64_t size = 0;
   if (platform::fileSize(file.file, size)) return;
-  int present = std::max(recordsPresent(size), 1);
-  if (file.lastRecord <= present) return;
-  file.countedPastEnd = file.lastRecord;
-  file.lastRecord = present;
+  record::StoredCount count = record::readStoredCount(file.storedCount, recordsPresent(size));
+  file.lastRecord = count.lastRecord;
+  file.damagedCount = count.damaged;
 }
 
 }  // namespace
@@ -89,11 +89,9 @@ bool isDeletedForSort(const Record& record) {
 }
 
 void readHeaderValues(const Record& headerRecord, const std::string& today, ListFile& file) {
-  int stored = getLastRecord(headerRecord);
-  // A count below 1 (0 in a new file; a negative one only in a damaged file) means no entries,
-  // so that nothing is ever written before the first entry record.
-  file.lastRecord = stored < 1 ? 1 : stored;
-  file.countedPastEnd = 0;
+  file.storedCount = getLastRecord(headerRecord);
+  file.lastRecord = record::readStoredCount(file.storedCount, file.storedCount).lastRecord;
+  file.damagedCount = false;
   std::string date = getField(headerRecord, header::lastUpdate);
   file.lastUpdate = date[0] == '\0' ? today : date;
   std::string state = getField(headerRecord, header::sortState);
@@ -184,7 +182,9 @@ bool withSelectedFile(shell::Program& p, shell::Command command) {
   }
   // Another program may have changed the description since the list was selected here; ADD
   // RECORDS writes the one held in memory back into the header.
-  if (getLastRecord(file.buffer) >= 1) p.description = getField(file.buffer, header::description);
+  if (file.storedCount >= 1 || file.damagedCount) {
+    p.description = getField(file.buffer, header::description);
+  }
   struct Borrow {
     shell::Program& p;
     ~Borrow() { p.listFile = nullptr; }
