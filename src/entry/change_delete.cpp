@@ -1,9 +1,11 @@
 // CHANGE RECORDS and DELETE RECORDS.
 #include "entry/change_delete.h"
 
+#include "datafile/list_file.h"
 #include "entry/entry_header.h"
 #include "record/names.h"
 #include "shell/field_editor.h"
+#include "shell/program.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
 
@@ -12,9 +14,9 @@ namespace {
 
 using namespace shell;
 using datafile::ListFile;
-using datafile::Record;
-namespace fields = datafile::fields;
-namespace header = datafile::header;
+using record::Record;
+namespace fields = record::fields;
+namespace header = record::header;
 
 int digitsOf(int value) {
   return static_cast<int>(std::to_string(value).size());
@@ -28,7 +30,7 @@ int askRecordNumber(Program& p, const ListFile& file) {
     setColour(p, p.colours.text, kBlack);
     printText(p, "ENTER RECORD NUMBER:", join);
     p.helpTopic = shell::HelpTopic::recordNumber;
-    std::string answer = editField(p, 3, 22, digitsOf(file.lastRecord), CharClass::digits);
+    std::string answer = editField(p, 3, 22, digitsOf(file.lastRecord), record::CharClass::digits);
     clearRow(p, 6);
     if (answer == platform::keys::kEsc) return 0;
     long number = answerNumber(answer);
@@ -48,10 +50,10 @@ int askRecordNumber(Program& p, const ListFile& file) {
 // The header after changes or deletions: the count (unchanged here), the sort state, today's
 // date and the program tag; the description stays as stored.
 void setHeaderFields(Program& p, Record& h, const ListFile& file) {
-  datafile::putLastRecord(h, file.lastRecord);
+  record::putLastRecord(h, file.lastRecord);
   putSortState(h, file.sortState);
-  datafile::putLeft(h, header::lastUpdate, p.platform.clock->dateText());
-  datafile::putLeft(h, header::programTag, programTitle);
+  record::putLeft(h, header::lastUpdate, p.platform.clock->dateText());
+  record::putLeft(h, header::programTag, programTitle);
 }
 
 void writeHeader(Program& p, ListFile& file) {
@@ -121,7 +123,7 @@ void deleteRecord(Program& p, ListFile& file, int n) {
     erase = confirm(p, 16, "ABOVE RECORD WILL BE DELETED.  CONTINUE? (Y/N) ", 63);
   }
   if (erase) {
-    file.buffer.fill(datafile::kDeletedByte);
+    file.buffer.fill(record::kDeletedByte);
     datafile::writeRecord(p, file, n);
     datafile::syncListFile(p, file);
     p.editor.fileModified = true;
@@ -149,7 +151,7 @@ void oneRecord(Program& p, ListFile& file, EntryCommand command) {
   int n = askRecordNumber(p, file);
   if (n == 0) return;
   datafile::readRecord(p, file, n);
-  if (datafile::isDeletedRecord(file.buffer)) {
+  if (record::isDeletedRecord(file.buffer)) {
     locate(p, 18, 28);
     setColour(p, kYellow);
     printText(p, "RECORD HAS BEEN DELETED", join);
@@ -188,11 +190,11 @@ void showRecordInForm(Program& p, const Record& record) {
   if (record[0] != 'B') name = record::naturalOrderName(record::splitPersonalName(name));
   locate(p, 5, 40);
   printText(p, name, join);
-  const datafile::Field shownFields[] = {
-      fields::organization, fields::street,    fields::city,  fields::state,
-      fields::postalCode,   fields::telephone, fields::idCode};
+  const record::Field shownFields[] = {fields::organization, fields::street,     fields::city,
+                                       fields::state,        fields::postalCode, fields::telephone,
+                                       fields::idCode};
   int row = 7;
-  for (const datafile::Field& field : shownFields) {
+  for (const record::Field& field : shownFields) {
     locate(p, row, 40);
     printText(p, getField(record, field), join);
     row += 2;

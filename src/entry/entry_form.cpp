@@ -7,6 +7,7 @@
 #include "record/names.h"
 #include "record/places.h"
 #include "record/telephone.h"
+#include "record/text.h"
 #include "record/typed_text.h"
 #include "shell/field_editor.h"
 #include "shell/screen.h"
@@ -16,9 +17,9 @@ namespace pelidor::entry {
 namespace {
 
 using namespace shell;
-using datafile::Field;
-using datafile::Record;
-namespace fields = datafile::fields;
+using record::Field;
+using record::Record;
+namespace fields = record::fields;
 using record::cleanInput;
 using record::Verdict;
 
@@ -139,7 +140,7 @@ Step askState(Program& p, EntryForm& form, Record& record) {
       showDefault(p, 13, form.defaults.state);
       answer = form.defaults.state;
     }
-    if (!isBlank(answer)) {
+    if (!record::isBlank(answer)) {
       Verdict checked = record::checkStateCode(answer);
       if (!checked.accepted()) {
         showRefusal(p, checked.refusal, record::FormField::state);
@@ -156,7 +157,7 @@ Step askState(Program& p, EntryForm& form, Record& record) {
 Step askPostalCode(Program& p, EntryForm& form, Record& record) {
   for (;;) {
     p.helpTopic = shell::HelpTopic::formPostalCode;
-    std::string answer = editField(p, 15, kAnswerColumn, kPostalCodeWidth);
+    std::string answer = editField(p, 15, kAnswerColumn, record::kPostalCodeWidth);
     clearRow(p, 21);
     clearRow(p, 22);
     if (answer.empty() && p.editor.changeMode) return Step::next;
@@ -168,7 +169,7 @@ Step askPostalCode(Program& p, EntryForm& form, Record& record) {
       showDefault(p, 15, d.postalCode);
       answer = d.postalCode;
     }
-    if (!isBlank(answer)) {
+    if (!record::isBlank(answer)) {
       Verdict checked = record::checkPostalCode(answer, getField(record, fields::state));
       if (!checked.accepted()) {
         showRefusal(p, checked.refusal, record::FormField::postalCode);
@@ -185,13 +186,14 @@ Step askPostalCode(Program& p, EntryForm& form, Record& record) {
 Step askTelephone(Program& p, EntryForm& form, Record& record) {
   for (;;) {
     p.helpTopic = shell::HelpTopic::formTelephone;
-    std::string typed = editField(p, 17, kAnswerColumn, kTelephoneWidth, CharClass::telephone);
+    std::string typed =
+        editField(p, 17, kAnswerColumn, record::kTelephoneWidth, record::CharClass::telephone);
     std::string answer = typed;
     clearRow(p, 21);
     clearRow(p, 22);
     if (answer.empty() && p.editor.changeMode) return Step::next;
     if (isEsc(answer)) return Step::stop;
-    if (!isBlank(answer)) {
+    if (!record::isBlank(answer)) {
       Verdict checked = record::checkTelephone(answer);
       if (!checked.accepted()) {
         showRefusal(p, checked.refusal, record::FormField::telephone);

@@ -3,11 +3,11 @@
 
 namespace pelidor::entry {
 
-void putSortState(datafile::Record& header, std::string_view sortState) {
+void putSortState(record::Record& header, std::string_view sortState) {
   if (!sortState.empty() && sortState[0] == '\0') {
-    datafile::putLeft(header, datafile::header::sortState, datafile::unsortedState());
+    record::putLeft(header, record::header::sortState, record::unsortedState());
   } else {
-    datafile::putLeft(header, datafile::header::sortState, sortState);
+    record::putLeft(header, record::header::sortState, sortState);
   }
 }
 

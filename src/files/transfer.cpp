@@ -15,11 +15,11 @@ namespace pelidor::files {
 namespace {
 
 namespace fs = std::filesystem;
-using datafile::kMostRecords;
-using datafile::kRecordSize;
 using datafile::ListFile;
-using datafile::Record;
 using platform::Condition;
+using record::kMostRecords;
+using record::kRecordSize;
+using record::Record;
 namespace condition = platform::condition;
 
 constexpr std::string_view kWriteProtected =
@@ -146,10 +146,10 @@ Condition runMerge(shell::Program& p, Attempt& a, const std::string& source,
   // The appended entries reach the disk before the header that counts them.
   if (Condition c = platform::syncFile(a.target.file)) return c;
   if (Condition c = datafile::tryReadRecord(a.target, 1)) return c;
-  datafile::putLastRecord(a.target.buffer, mergedLast);
-  datafile::putLeft(a.target.buffer, datafile::header::sortState, datafile::unsortedState());
-  datafile::putLeft(a.target.buffer, datafile::header::lastUpdate, p.platform.clock->dateText());
-  datafile::putLeft(a.target.buffer, datafile::header::programTag, shell::programTitle);
+  record::putLastRecord(a.target.buffer, mergedLast);
+  record::putLeft(a.target.buffer, record::header::sortState, record::unsortedState());
+  record::putLeft(a.target.buffer, record::header::lastUpdate, p.platform.clock->dateText());
+  record::putLeft(a.target.buffer, record::header::programTag, shell::programTitle);
   a.headerWritten = true;
   if (Condition c = datafile::tryWriteRecord(a.target, 1)) return c;
   return platform::syncFile(a.target.file);

@@ -10,6 +10,7 @@
 #include "present/record_range.h"
 #include "print/print_setup.h"
 #include "print/printer_output.h"
+#include "record/text.h"
 #include "shell/error_trap.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
@@ -18,8 +19,8 @@ namespace pelidor::print {
 namespace {
 
 using namespace shell;
-using datafile::getField;
-namespace fields = datafile::fields;
+using record::getField;
+namespace fields = record::fields;
 
 constexpr int kLinesPerPage = 57;  // 7 header lines and 50 record lines
 constexpr int kRetryPaceMs = 500;  // the least time between two attempts at a record
@@ -104,7 +105,7 @@ void pageHeader(ListRun& run) {
   printerText(out, run.timeText, newline);
 
   if (!readForRun(run, 1)) return;
-  std::string title = trimRight(getField(run.file.buffer, datafile::header::description));
+  std::string title = record::trimRight(getField(run.file.buffer, record::header::description));
   int half = static_cast<int>(title.size()) / 2;
   if (isLaser(run)) {
     std::string spaces(static_cast<std::size_t>(38 + l.idWidth + l.centreShift / 2 - half), ' ');
@@ -150,7 +151,7 @@ void pageHeader(ListRun& run) {
 
 void recordLine(ListRun& run, long entry) {
   Printer& out = run.printer;
-  const datafile::Record& r = run.file.buffer;
+  const record::Record& r = run.file.buffer;
   int m = run.layout.margin;
   printerTab(out, 1 + m);
   printerText(out, numberWithSign(entry).substr(1), join);
@@ -195,7 +196,7 @@ bool recordStep(ListRun& run, long entry) {
   if (!readForRun(run, static_cast<int>(entry) + 1)) return false;
   showProgress(run.p, entry);
   PrintCounters& counters = run.p.printCounters;
-  if (datafile::isDeletedRecord(run.file.buffer)) {
+  if (record::isDeletedRecord(run.file.buffer)) {
     ++counters.deletedFound;
     return true;
   }
@@ -215,7 +216,7 @@ void closingLines(ListRun& run, bool complete) {
   printerTab(out, 1 + run.layout.margin);
   printerText(out,
               "FILE: " + (name.size() > 2 ? name.substr(2) : "") + ", LAST UPDATED " +
-                  getField(run.file.buffer, datafile::header::lastUpdate) + ", ",
+                  getField(run.file.buffer, record::header::lastUpdate) + ", ",
               join);
   printerText(out, complete ? "COMPLETE LISTING" : "PARTIAL LISTING", join);
   const PrintCounters& counters = run.p.printCounters;

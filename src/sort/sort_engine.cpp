@@ -20,13 +20,13 @@
 namespace pelidor::sort {
 namespace {
 
-using datafile::kRecordSize;
-using datafile::Record;
+using record::kRecordSize;
+using record::Record;
 
 const Record& deletedRecord() {
   static const Record r = [] {
     Record d;
-    d.fill(datafile::kDeletedByte);
+    d.fill(record::kDeletedByte);
     return d;
   }();
   return r;
@@ -34,15 +34,15 @@ const Record& deletedRecord() {
 
 // The older deletion mark: a name that reads as deleted, whatever else the entry holds.
 bool isOlderFormDeleted(const unsigned char* record) {
-  const auto* name = reinterpret_cast<const char*>(record + datafile::fields::name.offset);
-  return record::readsAsDeleted({name, static_cast<std::size_t>(datafile::fields::name.width)});
+  const auto* name = reinterpret_cast<const char*>(record + record::fields::name.offset);
+  return record::readsAsDeleted({name, static_cast<std::size_t>(record::fields::name.width)});
 }
 
 // Deleted in either form as the sort sees it: all 128 bytes code 249, or the older mark (the
 // test of isDeletedForSort, on the bytes as they lie, without building texts).
 bool isDeletedEntry(const unsigned char* record) {
   if (isOlderFormDeleted(record)) return true;
-  return record[0] == datafile::kDeletedByte &&
+  return record[0] == record::kDeletedByte &&
          std::memcmp(record, deletedRecord().data(), kRecordSize) == 0;
 }
 
@@ -357,8 +357,8 @@ SortOutcome runSort(shell::Program& p, SortOrder order, char capitalsOption,
   if (!runPasses(progress, t, s)) {
     if (progress.stopped) progress.stopped();
     Record header = headerOf(image);
-    datafile::putLeft(header, datafile::header::sortState, datafile::unsortedState());
-    datafile::putLeft(header, datafile::header::programTag, shell::programTitle);
+    record::putLeft(header, record::header::sortState, record::unsortedState());
+    record::putLeft(header, record::header::programTag, shell::programTitle);
     writeBack(p, file, t, header);
     return SortOutcome::aborted;
   }
@@ -367,11 +367,11 @@ SortOutcome runSort(shell::Program& p, SortOrder order, char capitalsOption,
   s.removed = removeTrailingDeleted(t, last);
   if (progress.passesDone) progress.passesDone(last >= 2);
   Record header = headerOf(image);
-  datafile::putLastRecord(header, last);
-  datafile::putLeft(header, datafile::header::sortState, sortStateText(order));
-  datafile::putLeft(header, datafile::header::programTag, shell::programTitle);
+  record::putLastRecord(header, last);
+  record::putLeft(header, record::header::sortState, sortStateText(order));
+  record::putLeft(header, record::header::programTag, shell::programTitle);
   if (s.removed > 0) {
-    datafile::putLeft(header, datafile::header::lastUpdate, p.platform.clock->dateText());
+    record::putLeft(header, record::header::lastUpdate, p.platform.clock->dateText());
   }
   writeBack(p, file, t, header);
   file.lastRecord = last;

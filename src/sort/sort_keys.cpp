@@ -5,14 +5,14 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/text.h"
+#include "record/text.h"
 #include "shell/texts.h"
 
 namespace pelidor::sort {
 namespace {
 
-using datafile::Field;
-namespace fields = datafile::fields;
+using record::Field;
+namespace fields = record::fields;
 
 // Where the abbreviation step looks (1-based): past the name kind for order 2, past the state
 // code for order 5.
@@ -47,7 +47,7 @@ std::uint64_t capitals(std::uint64_t w) {
 
 void capitalise(unsigned char* key, int length) {
   if (length < 8) {
-    for (int i = 0; i < length; ++i) key[i] = shell::upcase(key[i]);
+    for (int i = 0; i < length; ++i) key[i] = record::upcase(key[i]);
     return;
   }
   // Whole words, the last one overlapping the one before it where the length is not a multiple
@@ -156,7 +156,7 @@ int normaliseInPlace(unsigned char* key, int length, int capacity, SortOrder ord
     capitalise(key, length);
   } else if (order != SortOrder::idCode) {
     int at = capitalPosition(order) - 1;
-    if (at < length) key[at] = shell::upcase(key[at]);
+    if (at < length) key[at] = record::upcase(key[at]);
   }
   return length;
 }
@@ -190,7 +190,7 @@ bool asksCapitals(SortOrder order) {
   return order != SortOrder::postalCode && order != SortOrder::telephone;
 }
 
-std::string buildSortKey(const datafile::Record& record, SortOrder order) {
+std::string buildSortKey(const record::Record& record, SortOrder order) {
   unsigned char key[kMaxKeyLength];
   int length = buildInto(record.data(), order, key);
   return std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(length));

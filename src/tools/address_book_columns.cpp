@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "shell/text.h"
+#include "record/text.h"
 
 namespace pelidor::tools {
 namespace {
@@ -183,7 +183,9 @@ RowValues resolveRow(const HeaderColumns& columns, const std::vector<std::string
   for (const auto& [rank, slots] : columns.byRank) {
     bool any = false;
     for (int c = 0; c < kColumnCount; ++c) {
-      if (isAddressColumn(c) && !shell::isBlank(at(slots[static_cast<std::size_t>(c)]))) any = true;
+      if (isAddressColumn(c) && !record::isBlank(at(slots[static_cast<std::size_t>(c)]))) {
+        any = true;
+      }
     }
     if (any) {
       addressRank = rank;
@@ -198,12 +200,12 @@ RowValues resolveRow(const HeaderColumns& columns, const std::vector<std::string
       row.present[column] = true;
       if (isAddressColumn(c)) {
         if (addressRank == rank) row.value[column] = at(index);
-      } else if (shell::isBlank(row.value[column])) {
+      } else if (record::isBlank(row.value[column])) {
         row.value[column] = at(index);  // the best rank that is not empty
       }
     }
   }
-  if (shell::isBlank(row.value[kStreet]) && !shell::isBlank(row.value[kPoBox])) {
+  if (record::isBlank(row.value[kStreet]) && !record::isBlank(row.value[kPoBox])) {
     row.value[kStreet] = streetOrPoBox(row.value[kStreet], row.value[kPoBox]);
     row.present[kStreet] = true;
   }
@@ -211,7 +213,7 @@ RowValues resolveRow(const HeaderColumns& columns, const std::vector<std::string
 }
 
 std::string streetOrPoBox(const std::string& street, const std::string& box) {
-  if (!shell::isBlank(street) || shell::isBlank(box)) return street;
+  if (!record::isBlank(street) || record::isBlank(box)) return street;
   bool digits = box.find_first_not_of("0123456789 ") == std::string::npos;
   return digits ? "PO BOX " + box : box;
 }

@@ -18,11 +18,12 @@
 #include "platform/file_ops.h"
 #include "platform/replace_file.h"
 #include "platform/transliterate.h"
+#include "record/char_class.h"
 #include "record/names.h"
 #include "record/places.h"
 #include "record/telephone.h"
+#include "record/text.h"
 #include "record/typed_text.h"
-#include "shell/field_editor.h"
 #include "shell/text.h"
 #include "shell/texts.h"
 #include "tools/address_book_columns.h"
@@ -37,10 +38,10 @@
 namespace pelidor::tools {
 namespace {
 
-using datafile::Record;
-namespace fields = datafile::fields;
+using record::Record;
+namespace fields = record::fields;
 
-using shell::trim;
+using record::trim;
 
 // How a character the entry form does not take is named in a message.
 std::string characterName(char32_t ch) {
@@ -78,7 +79,7 @@ std::optional<std::string> listText(std::string_view utf8, bool typed, std::stri
   changed = converted.changed;
   if (typed) {
     for (char c : converted.text) {
-      if (!shell::inCharClass(std::string(1, c), shell::CharClass::text)) {
+      if (!record::inCharClass(std::string(1, c), record::CharClass::text)) {
         why = "holds " + characterName(platform::cp437ToUnicode(static_cast<unsigned char>(c))) +
               ", which the entry form does not take";
         return std::nullopt;
@@ -135,7 +136,7 @@ class RowReader {
     Record record;
     record.fill(' ');  // the filler of a new entry is spaces
     readName(record);
-    if (!record::checkStoredName(datafile::getField(record, fields::name)).accepted())
+    if (!record::checkStoredName(record::getField(record, fields::name)).accepted())
       problem(kName, "would read as a deleted entry (25 \"~\")");
     storeText(record, kOrganization, fields::organization, 25,
               [](std::string v) { return record::cleanInput(v, false); });
@@ -148,7 +149,7 @@ class RowReader {
     readPostalCode(record);
     readTelephone(record);
     storeText(record, kIdCode, fields::idCode, 7,
-              [](std::string v) { return shell::trimRight(v); });  // filling spaces
+              [](std::string v) { return record::trimRight(v); });  // filling spaces
     problems = std::move(problems_);
     warnings = std::move(warnings_);
     if (!problems.empty()) return std::nullopt;
@@ -196,7 +197,7 @@ class RowReader {
   }
 
   template <typename Clean>
-  void storeText(Record& record, Column c, datafile::Field field, std::size_t most, Clean clean) {
+  void storeText(Record& record, Column c, record::Field field, std::size_t most, Clean clean) {
     std::optional<std::string> value = text(c);
     if (!value) return;
     std::string cleaned = clean(*value);
@@ -204,7 +205,7 @@ class RowReader {
       problem(c, inQuotes(cleaned) + " is longer than " + std::to_string(most) + " characters");
       return;
     }
-    datafile::putLeft(record, field, cleaned);
+    record::putLeft(record, field, cleaned);
   }
 
   void readName(Record& record) {
@@ -228,7 +229,7 @@ class RowReader {
         partsOk = false;
         continue;
       }
-      *part = trim(*value);
+      *part = record::trim(*value);
       fromParts = fromParts || !part->empty();
     }
     // Beside its parts, a full name is read only where it must agree with them.
@@ -254,7 +255,7 @@ class RowReader {
       return;
     }
     if (business) {
-      datafile::putLeft(record, fields::name, cleaned);
+      record::putLeft(record, fields::name, cleaned);
       return;
     }
     std::optional<record::PersonalName> parsed = record::splitTypedName(cleaned);
@@ -272,8 +273,8 @@ class RowReader {
     }
     // A name changed in a spreadsheet without its parts, or the other way round. Only the
     // program's own export keeps both; elsewhere a full name beside its parts is left aside.
-    std::string reading = shell::trimRight(record::naturalOrderName(*parsed));
-    if (checkAgreement_ && fromParts && !shell::isBlank(*name) &&
+    std::string reading = record::trimRight(record::naturalOrderName(*parsed));
+    if (checkAgreement_ && fromParts && !record::isBlank(*name) &&
         record::cleanInput(*name, true) != record::cleanInput(reading, true)) {
       problems_.push_back("the name " + inQuotes(record::cleanInput(*name, true)) +
                           " and its parts (" + inQuotes(reading) +
@@ -287,7 +288,7 @@ class RowReader {
                          std::to_string(fields::name.width) + " characters of the name field");
       return;
     }
-    datafile::putLeft(record, fields::name, stored);
+    record::putLeft(record, fields::name, stored);
   }
 
   // A title and a suffix from their columns in the form's spelling. A title the form has not
@@ -316,8 +317,8 @@ class RowReader {
   void readState(Record& record) {
     std::optional<std::string> value = text(kState);
     if (!value) return;
-    if (shell::isBlank(*value)) {
-      datafile::putLeft(record, fields::state, *value);
+    if (record::isBlank(*value)) {
+      record::putLeft(record, fields::state, *value);
       return;
     }
     record::Verdict checked = record::checkStateCode(*value);
@@ -326,21 +327,21 @@ class RowReader {
       stateRefused_ = true;
       return;
     }
-    datafile::putLeft(record, fields::state, checked.value);
+    record::putLeft(record, fields::state, checked.value);
   }
 
   void readPostalCode(Record& record) {
     std::optional<std::string> value = text(kPostalCode);
     if (!value) return;
-    if (shell::isBlank(*value)) {
-      datafile::putLeft(record, fields::postalCode, *value);
+    if (record::isBlank(*value)) {
+      record::putLeft(record, fields::postalCode, *value);
       return;
     }
     // Read as the entry form reads it: 95814-1234 and K1A 0B1 lose their dash or space.
-    std::string state = datafile::getField(record, fields::state);
+    std::string state = record::getField(record, fields::state);
     record::Verdict checked = record::checkPostalCode(*value, state);
     if (checked.accepted()) {
-      datafile::putLeft(record, fields::postalCode, checked.value);
+      record::putLeft(record, fields::postalCode, checked.value);
       return;
     }
     // Well formed when a state/province of its own country would take it.
@@ -350,18 +351,18 @@ class RowReader {
       problem(kPostalCode, inQuotes(*value) +
                                " is neither a ZIP code of 5 or 9 digits nor a Canadian postal "
                                "code such as K1A 0B1");
-    } else if (shell::isBlank(state)) {
+    } else if (record::isBlank(state)) {
       problem(kPostalCode, inQuotes(*value) + " needs a state/province of its country");
     } else {
       problem(kPostalCode, inQuotes(*value) + " is of the wrong type for state/province " +
-                               inQuotes(trim(state)));
+                               inQuotes(record::trim(state)));
     }
   }
 
   void readTelephone(Record& record) {
     std::optional<std::string> value = text(kTelephone, false);
     if (!value) return;
-    if (shell::isBlank(*value)) return;  // stays blank
+    if (record::isBlank(*value)) return;  // stays blank
     // Read as the entry form reads it: (805) 555-1212 and 555-1234 become their digits.
     record::Verdict checked = record::checkTelephone(*value);
     if (checked.refusal == record::Refusal::notDigits) {
@@ -374,7 +375,7 @@ class RowReader {
                               "; a telephone number has 7 or 10 digits");
       return;
     }
-    datafile::putRight(record, fields::telephone, checked.value);
+    record::putRight(record, fields::telephone, checked.value);
   }
 
   const RowValues& values_;
@@ -635,21 +636,21 @@ ImportRows readImportRows(std::string_view bytes, const ImportOptions& options,
       options, blockSize);
 }
 
-datafile::Record importedHeader(const datafile::Record& old, bool newFile, std::size_t added,
-                                const std::string& today) {
+record::Record importedHeader(const record::Record& old, bool newFile, std::size_t added,
+                              const std::string& today) {
   Record header = old;
-  int stored = datafile::getLastRecord(header);
+  int stored = record::getLastRecord(header);
   int last = stored < 1 ? 1 : stored;
   // The header as ADD RECORDS writes it when it ends. A new file (or one that never got its
   // header) starts from NULs: no description, and unsorted.
-  datafile::putLastRecord(header, last + static_cast<int>(added));
+  record::putLastRecord(header, last + static_cast<int>(added));
   if (added > 0 || newFile) {
-    datafile::putLeft(header, datafile::header::sortState, datafile::unsortedState());
+    record::putLeft(header, record::header::sortState, record::unsortedState());
   }
-  datafile::putLeft(header, datafile::header::reserved, "");
-  datafile::putLeft(header, datafile::header::programTag, shell::programTitle);
-  if (added > 0 || header[static_cast<std::size_t>(datafile::header::lastUpdate.offset)] == 0) {
-    datafile::putLeft(header, datafile::header::lastUpdate, today);
+  record::putLeft(header, record::header::reserved, "");
+  record::putLeft(header, record::header::programTag, shell::programTitle);
+  if (added > 0 || header[static_cast<std::size_t>(record::header::lastUpdate.offset)] == 0) {
+    record::putLeft(header, record::header::lastUpdate, today);
   }
   return header;
 }
@@ -701,7 +702,7 @@ std::string appendInPlace(const PathList& list, const std::vector<Record>& recor
                           const Record& header) {
   namespace fileops = platform::fileops;
   const int fd = list.file.fd();
-  const std::uint64_t offset = static_cast<std::uint64_t>(list.lastRecord) * datafile::kRecordSize;
+  const std::uint64_t offset = static_cast<std::uint64_t>(list.lastRecord) * record::kRecordSize;
   std::string_view bytes = bytesOf(records);
   const std::uint64_t end = offset + bytes.size();
 
@@ -724,7 +725,7 @@ std::string appendInPlace(const PathList& list, const std::vector<Record>& recor
   if (err == 0) return {};
 
   // Back to the old list: its header, the records written over, its length.
-  if (headerTried && list.size >= datafile::kRecordSize) {
+  if (headerTried && list.size >= record::kRecordSize) {
     platform::writeFully(fd, list.header.data(), list.header.size(), 0);
   }
   if (!overwritten.empty())
@@ -744,7 +745,7 @@ std::string createList(const std::string& path, const std::vector<Record>& recor
   std::string_view bytes = bytesOf(records);
   int err = platform::writeFully(next.work.fd(), header.data(), header.size(), 0);
   if (err == 0) {
-    err = platform::writeFully(next.work.fd(), bytes.data(), bytes.size(), datafile::kRecordSize);
+    err = platform::writeFully(next.work.fd(), bytes.data(), bytes.size(), record::kRecordSize);
   }
   if (err != 0) return std::strerror(err);  // the work file goes with `next`
   datafile::lockNewVersion(next.work.fd(), lock);
@@ -861,10 +862,10 @@ int importCommand(const std::vector<std::string>& args) {
   if (dryRun) {
     for (std::size_t i = 0; i < rows.records.size(); ++i) {
       const Record& r = rows.records[i];
-      std::string name = datafile::getField(r, fields::name);
+      std::string name = record::getField(r, fields::name);
       if (r[0] != 'B') name = record::naturalOrderName(record::splitPersonalName(name));
       std::printf("%s:%d: would add %s\n", shownName(csvName).c_str(), rows.recordLines[i],
-                  platform::cp437ToUtf8(trim(name)).c_str());
+                  platform::cp437ToUtf8(record::trim(name)).c_str());
     }
     std::printf("Would add %s (%s) to %s%s; it would hold %s. Nothing written (--dry-run).\n",
                 entries(rows.records.size()).c_str(), rows.source.c_str(), listName.c_str(),
@@ -874,8 +875,8 @@ int importCommand(const std::vector<std::string>& args) {
   }
 
   platform::SystemClock clock;
-  Record header = importedHeader(list.header, list.size < datafile::kRecordSize,
-                                 rows.records.size(), clock.dateText());
+  Record header = importedHeader(list.header, list.size < record::kRecordSize, rows.records.size(),
+                                 clock.dateText());
   std::string error = exists ? appendInPlace(list, rows.records, header)
                              : createList(listPath, rows.records, header, lock);
   if (!error.empty()) {

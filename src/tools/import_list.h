@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "datafile/list_file.h"
+#include "record/layout.h"
 
 namespace pelidor::tools {
 
@@ -27,8 +27,8 @@ struct ImportOptions {
 struct ImportRows {
   // A fault of the whole text (its header row, its quoting): nothing can be imported.
   std::string error;
-  std::vector<datafile::Record> records;  // the accepted rows as ADD RECORDS stores them
-  std::vector<int> recordLines;           // the line each of them begins on
+  std::vector<record::Record> records;  // the accepted rows as ADD RECORDS stores them
+  std::vector<int> recordLines;         // the line each of them begins on
   std::vector<RefusedRow> refused;
   std::vector<RefusedRow> warnings;  // what was skipped or changed, by line
   int rows = 0;                      // data rows (or vCards) read
@@ -53,8 +53,8 @@ ImportRows readImportRows(const ReadBlock& read, const ImportOptions& options = 
 // The header of a list after `added` entries were appended to it, as ADD RECORDS leaves it
 // (lastRecord, unsorted, today's date, reserved spaces, the program tag; the description
 // kept). `old` is the list's header before, all NULs for a new file (`newFile`).
-datafile::Record importedHeader(const datafile::Record& old, bool newFile, std::size_t added,
-                                const std::string& today);
+record::Record importedHeader(const record::Record& old, bool newFile, std::size_t added,
+                              const std::string& today);
 
 // How `pelidor import` is called, for its --help and `pelidor --help`.
 inline constexpr std::string_view kImportUsage =

@@ -16,13 +16,13 @@ namespace {
 using pelidor::testing::bytesOf;
 using pelidor::testing::recordOf;
 
-using datafile::Field;
-using datafile::Record;
 using platform::keys::kEsc;
 using platform::keys::kHome;
+using record::Field;
+using record::Record;
 using testing::FixtureEntry;
 using testing::TestProgram;
-namespace fields = datafile::fields;
+namespace fields = record::fields;
 
 std::string enter(int n) {
   return std::string(static_cast<std::size_t>(n), '\r');
@@ -56,7 +56,7 @@ struct FormRun {
     record = recordOf(testing::entryBytes(stored));
     run(keys, true);
   }
-  std::string field(Field f) const { return datafile::getField(record, f); }
+  std::string field(Field f) const { return record::getField(record, f); }
   std::string trimmed(Field f) const {
     std::string s = field(f);
     while (!s.empty() && s.back() == ' ') s.pop_back();

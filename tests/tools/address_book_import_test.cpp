@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "datafile/list_file.h"
+#include "record/layout.h"
 #include "record/names.h"
 #include "support/test_program.h"
 #include "tools/check_list.h"
@@ -20,14 +20,14 @@
 namespace pelidor::tools {
 namespace {
 
-namespace fields = datafile::fields;
+namespace fields = record::fields;
 using testing::bytesOf;
 using testing::entry;
 using testing::pldFile;
 
 // The field of a record without its filling spaces.
-std::string field(const datafile::Record& r, datafile::Field f) {
-  std::string v = datafile::getField(r, f);
+std::string field(const record::Record& r, record::Field f) {
+  std::string v = record::getField(r, f);
   while (!v.empty() && v.back() == ' ') v.pop_back();
   while (!v.empty() && v.front() == ' ') v.erase(0, 1);
   return v;
@@ -44,7 +44,7 @@ void expectRecords(const ImportRows& rows, const std::vector<Expected>& expected
   for (const RefusedRow& r : rows.refused) ADD_FAILURE() << "line " << r.line << ": " << r.reason;
   ASSERT_EQ(rows.records.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const datafile::Record& r = rows.records[i];
+    const record::Record& r = rows.records[i];
     const Expected& e = expected[i];
     SCOPED_TRACE("entry " + std::to_string(i + 1));
     EXPECT_EQ(static_cast<char>(r[0]), e.mode);
