@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "files/transfer.h"
-#include "platform/file_ops.h"
+#include "support/fault_plan.h"
 #include "support/pld_fixture.h"
 #include "support/test_program.h"
 

@@ -1,14 +1,13 @@
 // Every call that changes a file on disk goes through here: creating, writing, flushing,
-// truncating, renaming and deleting. Keeping them in one place lets a build made with
-// PELIDOR_FAULT_INJECTION (the dev and sanitizer builds, which run the tests) stop the process
-// or fail the k-th call on purpose (see PELIDOR_FAULT in file_ops.cpp), to prove that no moment
-// of a write leaves a list damaged. A release build has no faults: each call is the system's.
+// truncating, renaming and deleting. Keeping them in one place lets the crash tests stop the
+// process or fail the k-th call on purpose through a gate (tests/support/fault_plan.cpp, linked
+// only into test programs), to prove that no moment of a write leaves a list damaged. The
+// program itself sets no gate: each call is the system's.
 #pragma once
 
 #include <sys/types.h>
 
-#include <cstdint>
-#include <string_view>
+#include <cstddef>
 
 namespace pelidor::platform::fileops {
 
@@ -26,13 +25,9 @@ int unlink(const char* path);
 // Flushes the directory holding `path`, so that a rename or a new file survives a power loss.
 int syncDirectoryOf(const char* path);
 
-#ifdef PELIDOR_FAULT_INJECTION
-// How many changing calls the process has made so far.
-std::uint64_t callCount();
-
-// Replaces the fault plan of PELIDOR_FAULT for this process by `plan`, in the same notation
-// ("kill:K", "eio:K+", ...; empty for none), and counts the calls from zero again.
-void setFaultPlan(std::string_view plan);
-#endif
+// What each changing call passes first: 0 lets it through, anything else is the errno it fails
+// with. Null (the default) lets every call through.
+using Gate = int (*)();
+void setGate(Gate gate);
 
 }  // namespace pelidor::platform::fileops

@@ -19,6 +19,7 @@
 #include "record/telephone.h"
 #include "record/text.h"
 #include "shell/texts.h"
+#include "tools/field_refusals.h"
 #include "tools/list_tools.h"
 
 namespace pelidor::tools {
@@ -30,13 +31,12 @@ namespace fields = record::fields;
 
 using record::trimRight;
 
-// The first character of a field that the entry form's keyboard does not take, if any.
+// Why a field holds a character that the entry form's keyboard does not take; empty when it
+// holds none.
 std::string untypable(std::string_view value) {
   for (char c : value) {
     if (!record::inCharClass(std::string(1, c), record::CharClass::text)) {
-      auto code = static_cast<unsigned char>(c);
-      if (code < 32 || code == 127) return "the character of code " + std::to_string(code);
-      return inQuotes(std::string(1, c));
+      return untakenStoredCharacter(static_cast<unsigned char>(c));
     }
   }
   return {};
@@ -83,16 +83,15 @@ std::vector<std::string> entryProblems(const Record& record) {
                         {"ID code", fields::idCode}};
   for (const Text& t : texts) {
     std::string value = getField(record, t.field);
-    if (std::string c = untypable(value); !c.empty()) {
-      out.push_back("the " + std::string(t.label) + " holds " + c +
-                    ", which the entry form does not take");
+    if (std::string why = untypable(value); !why.empty()) {
+      out.push_back("the " + std::string(t.label) + " " + why);
     }
   }
   std::string name = getField(record, fields::name);
   if (record::isBlank(name)) {
     out.push_back("the name is empty");
   } else if (mode == 'P' && std::count(name.begin(), name.end(), '!') < 4) {
-    out.push_back("the personal name " + inQuotes(record::trimRight(name)) +
+    out.push_back("the personal name " + inQuotes(trimRight(name)) +
                   " is not in the stored form LAST!FIRST!MIDDLE!SUFFIX!TITLE");
   }
 
@@ -100,7 +99,7 @@ std::vector<std::string> entryProblems(const Record& record) {
   if (!record::isBlank(state)) {
     record::Verdict checked = record::checkStateCode(state);
     if (!checked.accepted()) {
-      out.push_back("the state/province " + inQuotes(state) + " is not a state or province code");
+      out.push_back("the state/province " + notStateCode(state));
     } else if (checked.value != state) {
       out.push_back("the state/province " + inQuotes(state) +
                     " is in small letters; the entry form stores capitals");
@@ -110,11 +109,10 @@ std::vector<std::string> entryProblems(const Record& record) {
   std::string postal = getField(record, fields::postalCode);
   if (!record::isBlank(postal)) {
     // The form of the code alone.
-    std::string code = record::trimRight(postal);
+    std::string code = trimRight(postal);
     record::Verdict checked = record::checkPostalCodeForm(code);
     if (!checked.accepted() || record::isBlank(postal.substr(0, 1))) {
-      out.push_back("the postal code " + inQuotes(postal) +
-                    " is neither a ZIP code of 5 or 9 digits nor a Canadian postal code");
+      out.push_back("the postal code " + notPostalCode(postal));
     } else if (checked.value != code) {
       out.push_back("the postal code " + inQuotes(code) +
                     " is in small letters; the entry form stores capitals");
@@ -124,8 +122,7 @@ std::vector<std::string> entryProblems(const Record& record) {
   std::string phone = getField(record, fields::telephone);
   record::Refusal phoneFault = record::checkStoredTelephone(phone);
   if (phoneFault == record::Refusal::notDigits) {
-    out.push_back("the telephone number " + inQuotes(phone) +
-                  " holds characters other than digits");
+    out.push_back("the telephone number " + notTelephoneDigits(phone));
   } else if (phoneFault == record::Refusal::spacesInside) {
     out.push_back("the telephone number " + inQuotes(phone) +
                   " holds spaces between its digits; the entry form stores digits only");
@@ -158,7 +155,7 @@ CheckReport checkList(const PathList& list, std::string_view name) {
   report.dataFile = isDataFileList(list);
   if (!report.dataFile) {
     report.problems.push_back(notADataFileReason(list));
-    text = file + " is not a data file of this program: " + report.problems.back() + ".\n";
+    text = notADataFile(file, "") + ": " + report.problems.back() + ".\n";
     return report;
   }
 
@@ -187,7 +184,7 @@ CheckReport checkList(const PathList& list, std::string_view name) {
          platform::cp437ToUtf8(date) + ".\n";
   std::string description = getField(header, record::header::description);
   if (description != std::string(55, '\0')) {
-    text += "Description: " + platform::cp437ToUtf8(record::trimRight(description)) + "\n";
+    text += "Description: " + platform::cp437ToUtf8(trimRight(description)) + "\n";
   }
 
   const std::uint64_t recordSize = record::kRecordSize;
@@ -325,11 +322,11 @@ int repairList(const std::string& name) {
   }
   // A name replaced meanwhile is someone else's work under way: as good as in use.
   if (lock.inUse()) {
-    toolMessage(tool, shown + " is in use by another PELIDOR; nothing repaired");
+    toolMessage(tool, listInUse(shown, "nothing repaired"));
     return 1;
   }
   if (!isDataFileList(list)) {
-    toolMessage(tool, shown + " is not a data file of this program; nothing repaired");
+    toolMessage(tool, notADataFile(shown, "nothing repaired"));
     return 1;
   }
   const int stored = list.storedLastRecord;
@@ -397,8 +394,7 @@ int checkCommand(const std::vector<std::string>& args) {
     return 1;
   }
   if (lock.inUse()) {
-    toolMessage(tool,
-                shownName(a.files[0]) + " is in use by another PELIDOR; try again when it is done");
+    toolMessage(tool, listInUse(shownName(a.files[0]), "try again when it is done"));
     return 1;
   }
   CheckReport report = checkList(list, a.files[0]);

@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "present/record_format.h"
 #include "record/text.h"
+#include "tools/field_refusals.h"
 #include "tools/list_tools.h"
 
 namespace pelidor::tools {
@@ -87,19 +88,19 @@ ExportEntry exportEntry(const record::Record& record, int number) {
   e.business = record[0] == 'B';
   std::string nameField = getField(record, fields::name);
   if (e.business) {
-    e.name = utf8(record::trimRight(nameField));
+    e.name = utf8(trimRight(nameField));
   } else {
     record::PersonalName parts = record::splitPersonalName(nameField);
-    e.name = utf8(record::trimRight(record::naturalOrderName(parts)));
+    e.name = utf8(trimRight(record::naturalOrderName(parts)));
     e.parts = {utf8(parts.title), utf8(parts.first), utf8(parts.middle), utf8(parts.last),
                utf8(parts.suffix)};
   }
-  e.organization = utf8(record::trimRight(getField(record, fields::organization)));
-  e.street = utf8(record::trimRight(getField(record, fields::street)));
+  e.organization = utf8(trimRight(getField(record, fields::organization)));
+  e.street = utf8(trimRight(getField(record, fields::street)));
   e.city = utf8(trimRight(getField(record, fields::city)));
   e.state = utf8(trimRight(getField(record, fields::state)));
   e.postalCode = utf8(trimRight(present::formatPostalCode(getField(record, fields::postalCode))));
-  e.telephone = utf8(record::trim(present::formatPhone(getField(record, fields::telephone))));
+  e.telephone = utf8(trim(present::formatPhone(getField(record, fields::telephone))));
   e.idCode = utf8(trimRight(getField(record, fields::idCode)));
   return e;
 }
@@ -217,11 +218,11 @@ int exportCommand(const std::vector<std::string>& args) {
     return 1;
   }
   if (lock.inUse()) {
-    toolMessage(tool, shownName(file) + " is in use by another PELIDOR; try again when it is done");
+    toolMessage(tool, listInUse(shownName(file), "try again when it is done"));
     return 1;
   }
   if (!isDataFileList(list)) {
-    toolMessage(tool, shownName(file) + " is not a data file of this program");
+    toolMessage(tool, notADataFile(shownName(file), ""));
     return 1;
   }
   std::error_code ec;

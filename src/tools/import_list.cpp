@@ -1,14 +1,15 @@
-// Import of comma-separated values into a data file.
+// Import into a data file: the file read through the source of its kind, each row checked, and
+// the entries written, appended to a list or as a new one.
 #include "tools/import_list.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "datafile/list_lock.h"
@@ -17,23 +18,14 @@
 #include "platform/disk.h"
 #include "platform/file_ops.h"
 #include "platform/replace_file.h"
-#include "platform/transliterate.h"
-#include "record/char_class.h"
 #include "record/names.h"
-#include "record/places.h"
-#include "record/telephone.h"
 #include "record/text.h"
-#include "record/typed_text.h"
-#include "shell/text.h"
 #include "shell/texts.h"
-#include "tools/address_book_columns.h"
-#include "tools/csv.h"
-#include "tools/csv_reader.h"
+#include "tools/field_refusals.h"
+#include "tools/import_source.h"
 #include "tools/list_path.h"
 #include "tools/list_tools.h"
-#include "tools/name_forms.h"
 #include "tools/text_decoding.h"
-#include "tools/vcard_import.h"
 
 namespace pelidor::tools {
 namespace {
@@ -43,364 +35,18 @@ namespace fields = record::fields;
 
 using record::trim;
 
-// How a character the entry form does not take is named in a message.
-std::string characterName(char32_t ch) {
-  if (ch == U'\n' || ch == U'\r') return "a line break";
-  if (ch == U'\t') return "a tab";
-  if (ch < 32 || ch == 127) return "the control character " + std::to_string(ch);
-  std::string character;
-  platform::appendUtf8(character, ch);
-  return inQuotesUtf8(character);  // a C1 control shows escaped
-}
-
-// The value of a field in code page 437, or why it cannot be stored: a control character, or
-// one that the entry form's keyboard does not take. Characters code page 437 lacks are
-// transliterated (`changed` tells).
-std::optional<std::string> listText(std::string_view utf8, bool typed, std::string& why,
-                                    bool& changed) {
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    auto b = static_cast<unsigned char>(utf8[i]);
-    if (b < 32 || b == 127) {
-      why = "holds " + characterName(b) + ", which the entry form does not take";
-      return std::nullopt;
-    }
-    // The C1 controls U+0080 to U+009F, which UTF-8 writes as C2 80 to C2 9F.
-    if (b == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0) {
-      why = "holds " + characterName(static_cast<unsigned char>(utf8[i + 1])) +
-            ", a control character, which the entry form does not take";
-      return std::nullopt;
-    }
-  }
-  platform::Cp437Text converted = platform::transliterateToCp437(utf8);
-  if (!converted.valid) {
-    why = "is not valid UTF-8 text";
-    return std::nullopt;
-  }
-  changed = converted.changed;
-  if (typed) {
-    for (char c : converted.text) {
-      if (!record::inCharClass(std::string(1, c), record::CharClass::text)) {
-        why = "holds " + characterName(platform::cp437ToUnicode(static_cast<unsigned char>(c))) +
-              ", which the entry form does not take";
-        return std::nullopt;
-      }
-    }
-  }
-  return converted.text;
-}
-
-// A value a spreadsheet would read as a formula was exported with an apostrophe in front.
-std::string withoutSpreadsheetGuard(const std::string& value) {
-  std::size_t first = value.find_first_not_of('\'');
-  if (first > 0 && first != std::string::npos &&
-      std::string_view("=+-@").find(value[first]) != std::string_view::npos) {
-    return value.substr(1);
-  }
-  return value;
-}
-
-// Builds the name as it would be typed on the form from its parts: the "*" joins the words
-// of a last name, a suffix behind a comma follows the last name directly.
-std::string typedFromParts(const record::PersonalName& n) {
-  std::string typed;
-  if (!n.title.empty()) typed = n.title + " ";
-  typed += n.first;
-  if (!n.middle.empty()) typed += " " + n.middle;
-  std::string last = n.last;
-  for (char& c : last) {
-    if (c == ' ') c = '*';
-  }
-  typed += " " + last;
-  if (!n.suffix.empty()) typed += n.suffix[0] == ',' ? n.suffix : " " + n.suffix;
-  return typed;
-}
-
-bool sameName(const record::PersonalName& a, const record::PersonalName& b) {
-  return a.title == b.title && a.first == b.first && a.middle == b.middle && a.last == b.last &&
-         a.suffix == b.suffix;
-}
-
-std::string describeParts(const record::PersonalName& n) {
-  return "title " + inQuotes(n.title) + ", first " + inQuotes(n.first) + ", middle " +
-         inQuotes(n.middle) + ", last " + inQuotes(n.last) + ", suffix " + inQuotes(n.suffix);
-}
-
-// One row as the entry form would store it, or the reasons it cannot be.
-class RowReader {
- public:
-  RowReader(const RowValues& values, const ImportOptions& options, bool checkAgreement)
-      : values_(values), options_(options), checkAgreement_(checkAgreement) {}
-
-  std::optional<Record> read(std::vector<std::string>& problems,
-                             std::vector<std::string>& warnings) {
-    Record record;
-    record.fill(' ');  // the filler of a new entry is spaces
-    readName(record);
-    if (!record::checkStoredName(record::getField(record, fields::name)).accepted())
-      problem(kName, "would read as a deleted entry (25 \"~\")");
-    storeText(record, kOrganization, fields::organization, 25,
-              [](std::string v) { return record::cleanInput(v, false); });
-    storeText(record, kStreet, fields::street, 20, [](std::string v) {
-      return record::replacePostOffice(record::cleanInput(v, false));
-    });
-    storeText(record, kCity, fields::city, 18,
-              [](std::string v) { return record::cleanInput(v, false); });
-    readState(record);
-    readPostalCode(record);
-    readTelephone(record);
-    storeText(record, kIdCode, fields::idCode, 7,
-              [](std::string v) { return record::trimRight(v); });  // filling spaces
-    problems = std::move(problems_);
-    warnings = std::move(warnings_);
-    if (!problems.empty()) return std::nullopt;
-    return record;
-  }
-
- private:
-  std::string raw(Column c) const {
-    if (!values_.present[static_cast<std::size_t>(c)]) return {};
-    return withoutSpreadsheetGuard(values_.value[static_cast<std::size_t>(c)]);
-  }
-
-  std::string fieldName(Column c) const {
-    return std::string(kFieldNames[static_cast<std::size_t>(c)]);
-  }
-
-  void problem(Column c, const std::string& what) {
-    problems_.push_back("the " + std::string(kFieldNames[static_cast<std::size_t>(c)]) + " " +
-                        what);
-  }
-
-  // The field in code page 437, checked against the keyboard of the entry form. A field that
-  // had to be transliterated is a warning, or with --strict a refusal.
-  std::optional<std::string> text(Column c, bool typed = true) {
-    std::string why;
-    bool changed = false;
-    std::string original = raw(c);
-    std::optional<std::string> value = listText(original, typed, why, changed);
-    if (!value) {
-      problem(c, why);
-      return value;
-    }
-    if (changed) {
-      if (options_.strict) {
-        problem(c, inQuotesUtf8(original) +
-                       " holds characters that code page 437 lacks (it would be "
-                       "stored as " +
-                       inQuotes(*value) + ")");
-        return std::nullopt;
-      }
-      warnings_.push_back("the " + fieldName(c) + " " + inQuotesUtf8(original) + " is stored as " +
-                          inQuotes(*value));
-    }
-    return value;
-  }
-
-  template <typename Clean>
-  void storeText(Record& record, Column c, record::Field field, std::size_t most, Clean clean) {
-    std::optional<std::string> value = text(c);
-    if (!value) return;
-    std::string cleaned = clean(*value);
-    if (cleaned.size() > most) {
-      problem(c, inQuotes(cleaned) + " is longer than " + std::to_string(most) + " characters");
-      return;
-    }
-    record::putLeft(record, field, cleaned);
-  }
-
-  void readName(Record& record) {
-    std::string kind = normalName(raw(kKind));
-    bool business = kind == "business" || kind == "b";
-    if (!business && !kind.empty() && kind != "personal" && kind != "p") {
-      problem(kKind, inQuotesUtf8(raw(kKind)) + " is neither business nor personal");
-      return;
-    }
-    record::PersonalName given;
-    bool partsOk = true;
-    bool fromParts = false;
-    std::array<std::pair<Column, std::string*>, 5> parts = {{{kTitle, &given.title},
-                                                             {kFirst, &given.first},
-                                                             {kMiddle, &given.middle},
-                                                             {kLast, &given.last},
-                                                             {kSuffix, &given.suffix}}};
-    for (auto& [column, part] : parts) {
-      std::optional<std::string> value = text(column);
-      if (!value) {
-        partsOk = false;
-        continue;
-      }
-      *part = record::trim(*value);
-      fromParts = fromParts || !part->empty();
-    }
-    // Beside its parts, a full name is read only where it must agree with them.
-    std::optional<std::string> name =
-        fromParts && !checkAgreement_ ? std::optional<std::string>("") : text(kName);
-    if (!name || !partsOk) return;
-    record[0] = business ? 'B' : 'P';
-    if (business && fromParts) {
-      problems_.push_back("a business name has no name parts (title, first, middle, last, suffix)");
-      return;
-    }
-    if (fromParts && !readTitleAndSuffix(given)) return;
-    std::string typed = fromParts ? typedFromParts(given) : *name;
-    if (!business && !fromParts) typed = naturalOrderFromComma(typed);  // "Smith, John"
-    std::string cleaned = record::cleanInput(typed, true);
-    if (cleaned.empty()) {
-      problem(kName, "is empty");
-      return;
-    }
-    // A name from its parts need not fit the 25 typed characters, only the stored field.
-    if (cleaned.size() > 25 && (business || !fromParts)) {
-      problem(kName, inQuotes(cleaned) + " is longer than 25 characters");
-      return;
-    }
-    if (business) {
-      record::putLeft(record, fields::name, cleaned);
-      return;
-    }
-    std::optional<record::PersonalName> parsed = record::splitTypedName(cleaned);
-    if (!parsed) {
-      problem(kName, inQuotes(cleaned) +
-                         " is a single word; a personal name needs a first and a last name "
-                         "(NAMES RUN TOGETHER)" +
-                         (kind.empty() ? "; a business name needs the kind business" : ""));
-      return;
-    }
-    if (fromParts && !sameName(*parsed, given)) {
-      problems_.push_back("the name parts cannot be stored as given: the entry form reads " +
-                          inQuotes(cleaned) + " as " + describeParts(*parsed));
-      return;
-    }
-    // A name changed in a spreadsheet without its parts, or the other way round. Only the
-    // program's own export keeps both; elsewhere a full name beside its parts is left aside.
-    std::string reading = record::trimRight(record::naturalOrderName(*parsed));
-    if (checkAgreement_ && fromParts && !record::isBlank(*name) &&
-        record::cleanInput(*name, true) != record::cleanInput(reading, true)) {
-      problems_.push_back("the name " + inQuotes(record::cleanInput(*name, true)) +
-                          " and its parts (" + inQuotes(reading) +
-                          ") do not agree; change both, or leave one empty");
-      return;
-    }
-    std::string stored = record::storedForm(*parsed);
-    if (stored.size() > static_cast<std::size_t>(fields::name.width)) {
-      problem(kName, inQuotes(cleaned) + " does not fit: its parts take " +
-                         std::to_string(stored.size()) + " of the " +
-                         std::to_string(fields::name.width) + " characters of the name field");
-      return;
-    }
-    record::putLeft(record, fields::name, stored);
-  }
-
-  // A title and a suffix from their columns in the form's spelling. A title the form has not
-  // is left out with a warning (with --strict, refused).
-  bool readTitleAndSuffix(record::PersonalName& given) {
-    given.suffix = formSuffix(given.suffix);
-    std::optional<std::string> title = formTitle(given.title);
-    if (title) {
-      given.title = *title;
-      return true;
-    }
-    std::string titles;
-    for (std::size_t i = 0; i < record::kTitles.size(); i += 2) {
-      titles += (titles.empty() ? "" : ", ") + std::string(record::kTitles[i]);
-    }
-    std::string why = inQuotes(given.title) + " is not one the entry form takes (" + titles + ")";
-    if (options_.strict) {
-      problem(kTitle, why);
-      return false;
-    }
-    warnings_.push_back("the title " + why + "; it is left out");
-    given.title.clear();
-    return true;
-  }
-
-  void readState(Record& record) {
-    std::optional<std::string> value = text(kState);
-    if (!value) return;
-    if (record::isBlank(*value)) {
-      record::putLeft(record, fields::state, *value);
-      return;
-    }
-    record::Verdict checked = record::checkStateCode(*value);
-    if (!checked.accepted()) {
-      problem(kState, inQuotes(*value) + " is not a state or province code");
-      stateRefused_ = true;
-      return;
-    }
-    record::putLeft(record, fields::state, checked.value);
-  }
-
-  void readPostalCode(Record& record) {
-    std::optional<std::string> value = text(kPostalCode);
-    if (!value) return;
-    if (record::isBlank(*value)) {
-      record::putLeft(record, fields::postalCode, *value);
-      return;
-    }
-    // Read as the entry form reads it: 95814-1234 and K1A 0B1 lose their dash or space.
-    std::string state = record::getField(record, fields::state);
-    record::Verdict checked = record::checkPostalCode(*value, state);
-    if (checked.accepted()) {
-      record::putLeft(record, fields::postalCode, checked.value);
-      return;
-    }
-    // Well formed when a state/province of its own country would take it.
-    bool wellFormed = checked.refusal == record::Refusal::wrongCountryForState;
-    if (stateRefused_ && wellFormed) return;  // the state/province is what is wrong
-    if (!wellFormed) {
-      problem(kPostalCode, inQuotes(*value) +
-                               " is neither a ZIP code of 5 or 9 digits nor a Canadian postal "
-                               "code such as K1A 0B1");
-    } else if (record::isBlank(state)) {
-      problem(kPostalCode, inQuotes(*value) + " needs a state/province of its country");
-    } else {
-      problem(kPostalCode, inQuotes(*value) + " is of the wrong type for state/province " +
-                               inQuotes(record::trim(state)));
-    }
-  }
-
-  void readTelephone(Record& record) {
-    std::optional<std::string> value = text(kTelephone, false);
-    if (!value) return;
-    if (record::isBlank(*value)) return;  // stays blank
-    // Read as the entry form reads it: (805) 555-1212 and 555-1234 become their digits.
-    record::Verdict checked = record::checkTelephone(*value);
-    if (checked.refusal == record::Refusal::notDigits) {
-      problem(kTelephone, inQuotes(*value) + " holds characters other than digits");
-      return;
-    }
-    if (checked.refusal == record::Refusal::wrongLength) {
-      problem(kTelephone, inQuotes(*value) + " has " +
-                              plural(static_cast<long>(checked.value.size()), "digit", "digits") +
-                              "; a telephone number has 7 or 10 digits");
-      return;
-    }
-    record::putRight(record, fields::telephone, checked.value);
-  }
-
-  const RowValues& values_;
-  const ImportOptions& options_;
-  bool checkAgreement_;
-  std::vector<std::string> problems_;
-  std::vector<std::string> warnings_;
-  bool stateRefused_ = false;
-};
-
 std::string joined(const std::vector<std::string>& parts) {
   std::string out;
   for (const std::string& p : parts) out += (out.empty() ? "" : "; ") + p;
   return out;
 }
 
-}  // namespace
-
-namespace {
-
-// A file brought to import, read block by block: only the records its rows make are kept,
-// with the warnings and refusals, never the file or its rows. Which fault of the whole file is
-// reported does not depend on where it was found: damaged UTF-16 before invalid UTF-8 (in a
-// table) before a fault of the rows' quoting before a fault of the header.
-class ImportReader {
+// A file brought to import, read block by block: its text decoded, held until it tells which
+// kind of source it is, then given to that source, whose rows the row checker makes records.
+// Only the records are kept, with the warnings and refusals, never the file or its rows. Which
+// fault of the whole file is reported does not depend on where it was found: damaged UTF-16
+// before the source's own faults.
+class ImportReader final : public RowSink {
  public:
   explicit ImportReader(const ImportOptions& options) : options_(options) {}
 
@@ -421,143 +67,48 @@ class ImportReader {
   bool decided() const {
     if (!decoder_.error.empty()) return true;
     if (decoder_.canFail()) return false;
-    return !cards_.read.error.empty() || !checker_.error.empty();
+    return source_ && source_->failed();
+  }
+
+  void row(const SourceRow& row) override {
+    ++rows_.rows;
+    RowVerdict verdict = checkImportRow(row.values, options_, row.checkAgreement);
+    for (std::string& w : verdict.warnings) rows_.warnings.push_back({row.line, std::move(w)});
+    if (!row.fault.empty()) {
+      verdict.problems.insert(verdict.problems.begin(), row.fault);
+      verdict.record.reset();
+    }
+    if (!verdict.record) {
+      rows_.refused.push_back({row.line, joined(verdict.problems)});
+      return;
+    }
+    rows_.records.push_back(*verdict.record);
+    rows_.recordLines.push_back(row.line);
+  }
+
+  void refuse(int line, std::string reason) override {
+    ++rows_.rows;
+    rows_.refused.push_back({line, std::move(reason)});
+  }
+
+  void warn(int line, std::string reason) override {
+    rows_.warnings.push_back({line, std::move(reason)});
   }
 
  private:
-  enum class Kind { unknown, table, cards };
-
-  // Decoded text: held until it tells what the file is, then read as a table or as vCards.
+  // Decoded text: held until it tells what the file is, then given to its source.
   void take(std::string_view text, bool last) {
-    if (kind_ == Kind::unknown) {
+    if (!source_) {
       head_ += text;
-      std::size_t start = head_.find_first_not_of(" \t\n");
-      bool known = last || (start != std::string::npos && head_.size() >= start + 11);
-      if (!known) return;
-      bool cards = looksLikeVcard(head_);
-      // A table's separator is told by its first row.
-      if (!cards && !last && !holdsFirstRow(head_)) return;
-      kind_ = cards ? Kind::cards : Kind::table;
-      if (!cards) {
-        separator_ = detectSeparator(head_);
-        table_.emplace(separator_);
-      }
+      source_ = chooseSource(head_, last, options_);
+      if (!source_) return;
       std::string held = std::move(head_);
       head_ = std::string();
-      take(held, last);
+      text = held;
+      source_->take(text, last, *this);
       return;
     }
-    if (kind_ == Kind::cards) {
-      takeCardLines(text, last);
-    } else {
-      takeTableText(text, last);
-    }
-  }
-
-  void takeTableText(std::string_view text, bool last) {
-    if (!checker_.error.empty()) return;
-    checker_.feed(text);
-    if (last) checker_.finish();
-    if (!checker_.error.empty()) return;
-    std::vector<CsvRow> rows;
-    table_->feed(text, rows);
-    if (last) table_->finish(rows);
-    if (!table_->error.empty() || !headerError_.empty()) return;
-    for (CsvRow& row : rows) tableRow(row);
-  }
-
-  // Each row as it comes; the first is the header.
-  void tableRow(const CsvRow& row) {
-    if (!header_) {
-      header_ = row.fields.size();
-      std::string line = "line " + std::to_string(row.line) + ": ";
-      columns_ = readHeader(row.fields);
-      if (!columns_.error.empty()) {
-        headerError_ = line + columns_.error;
-        return;
-      }
-      if (columns_.unknown.empty()) return;
-      std::string names;
-      for (const std::string& n : columns_.unknown)
-        names += (names.empty() ? "\"" : ", \"") + shell::shownSafely(n) + "\"";
-      bool one = columns_.unknown.size() == 1;
-      if (options_.strict) {
-        headerError_ = line + (one ? "the header names a column " : "the header names columns ") +
-                       names + " that a list does not have";
-        return;
-      }
-      rows_.warnings.push_back({row.line, (one ? "the column " : "the columns ") + names +
-                                              (one ? " is" : " are") +
-                                              " skipped: a list has no such field"});
-      return;
-    }
-    bool empty = true;
-    for (const std::string& f : row.fields) empty = empty && f.empty();
-    if (empty) return;  // a spreadsheet's empty row
-    ++rows_.rows;
-    if (row.fields.size() != *header_) {
-      rows_.refused.push_back({row.line, std::to_string(row.fields.size()) +
-                                             " fields where the header names " +
-                                             std::to_string(*header_)});
-      return;
-    }
-    entry(resolveRow(columns_, row.fields), row.line, columns_.ownExport);
-  }
-
-  // The lines of vCards, each given whole to the reader of cards.
-  void takeCardLines(std::string_view text, bool last) {
-    std::size_t at = 0;
-    while (at < text.size() && cards_.read.error.empty()) {
-      std::size_t end = text.find('\n', at);
-      if (end == std::string_view::npos) {
-        line_ += text.substr(at);
-        break;
-      }
-      if (line_.empty()) {
-        cards_.addLine(text.substr(at, end - at));
-      } else {
-        line_ += text.substr(at, end - at);
-        cards_.addLine(line_);
-        line_.clear();
-      }
-      at = end + 1;
-    }
-    if (last) {
-      if (!line_.empty()) cards_.addLine(line_);
-      line_.clear();
-      cards_.finish();
-    }
-    if (cards_.read.error.empty()) {
-      for (const VcardRow& card : cards_.read.rows) {
-        ++rows_.rows;
-        if (card.badValues.empty()) {
-          entry(card.values, card.line, false);
-        } else {
-          entry(card.values, card.badLine, false, card.badValues);
-        }
-      }
-    }
-    cards_.read.rows.clear();
-  }
-
-  // One row (or card) made an entry, or refused; a card with values that are no text
-  // (`badValues`) is refused with them first, and every other fault of the card.
-  void entry(const RowValues& values, int line, bool checkAgreement,
-             const std::string& badValues = {}) {
-    std::vector<std::string> problems, warnings;
-    std::optional<Record> record =
-        RowReader(values, options_, checkAgreement).read(problems, warnings);
-    for (std::string& w : warnings) rows_.warnings.push_back({line, std::move(w)});
-    if (!badValues.empty()) {
-      problems.insert(problems.begin(), badValues);
-      record.reset();
-    }
-    if (!record) {
-      rows_.refused.push_back({line, joined(problems)});
-      return;
-    }
-    rows_.records.push_back(*record);
-    rows_.recordLines.push_back(line);
+    source_->take(text, last, *this);
   }
 
   ImportRows result() {
@@ -566,47 +117,16 @@ class ImportReader {
       failed.error = decoder_.error;
       return failed;
     }
-    if (kind_ == Kind::cards) {
-      failed.source = rows_.source = "vCards";
-      if (!cards_.read.error.empty()) {
-        failed.error = cards_.read.error;
-        return failed;
-      }
-      return std::move(rows_);
-    }
-    if (!checker_.error.empty()) {
-      failed.error = checker_.error;
-      return failed;
-    }
-    failed.source = rows_.source = separator_ == ','   ? "comma-separated values"
-                                   : separator_ == ';' ? "semicolon-separated values"
-                                                       : "tab-separated values";
-    if (!table_->error.empty()) {
-      failed.error = table_->error;
-    } else if (!header_) {
-      failed.error = "the file is empty: it needs a header row naming its columns";
-    } else if (!headerError_.empty()) {
-      failed.error = headerError_;
-    } else {
-      return std::move(rows_);
-    }
+    failed.source = rows_.source = source_->name();
+    failed.error = source_->error();
+    if (failed.error.empty()) return std::move(rows_);
     return failed;
   }
 
   const ImportOptions& options_;
   TextDecoder decoder_;
-  Kind kind_ = Kind::unknown;
   std::string head_;  // the text while its kind is not known
-  // A table
-  char separator_ = ',';
-  Utf8Checker checker_;
-  std::optional<SeparatedReader> table_;
-  std::optional<std::size_t> header_;  // the fields of the header row, once read
-  HeaderColumns columns_;
-  std::string headerError_;
-  // vCards
-  VcardReader cards_;
-  std::string line_;  // a line cut by the end of a block
+  std::unique_ptr<ImportSource> source_;
   ImportRows rows_;
 };
 
@@ -760,6 +280,153 @@ std::string createList(const std::string& path, const std::vector<Record>& recor
 
 }  // namespace
 
+namespace {
+
+// The read step: the rows of the file brought to import, or false after saying why none can be
+// taken from it.
+bool readStep(std::string_view tool, const std::string& path, const std::string& shown,
+              const ImportOptions& options, ImportRows& rows) {
+  std::ifstream file;
+  std::istream* in = nullptr;
+  std::string readError = openInput(path, file, in);
+  if (readError.empty()) {
+    rows = readImportRows(
+        [in](char* to, std::size_t most) {
+          in->read(to, static_cast<std::streamsize>(most));
+          return static_cast<std::size_t>(in->gcount());
+        },
+        options);
+    if (in->bad()) readError = "it could not be read";
+  }
+  if (!readError.empty()) {
+    toolMessage(tool, "cannot read " + shown + ": " + readError);
+    return false;
+  }
+  if (!rows.error.empty()) {
+    toolMessage(tool, shown + ": " + rows.error + "; nothing imported");
+    return false;
+  }
+  return true;
+}
+
+// The check step: every row passed, and the list can take them. A new list, or an existing
+// data file that takes the new entries at its end, locked against the program and the other
+// tools while it changes; only its header is read. What is not a file is refused before
+// anything else is done.
+struct ImportTarget {
+  PathList list;
+  datafile::ListLock lock;
+  bool exists = false;
+  int before = 1;  // the list's lastRecord: 1 for a new list
+};
+
+bool checkStep(std::string_view tool, const std::string& shown, const ImportRows& rows,
+               const std::string& listPath, bool dryRun, ImportTarget& target) {
+  for (const RefusedRow& w : rows.warnings) {
+    std::fprintf(stderr, "%s:%d: warning: %s\n", shown.c_str(), w.line, w.reason.c_str());
+  }
+  for (const RefusedRow& r : rows.refused) {
+    std::fprintf(stderr, "%s:%d: %s\n", shown.c_str(), r.line, r.reason.c_str());
+  }
+  if (!rows.refused.empty()) {
+    toolMessage(tool, std::to_string(rows.refused.size()) + " of " + std::to_string(rows.rows) +
+                          " rows refused; nothing imported");
+    return false;
+  }
+  const std::string listName = shownName(listPath);
+  if (rows.records.empty()) {
+    std::error_code ec;
+    bool exists = std::filesystem::exists(listPath, ec);
+    toolMessage(tool, shown + " holds no entries to import (" + rows.source +
+                          " without data rows); " + listName +
+                          (exists ? " is unchanged" : " is not created"));
+    return false;
+  }
+
+  PathList& list = target.list;
+  if (std::string error =
+          openHeldList(listPath, list, dryRun ? ListAccess::read : ListAccess::write, target.lock);
+      !error.empty() && !list.missing) {
+    toolMessage(tool, "cannot use " + listName + " as a list: " + error + "; nothing imported");
+    return false;
+  }
+  if (target.lock.inUse()) {
+    toolMessage(tool, listInUse(listName, "nothing imported"));
+    return false;
+  }
+  const bool exists = target.exists = !list.missing;
+  if (exists && list.size > 0 && !isDataFileList(list)) {
+    toolMessage(tool, notADataFile(listName, "nothing imported"));
+    return false;
+  }
+  target.before = list.lastRecord;
+  if (target.before + static_cast<long>(rows.records.size()) > kMostRecords) {
+    toolMessage(tool, exists ? listName + " holds " + std::to_string(target.before - 1) +
+                                   " entries and can take at most " +
+                                   std::to_string(kMostRecords - 1) + "; nothing imported"
+                             : "a list can take at most " + std::to_string(kMostRecords - 1) +
+                                   " entries; nothing imported");
+    return false;
+  }
+  if (exists && list.lastRecord > list.presentRecords && list.size > 0) {
+    // Appending after records that are not there would make entries of the NULs between.
+    toolMessage(tool, listName + " is damaged: its header counts " +
+                          plural(list.lastRecord - 1, "entry", "entries") +
+                          " but the file holds only " +
+                          plural(std::max(0, list.presentRecords - 1), "record", "records") +
+                          " after it (see pelidor check); nothing imported");
+    return false;
+  }
+  return true;
+}
+
+std::string entries(std::size_t n) {
+  return plural(static_cast<long>(n), "entry", "entries");
+}
+
+// The dry run's step in place of writing: what would be added, row by row.
+void reportDryRun(const std::string& shown, const ImportRows& rows, const std::string& listName,
+                  const ImportTarget& target) {
+  for (std::size_t i = 0; i < rows.records.size(); ++i) {
+    const Record& r = rows.records[i];
+    std::string name = record::getField(r, fields::name);
+    if (r[0] != 'B') name = record::naturalOrderName(record::splitPersonalName(name));
+    std::printf("%s:%d: would add %s\n", shown.c_str(), rows.recordLines[i],
+                platform::cp437ToUtf8(trim(name)).c_str());
+  }
+  std::printf("Would add %s (%s) to %s%s; it would hold %s. Nothing written (--dry-run).\n",
+              entries(rows.records.size()).c_str(), rows.source.c_str(), listName.c_str(),
+              target.exists ? "" : ", a new list",
+              entries(static_cast<std::size_t>(target.before - 1) + rows.records.size()).c_str());
+}
+
+// The write step: the entries appended to the list, or a new list made of them.
+bool writeStep(std::string_view tool, const ImportRows& rows, const std::string& listPath,
+               ImportTarget& target) {
+  const std::string listName = shownName(listPath);
+  platform::SystemClock clock;
+  Record header = importedHeader(target.list.header, target.list.size < record::kRecordSize,
+                                 rows.records.size(), clock.dateText());
+  std::string error = target.exists ? appendInPlace(target.list, rows.records, header)
+                                    : createList(listPath, rows.records, header, target.lock);
+  if (!error.empty()) {
+    toolMessage(tool, "cannot write " + listName + ": " + error + "; nothing imported");
+    return false;
+  }
+  std::printf("Added %s to %s; it holds %s.\n", entries(rows.records.size()).c_str(),
+              listName.c_str(),
+              entries(static_cast<std::size_t>(target.before - 1) + rows.records.size()).c_str());
+  std::string name = std::filesystem::path(listPath).filename().string();
+  if (!target.exists && !platform::isListableDataFileName(name)) {
+    std::printf(
+        "Note: SELECT FILES lists only names of up to 8 characters, beginning with a letter, "
+        "that end in .PLD.\n");
+  }
+  return true;
+}
+
+}  // namespace
+
 int importCommand(const std::vector<std::string>& args) {
   constexpr std::string_view tool = "import";
   ToolArgs a = parseToolArgs(args, {}, {}, {"--strict", "--dry-run"});
@@ -772,127 +439,20 @@ int importCommand(const std::vector<std::string>& args) {
   if (a.files.size() != 2) return usageError(tool, "give the file to import and the list file");
   ImportOptions options;
   options.strict = a.flags.count("--strict") != 0;
-  bool dryRun = a.flags.count("--dry-run") != 0;
-  const std::string& csvPath = a.files[0];
+  const bool dryRun = a.flags.count("--dry-run") != 0;
+  const std::string& inputPath = a.files[0];
   const std::string& listPath = a.files[1];
-  std::string csvName = csvPath == "-" ? "standard input" : csvPath;
+  const std::string shown = shownName(inputPath == "-" ? "standard input" : inputPath);
 
-  std::ifstream file;
-  std::istream* in = nullptr;
-  std::string readError = openInput(csvPath, file, in);
   ImportRows rows;
-  if (readError.empty()) {
-    rows = readImportRows(
-        [in](char* to, std::size_t most) {
-          in->read(to, static_cast<std::streamsize>(most));
-          return static_cast<std::size_t>(in->gcount());
-        },
-        options);
-    if (in->bad()) readError = "it could not be read";
-  }
-  if (!readError.empty()) {
-    toolMessage(tool, "cannot read " + shownName(csvName) + ": " + readError);
-    return 1;
-  }
-  if (!rows.error.empty()) {
-    toolMessage(tool, shownName(csvName) + ": " + rows.error + "; nothing imported");
-    return 1;
-  }
-  for (const RefusedRow& w : rows.warnings) {
-    std::fprintf(stderr, "%s:%d: warning: %s\n", shownName(csvName).c_str(), w.line,
-                 w.reason.c_str());
-  }
-  for (const RefusedRow& r : rows.refused) {
-    std::fprintf(stderr, "%s:%d: %s\n", shownName(csvName).c_str(), r.line, r.reason.c_str());
-  }
-  if (!rows.refused.empty()) {
-    toolMessage(tool, std::to_string(rows.refused.size()) + " of " + std::to_string(rows.rows) +
-                          " rows refused; nothing imported");
-    return 1;
-  }
-  std::error_code ec;
-  bool exists = std::filesystem::exists(listPath, ec);
-  if (rows.records.empty()) {
-    toolMessage(tool, shownName(csvName) + " holds no entries to import (" + rows.source +
-                          " without data rows); " + shownName(listPath) +
-                          (exists ? " is unchanged" : " is not created"));
-    return 1;
-  }
-
-  // The list: a new one, or an existing data file that takes the new entries at its end,
-  // locked against the program and the other tools while it changes. Only its header is read.
-  // What is not a file is refused before anything else is done.
-  const std::string listName = shownName(listPath);
-  PathList list;
-  datafile::ListLock lock;
-  if (std::string error =
-          openHeldList(listPath, list, dryRun ? ListAccess::read : ListAccess::write, lock);
-      !error.empty() && !list.missing) {
-    toolMessage(tool, "cannot use " + listName + " as a list: " + error + "; nothing imported");
-    return 1;
-  }
-  if (lock.inUse()) {
-    toolMessage(tool, listName + " is in use by another PELIDOR; nothing imported");
-    return 1;
-  }
-  exists = !list.missing;
-  if (exists && list.size > 0 && !isDataFileList(list)) {
-    toolMessage(tool, listName + " is not a data file of this program; nothing imported");
-    return 1;
-  }
-  const int before = list.lastRecord;  // 1 for a new list
-  if (before + static_cast<long>(rows.records.size()) > kMostRecords) {
-    toolMessage(tool, exists ? listName + " holds " + std::to_string(before - 1) +
-                                   " entries and can take at most " +
-                                   std::to_string(kMostRecords - 1) + "; nothing imported"
-                             : "a list can take at most " + std::to_string(kMostRecords - 1) +
-                                   " entries; nothing imported");
-    return 1;
-  }
-  if (exists && list.lastRecord > list.presentRecords && list.size > 0) {
-    // Appending after records that are not there would make entries of the NULs between.
-    toolMessage(tool, listName + " is damaged: its header counts " +
-                          plural(list.lastRecord - 1, "entry", "entries") +
-                          " but the file holds only " +
-                          plural(std::max(0, list.presentRecords - 1), "record", "records") +
-                          " after it (see pelidor check); nothing imported");
-    return 1;
-  }
-  auto entries = [](std::size_t n) { return plural(static_cast<long>(n), "entry", "entries"); };
+  if (!readStep(tool, inputPath, shown, options, rows)) return 1;
+  ImportTarget target;
+  if (!checkStep(tool, shown, rows, listPath, dryRun, target)) return 1;
   if (dryRun) {
-    for (std::size_t i = 0; i < rows.records.size(); ++i) {
-      const Record& r = rows.records[i];
-      std::string name = record::getField(r, fields::name);
-      if (r[0] != 'B') name = record::naturalOrderName(record::splitPersonalName(name));
-      std::printf("%s:%d: would add %s\n", shownName(csvName).c_str(), rows.recordLines[i],
-                  platform::cp437ToUtf8(record::trim(name)).c_str());
-    }
-    std::printf("Would add %s (%s) to %s%s; it would hold %s. Nothing written (--dry-run).\n",
-                entries(rows.records.size()).c_str(), rows.source.c_str(), listName.c_str(),
-                exists ? "" : ", a new list",
-                entries(static_cast<std::size_t>(before - 1) + rows.records.size()).c_str());
+    reportDryRun(shown, rows, shownName(listPath), target);
     return 0;
   }
-
-  platform::SystemClock clock;
-  Record header = importedHeader(list.header, list.size < record::kRecordSize, rows.records.size(),
-                                 clock.dateText());
-  std::string error = exists ? appendInPlace(list, rows.records, header)
-                             : createList(listPath, rows.records, header, lock);
-  if (!error.empty()) {
-    toolMessage(tool, "cannot write " + listName + ": " + error + "; nothing imported");
-    return 1;
-  }
-  std::printf("Added %s to %s; it holds %s.\n", entries(rows.records.size()).c_str(),
-              listName.c_str(),
-              entries(static_cast<std::size_t>(before - 1) + rows.records.size()).c_str());
-  std::string name = std::filesystem::path(listPath).filename().string();
-  if (!exists && !platform::isListableDataFileName(name)) {
-    std::printf(
-        "Note: SELECT FILES lists only names of up to 8 characters, beginning with a letter, "
-        "that end in .PLD.\n");
-  }
-  return 0;
+  return writeStep(tool, rows, listPath, target) ? 0 : 1;
 }
 
 }  // namespace pelidor::tools

@@ -10,18 +10,13 @@
 #include <vector>
 
 #include "record/layout.h"
+#include "tools/import_row.h"
 
 namespace pelidor::tools {
 
 struct RefusedRow {
   int line = 0;
   std::string reason;
-};
-
-struct ImportOptions {
-  // Refuse instead of warning: columns a list does not have, characters that had to be
-  // transliterated, titles the entry form does not take.
-  bool strict = false;
 };
 
 struct ImportRows {

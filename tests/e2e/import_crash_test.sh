@@ -69,22 +69,22 @@ count_calls() {
 
 # Appending to an existing list.
 cp ORIG.PLD TARGET
-calls=$(count_calls "$PELIDOR" import in.csv TARGET)
+calls=$(count_calls "$PELIDOR_WITH_FAULTS" import in.csv TARGET)
 cp TARGET APPENDED.PLD
 ((calls >= 4)) || fail "only $calls file-changing calls counted"
 cmp -s APPENDED.PLD ORIG.PLD && fail "the import changed nothing"
-APPENDS=1 run_faults append ORIG.PLD APPENDED.PLD "$calls" "$PELIDOR" import in.csv TARGET
+APPENDS=1 run_faults append ORIG.PLD APPENDED.PLD "$calls" "$PELIDOR_WITH_FAULTS" import in.csv TARGET
 
 # Creating a new list.
 rm -f TARGET
-calls=$(count_calls "$PELIDOR" import in.csv TARGET)
+calls=$(count_calls "$PELIDOR_WITH_FAULTS" import in.csv TARGET)
 cp TARGET CREATED.PLD
-run_faults create - CREATED.PLD "$calls" "$PELIDOR" import in.csv TARGET
+run_faults create - CREATED.PLD "$calls" "$PELIDOR_WITH_FAULTS" import in.csv TARGET
 
 # Replacing an earlier export.
 printf 'an earlier export\r\n' >OLD.CSV
 cp OLD.CSV TARGET
-calls=$(count_calls "$PELIDOR" export ORIG.PLD --output TARGET)
+calls=$(count_calls "$PELIDOR_WITH_FAULTS" export ORIG.PLD --output TARGET)
 cp TARGET EXPORTED.CSV
-run_faults export OLD.CSV EXPORTED.CSV "$calls" "$PELIDOR" export ORIG.PLD --output TARGET
+run_faults export OLD.CSV EXPORTED.CSV "$calls" "$PELIDOR_WITH_FAULTS" export ORIG.PLD --output TARGET
 finish

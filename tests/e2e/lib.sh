@@ -5,6 +5,8 @@
 
 set -u
 PELIDOR=$(realpath "$1")
+# The same program with the fault plan (PELIDOR_FAULT), for the crash journeys alone.
+PELIDOR_WITH_FAULTS=${PELIDOR_WITH_FAULTS:-$(dirname "$PELIDOR")/tests/pelidor-faults}
 WORK=$(mktemp -d /tmp/pelidor-e2e-XXXXXX)
 SOCK_BASE=pelidor-e2e-$$
 SOCK=$SOCK_BASE-0

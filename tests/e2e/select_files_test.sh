@@ -69,7 +69,7 @@ rm -f "$WORK/clients.pld"
 # 3. No room for a new file in the folder (the first file creation fails): the message, the
 # drive question again, and a second try that works.
 export PELIDOR_FAULT=enospc:1
-reopen_program
+PELIDOR=$PELIDOR_WITH_FAULTS reopen_program
 unset PELIDOR_FAULT
 key Enter
 wait_for "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"

@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/condition.h"
-#include "platform/file_ops.h"
 #include "platform/keys.h"
 #include "print/print_fixture.h"
+#include "support/fault_plan.h"
 #include "support/pld_fixture.h"
 
 namespace pelidor::print {

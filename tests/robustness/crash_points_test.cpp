@@ -14,9 +14,9 @@
 #include <functional>
 
 #include "platform/console.h"
-#include "platform/file_ops.h"
 #include "platform/terminal.h"
 #include "robustness/list_checks.h"
+#include "support/fault_plan.h"
 #include "support/pld_fixture.h"
 #include "support/test_program.h"
 

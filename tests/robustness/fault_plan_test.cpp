@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/file_ops.h"
+#include "support/fault_plan.h"
 #include "support/test_program.h"
 
 namespace pelidor::robustness {

@@ -13,10 +13,10 @@
 #include <random>
 
 #include "datafile/list_file.h"
-#include "platform/file_ops.h"
 #include "platform/keys.h"
 #include "sort/random_list.h"
 #include "sort/reference_sort.h"
+#include "support/fault_plan.h"
 #include "support/pld_fixture.h"
 #include "support/test_program.h"
 

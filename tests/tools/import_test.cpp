@@ -6,7 +6,7 @@
 
 #include "datafile/other_program.h"
 #include "platform/clock.h"
-#include "platform/file_ops.h"
+#include "support/fault_plan.h"
 #include "support/test_program.h"
 #include "tools/check_list.h"
 #include "tools/csv.h"
@@ -353,7 +353,6 @@ TEST(ImportCommand, AListInUseByARunningProgramIsLeftAlone) {
   EXPECT_EQ(testing::readFileBytes(listPath).size(), 3u * 128);
 }
 
-#ifdef PELIDOR_FAULT_INJECTION
 // Each file-changing call of an append made to fail in turn: the list is then the new one, or
 // the old one byte for byte, including the unused record the new ones were written over. The
 // last four calls are the append's own (the records, their flush, the header, its flush).
@@ -390,7 +389,6 @@ TEST(ImportCommand, AFailureAtAnyStepOfTheAppendLeavesTheOldListByteForByte) {
     EXPECT_TRUE(status == 0 ? bytes == appended : bytes == old) << "eio:" << k;
   }
 }
-#endif
 
 }  // namespace
 }  // namespace pelidor::tools

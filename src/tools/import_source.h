@@ -1,0 +1,72 @@
+// The shape every kind of file brought to import has: a source reads the decoded text in pieces
+// and gives each of its rows as the column values of a list entry, for the row checker. Which
+// kind a file is, is chosen in one place (import_sources.cpp) from the start of its text.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "tools/address_book_columns.h"
+#include "tools/import_row.h"
+
+namespace pelidor::tools {
+
+// One row (or card) of a source, ready for the row checker.
+struct SourceRow {
+  int line = 0;  // the line it begins on, or of the fault it is refused for
+  RowValues values;
+  // The full name must agree with its parts: only the program's own export keeps both.
+  bool checkAgreement = false;
+  // Why the row is refused whatever its values (its values are still checked for what else
+  // is wrong); empty when nothing is.
+  std::string fault;
+};
+
+// Where a source puts what it reads.
+class RowSink {
+ public:
+  virtual void row(const SourceRow& row) = 0;
+  // A row that cannot be read into values at all.
+  virtual void refuse(int line, std::string reason) = 0;
+  virtual void warn(int line, std::string reason) = 0;
+
+ protected:
+  ~RowSink() = default;
+};
+
+class ImportSource {
+ public:
+  virtual ~ImportSource() = default;
+  // Decoded text (LF line ends; UTF-8, or 8-bit where the kind names its own character set),
+  // given in pieces cut anywhere; `last` with the last piece.
+  virtual void take(std::string_view text, bool last, RowSink& sink) = 0;
+  // A fault of the whole text, once found: nothing later can change the result.
+  virtual bool failed() const = 0;
+  // After the last piece: the fault of the whole text (empty when none) and what the file was
+  // read as ("vCards", "comma-separated values", ...).
+  virtual std::string error() const = 0;
+  virtual std::string name() const = 0;
+};
+
+// Whether the start of a text is of a kind.
+enum class Claim { no, yes, needMore };
+
+// A kind of source: whether the first `head` of the text (all of it when `last`) is of this kind,
+// and a reader for it.
+struct SourceKind {
+  Claim (*claims)(std::string_view head, bool last);
+  std::unique_ptr<ImportSource> (*make)(std::string_view head, const ImportOptions& options);
+};
+
+// The kinds, tried in their order; the last takes any text.
+Claim claimsVcards(std::string_view head, bool last);
+std::unique_ptr<ImportSource> makeVcardSource(std::string_view head, const ImportOptions& options);
+Claim claimsTable(std::string_view head, bool last);
+std::unique_ptr<ImportSource> makeTableSource(std::string_view head, const ImportOptions& options);
+
+// The source for a text that begins with `head`; null while more of it is needed to tell.
+std::unique_ptr<ImportSource> chooseSource(std::string_view head, bool last,
+                                           const ImportOptions& options);
+
+}  // namespace pelidor::tools
