@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/file_ops.h"
+#include "platform/replace_file.h"
 
 namespace pelidor::datafile {
 namespace {
@@ -142,19 +143,24 @@ LockTry lockOpenList(int fd, const fs::path& name, ListLock& lock) {
     lock.inUse_ = true;
     return LockTry::inUse;
   }
+  if (writable(mine)) {
+    std::error_code ec;
+    fs::path real = fs::canonical(name, ec);
+    platform::replayJournal(ec ? name : real, mine);
+  }
   lock.fd_ = mine;
   return LockTry::held;
 }
 
-void lockNewVersion(int fd, ListLock& lock) {
+void ListLock::lockNewFile(int fd) {
   int mine = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (mine < 0) return;
   if (lockDescriptor(mine, true) != Taken::yes) {
     ::close(mine);
     return;
   }
-  lock.release();
-  lock.fd_ = mine;
+  release();
+  fd_ = mine;
 }
 
 bool openAndLock(const fs::path& path, ListLock& lock, const std::function<int()>& open) {

@@ -46,7 +46,10 @@ class ListLock {
 
  private:
   friend LockTry lockOpenList(int, const std::filesystem::path&, ListLock&);
-  friend void lockNewVersion(int, ListLock&);
+  friend class ListReplacement;
+  // Locks the file open on `fd`, a new version no other program knows yet, in place of what
+  // this lock held (nothing changes when the file system keeps no locks).
+  void lockNewFile(int fd);
   friend bool openAndLock(const std::filesystem::path&, ListLock&, const std::function<int()>&);
   int fd_ = -1;  // a duplicate of the list's descriptor, carrying the lock
   bool inUse_ = false;
@@ -56,14 +59,10 @@ class ListLock {
 // exclusive lock (a shared one when `fd` only reads, as on a write-protected disk). The lock
 // is kept by `lock` on a duplicate of `fd`, so it lasts until both `lock` and the file are
 // closed. Once the list is held, a hidden ".NAME.PLD.lock" beside it that an earlier version
-// of the program left is removed; when such an earlier program still holds that file, the list
-// is in use.
+// of the program left is removed (when such an earlier program still holds that file, the list
+// is in use), and a new version that a killed run was writing over the list is finished from
+// its journal (see list_replacement.h).
 LockTry lockOpenList(int fd, const std::filesystem::path& name, ListLock& lock);
-
-// Locks the new version of a list, open on `fd` in a work file that no other program knows
-// yet, so that the list stays held once the work file is renamed over it. Afterwards `lock`
-// holds only the new version; it is left as it was when the file system keeps no locks.
-void lockNewVersion(int fd, ListLock& lock);
 
 // Opens a list with `open` and locks it, opening it again while the name is replaced under it.
 // `open` opens `path` afresh, closing what it opened before, and returns the descriptor, or -1

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "datafile/list_replacement.h"
 #include "platform/file_ops.h"
-#include "platform/replace_file.h"
 #include "shell/error_trap.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
@@ -36,13 +36,12 @@ struct Attempt {
   ListFile source;
   ListFile target;  // merge: the target itself
   fs::path targetPath;
-  platform::Replacement copy;    // copy: the new version of the target, written beside it
-  datafile::ListLock newLock;    // the lock of a target the transfer made
-  bool targetCreated = false;    // merge: the opening created the target
-  std::uint64_t formerSize = 0;  // merge: the target's length before
-  Record formerHeader{};         // merge: the target's record 1 before
-  bool headerWritten = false;    // merge: the new header was (being) written
-  bool tooManyRecords = false;   // merge: the two files together exceed a header's count
+  datafile::ListReplacement copy;  // copy, or merge into a new list: the new target
+  datafile::ListLock newLock;      // the lock of a target the transfer made
+  std::uint64_t formerSize = 0;    // merge: the target's length before
+  Record formerHeader{};           // merge: the target's record 1 before
+  bool headerWritten = false;      // merge: the new header was (being) written
+  bool tooManyRecords = false;     // merge: the two files together exceed a header's count
   int location = location::transferSource;
 };
 
@@ -79,10 +78,10 @@ Condition runCopy(shell::Program& p, Attempt& a, const std::string& source,
     if (Condition c = datafile::tryReadRecord(old, 1)) return c;
     if (Condition c = platform::fileSize(old.file, oldSize)) return c;
   }
-  if (int err = platform::beginReplacement(a.targetPath, 0666, a.copy)) {
+  if (int err = a.copy.begin(a.targetPath)) {
     return platform::conditionFromErrno(err, true, a.targetPath.parent_path());
   }
-  const platform::DiskFile& work = a.copy.work;
+  const platform::DiskFile& work = a.copy.work();
 
   // The target's own header goes first: a full or protected disk shows before anything moves.
   a.location = location::transferWrite;
@@ -100,11 +99,37 @@ Condition runCopy(shell::Program& p, Attempt& a, const std::string& source,
     if (Condition c = platform::writeAt(work, at, bytes)) return c;
   }
   old.file.close();
-  // The copy is locked before it takes the name, so the target is never free meanwhile; a new
-  // target takes only a name still free, never a list another program made there meanwhile.
-  datafile::lockNewVersion(work.fd(), a.newLock);
-  if (platform::ReplaceFailure failed = platform::commitReplacement(
-          a.copy, exists ? platform::CommitTo::anyName : platform::CommitTo::newNameOnly)) {
+  // A new target takes only a name still free, never a list another program made there
+  // meanwhile.
+  if (platform::ReplaceFailure failed = a.copy.commit(
+          a.newLock, exists ? platform::CommitTo::anyName : platform::CommitTo::newNameOnly)) {
+    if (failed.renaming) a.location = location::transferPutInPlace;
+    return platform::conditionFromErrno(failed.error, false, a.targetPath.parent_path());
+  }
+  return {};
+}
+
+// A target that does not exist yet is made whole beside its name, the source's entries under a
+// new header, and takes only a name still free.
+Condition mergeIntoNewList(shell::Program& p, Attempt& a, int sourceLast) {
+  if (int err = a.copy.begin(a.targetPath)) {
+    return platform::conditionFromErrno(err, true, a.targetPath.parent_path());
+  }
+  const platform::DiskFile& work = a.copy.work();
+  a.location = location::transferWrite;
+  Record header{};
+  if (Condition c = platform::writeAt(work, offsetOf(1), header)) return c;
+  showProgress(p, FileOperation::merge);
+  for (int i = 2; i <= sourceLast; ++i) {
+    if (Condition c = datafile::tryReadRecord(a.source, i)) return c;
+    if (Condition c = platform::writeAt(work, offsetOf(i), a.source.buffer)) return c;
+  }
+  record::putLastRecord(header, sourceLast);
+  record::putLeft(header, record::header::sortState, record::unsortedState());
+  record::putLeft(header, record::header::lastUpdate, p.platform.clock->dateText());
+  record::putLeft(header, record::header::programTag, shell::programTitle);
+  if (Condition c = platform::writeAt(work, offsetOf(1), header)) return c;
+  if (platform::ReplaceFailure failed = a.copy.commit(a.newLock, platform::CommitTo::newNameOnly)) {
     if (failed.renaming) a.location = location::transferPutInPlace;
     return platform::conditionFromErrno(failed.error, false, a.targetPath.parent_path());
   }
@@ -122,9 +147,8 @@ Condition runMerge(shell::Program& p, Attempt& a, const std::string& source,
   a.location = location::transferTarget;
   bool exists = false;
   if (Condition c = platform::resolveDataFile(drives, target, a.targetPath, exists)) return c;
-  if (Condition c = platform::openRandomPath(a.targetPath, a.target.file)) return c;
-  a.targetCreated = !exists;
-  if (a.targetCreated) datafile::lockOpenList(a.target.file.fd(), a.targetPath, a.newLock);
+  if (!exists) return mergeIntoNewList(p, a, sourceLast);
+  if (Condition c = platform::openRandomPath(a.targetPath, a.target.file, false)) return c;
   if (Condition c = platform::fileSize(a.target.file, a.formerSize)) return c;
   if (Condition c = datafile::loadHeader(a.target, "")) return c;
   a.formerHeader = a.target.buffer;
@@ -155,20 +179,15 @@ Condition runMerge(shell::Program& p, Attempt& a, const std::string& source,
   return platform::syncFile(a.target.file);
 }
 
-// After a failure: a copy's work file goes; a merged target is cut back to its former length
-// with its former header (or removed, when the merge created it). Files are closed.
+// After a failure: a new target's work file goes; a merged target is cut back to its former
+// length with its former header. Files are closed.
 void undo(Attempt& a) {
   a.source.file.close();
-  if (a.copy.pending) {
-    platform::abandonReplacement(a.copy);
+  if (a.copy.pending()) {
+    a.copy.abandon();
     return;
   }
   if (a.target.file.isOpen() && !a.target.file.readOnly()) {
-    if (a.targetCreated) {
-      a.target.file.close();
-      platform::fileops::unlink(a.targetPath.c_str());
-      return;
-    }
     platform::fileops::ftruncate(a.target.file.fd(), static_cast<off_t>(a.formerSize));
     if (a.headerWritten) {
       a.target.buffer = a.formerHeader;

@@ -2,6 +2,7 @@
 #include "platform/file_ops.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +45,14 @@ int fsync(int fd) {
 
 int ftruncate(int fd, off_t length) {
   return guarded([&] { return ::ftruncate(fd, length); });
+}
+
+int fchmod(int fd, mode_t mode) {
+  return guarded([&] { return ::fchmod(fd, mode); });
+}
+
+int fchown(int fd, uid_t owner, gid_t group) {
+  return guarded([&] { return ::fchown(fd, owner, group); });
 }
 
 int rename(const char* from, const char* to) {

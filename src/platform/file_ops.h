@@ -16,6 +16,8 @@ ssize_t pwrite(int fd, const void* data, std::size_t size, off_t offset);
 ssize_t write(int fd, const void* data, std::size_t size);
 int fsync(int fd);
 int ftruncate(int fd, off_t length);
+int fchmod(int fd, mode_t mode);
+int fchown(int fd, uid_t owner, gid_t group);
 int rename(const char* from, const char* to);
 // Renames only while `to` does not exist (EEXIST when it does), so that a file another program
 // has just made under that name is never replaced; where the file system cannot tell (EINVAL),

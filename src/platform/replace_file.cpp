@@ -2,13 +2,16 @@
 #include "platform/replace_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "platform/file_ops.h"
 
@@ -114,6 +117,80 @@ void abandonReplacement(Replacement& r) {
   if (!r.pending) return;
   r.pending = false;
   fileops::unlink(r.work.path().c_str());
+}
+
+fs::path journalPath(const fs::path& target, dev_t device, ino_t inode) {
+  return target.parent_path() /
+         (workPrefix(target) + "journal-" + std::to_string(device) + "-" + std::to_string(inode));
+}
+
+namespace {
+
+// Copies the whole of the file open on `from` over the file open on `to`, cuts `to` to the
+// same length and flushes it. Returns 0 or the system's error number.
+int copyOver(int from, int to) {
+  struct stat st {};
+  if (::fstat(from, &st) != 0) return errno;
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  std::vector<unsigned char> chunk(1 << 16);
+  for (std::uint64_t at = 0; at < size;) {
+    auto want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - at));
+    ssize_t n = ::pread(from, chunk.data(), want, static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;  // the journal is shorter than it said
+    if (int err = writeFully(to, chunk.data(), static_cast<std::size_t>(n), at)) return err;
+    at += static_cast<std::uint64_t>(n);
+  }
+  if (fileops::ftruncate(to, static_cast<off_t>(size)) != 0) return errno;
+  if (fileops::fsync(to) != 0) return errno;
+  return 0;
+}
+
+}  // namespace
+
+ReplaceFailure commitInPlace(Replacement& r, int targetFd) {
+  if (!r.pending || !r.work.isOpen()) return {EBADF, false};
+  struct stat st {};
+  if (::fstat(targetFd, &st) != 0) {
+    int err = errno;
+    abandonReplacement(r);
+    return {err, false};
+  }
+  if (fileops::fsync(r.work.fd()) != 0) {
+    int err = errno;
+    abandonReplacement(r);
+    return {err, false};
+  }
+  fs::path journal = journalPath(r.target, st.st_dev, st.st_ino);
+  if (fileops::rename(r.work.path().c_str(), journal.c_str()) != 0) {
+    int err = errno;
+    abandonReplacement(r);
+    return {err, true};
+  }
+  r.pending = false;
+  fileops::syncDirectoryOf(journal.c_str());
+  // The journal stays until the target holds all of it: a later open finishes the copy.
+  int err = copyOver(r.work.fd(), targetFd);
+  r.work.close();
+  if (err != 0) return {err, true};
+  fileops::unlink(journal.c_str());
+  fileops::syncDirectoryOf(journal.c_str());
+  return {};
+}
+
+int replayJournal(const fs::path& target, int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return errno;
+  fs::path journal = journalPath(target, st.st_dev, st.st_ino);
+  int from = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (from < 0) return errno == ENOENT ? 0 : errno;
+  int err = copyOver(from, fd);
+  ::close(from);
+  if (err != 0) return err;
+  fileops::unlink(journal.c_str());
+  fileops::syncDirectoryOf(journal.c_str());
+  return 0;
 }
 
 int writeFully(int fd, const void* data, std::size_t size, std::uint64_t offset) {

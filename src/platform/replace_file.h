@@ -63,6 +63,23 @@ ReplaceFailure commitReplacement(Replacement& r, CommitTo to = CommitTo::anyName
 // Closes and removes the work file of an unfinished replacement; nothing when there is none.
 void abandonReplacement(Replacement& r);
 
+// Puts the work file in place by writing it over the file open for writing on `targetFd` (the
+// file at r.target), for a file that must stay the same file: one with further names (hard
+// links), or whose owner this process could not give a new one. The flushed work file first
+// takes the name of the target's journal; from then on the new version is whole on the disk,
+// and a run killed while it is copied over the target is finished by replayJournal. On a
+// failure before the journal has its name, the target is untouched.
+ReplaceFailure commitInPlace(Replacement& r, int targetFd);
+
+// The journal of the file with the identity (`device`, `inode`) at `target`:
+// ".NAME.pelidor-journal-DEVICE-INODE" beside it.
+std::filesystem::path journalPath(const std::filesystem::path& target, dev_t device, ino_t inode);
+
+// Finishes an in-place replacement that a killed run left for the file open for writing on `fd`
+// under the name `target`: copies its journal over it, cuts it to the journal's length and
+// removes the journal. Returns 0 (also when there is no journal) or the system's error number.
+int replayJournal(const std::filesystem::path& target, int fd);
+
 // Writes all `size` bytes at `offset` (or at the file position, for a pipe or a terminal),
 // going on after short writes and interruptions. Returns 0 or the system's error number.
 inline constexpr std::uint64_t kAtFilePosition = UINT64_MAX;

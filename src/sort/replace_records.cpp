@@ -1,12 +1,10 @@
 // Writing a new version of a data file beside the old one and renaming it into place.
 #include "sort/replace_records.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/replace_file.h"
+#include "datafile/list_replacement.h"
 
 namespace pelidor::sort {
 namespace {
@@ -36,14 +34,9 @@ Condition replaceRecords(datafile::ListFile& file, int recordCount, const Record
   if (old.readOnly()) return {platform::condition::writeProtected, EROFS};
   fs::path path = old.path();
   fs::path folder = path.parent_path();
-  struct stat st {};
-  mode_t mode = 0666;
-  if (::fstat(old.fd(), &st) == 0) mode = st.st_mode & 07777;
 
-  platform::Replacement next;
-  if (int err = platform::beginReplacement(path, mode, next)) {
-    return platform::conditionFromErrno(err, true, folder);
-  }
+  datafile::ListReplacement next;
+  if (int err = next.begin(path)) return platform::conditionFromErrno(err, true, folder);
   const int chunkRecords = static_cast<int>(buffer.size() / record::kRecordSize);
   for (int first = 1; first <= recordCount; first += chunkRecords) {
     int count = std::min(chunkRecords, recordCount - first + 1);
@@ -51,20 +44,15 @@ Condition replaceRecords(datafile::ListFile& file, int recordCount, const Record
     std::span<const unsigned char> records(buffer.data(),
                                            static_cast<std::size_t>(count) * record::kRecordSize);
     if (Condition c = platform::writeAt(
-            next.work, static_cast<std::uint64_t>(first - 1) * record::kRecordSize, records)) {
+            next.work(), static_cast<std::uint64_t>(first - 1) * record::kRecordSize, records)) {
       return c;
     }
   }
   std::uint64_t written = static_cast<std::uint64_t>(recordCount) * record::kRecordSize;
-  if (Condition c = copyTail(old, next.work, written, buffer)) return c;
-  // The new version is locked before it takes the name, so the list is never free meanwhile;
-  // the old version's lock goes once the new one is in place.
-  datafile::ListLock newLock;
-  if (file.lock.held()) datafile::lockNewVersion(next.work.fd(), newLock);
-  if (platform::ReplaceFailure failed = platform::commitReplacement(next)) {
+  if (Condition c = copyTail(old, next.work(), written, buffer)) return c;
+  if (platform::ReplaceFailure failed = next.commit(file.lock)) {
     return platform::conditionFromErrno(failed.error, false, folder);
   }
-  if (newLock.held()) file.lock = std::move(newLock);
   return platform::openRandomPath(path, file.file);
 }
 

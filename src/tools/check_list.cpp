@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "datafile/list_lock.h"
+#include "datafile/list_replacement.h"
 #include "platform/cp437.h"
 #include "platform/replace_file.h"
 #include "record/char_class.h"
@@ -270,16 +271,17 @@ fs::path backupPath(const fs::path& list) {
   return backup;
 }
 
-// Writes a new version of `target` through the replace helper: the `size` bytes of `from`,
-// with `header` in place of the first record when given. The new version is locked before it
-// takes the name; with CommitTo::newNameOnly it takes only a free name, and `nameTaken` tells
-// when it was not. Returns an empty text or why it failed.
-std::string copyReplacing(int from, std::uint64_t size, const fs::path& target, mode_t mode,
+// Writes a new version of `target` through the list's replacement door: the `size` bytes of
+// `from`, with `header` in place of the first record when given. With CommitTo::newNameOnly it
+// takes only a free name, and `nameTaken` tells when it was not; a new file is made with
+// `newMode`. Returns an empty text or why
+// it failed.
+std::string copyReplacing(int from, std::uint64_t size, const fs::path& target, mode_t newMode,
                           const record::Record* header,
                           platform::CommitTo to = platform::CommitTo::anyName,
                           bool* nameTaken = nullptr) {
-  platform::Replacement next;
-  if (int err = platform::beginReplacement(target, mode, next)) return std::strerror(err);
+  datafile::ListReplacement next;
+  if (int err = next.begin(target, newMode)) return std::strerror(err);
   std::vector<unsigned char> chunk(1 << 16);
   for (std::uint64_t at = 0; at < size;) {
     auto want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - at));
@@ -293,14 +295,13 @@ std::string copyReplacing(int from, std::uint64_t size, const fs::path& target, 
       std::memcpy(chunk.data(), header->data() + at, upTo);
     }
     if (int err =
-            platform::writeFully(next.work.fd(), chunk.data(), static_cast<std::size_t>(n), at)) {
+            platform::writeFully(next.work().fd(), chunk.data(), static_cast<std::size_t>(n), at)) {
       return std::strerror(err);
     }
     at += static_cast<std::uint64_t>(n);
   }
   datafile::ListLock newLock;
-  datafile::lockNewVersion(next.work.fd(), newLock);
-  if (platform::ReplaceFailure failed = platform::commitReplacement(next, to)) {
+  if (platform::ReplaceFailure failed = next.commit(newLock, to)) {
     if (nameTaken) *nameTaken = failed.error == EEXIST && to == platform::CommitTo::newNameOnly;
     return std::strerror(failed.error);
   }
@@ -343,9 +344,6 @@ int repairList(const std::string& name) {
     return 1;
   };
   if (fs::exists(fs::symlink_status(backup, ec))) return backupTaken();
-  // Through a symbolic link the file it names is repaired, and the link stays.
-  fs::path target = fs::canonical(name, ec);
-  if (ec) target = name;
   // A copy another program makes meanwhile is not written over.
   bool taken = false;
   if (std::string error = copyReplacing(list.file.fd(), list.size, backup, list.permissions,
@@ -358,8 +356,7 @@ int repairList(const std::string& name) {
   }
   record::Record header = list.header;
   record::putLastRecord(header, present);
-  if (std::string error =
-          copyReplacing(list.file.fd(), list.size, target, list.permissions, &header);
+  if (std::string error = copyReplacing(list.file.fd(), list.size, name, list.permissions, &header);
       !error.empty()) {
     toolMessage(tool, "cannot write " + shown + ": " + error + "; nothing repaired");
     return 1;

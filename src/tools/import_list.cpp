@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "datafile/list_lock.h"
+#include "datafile/list_replacement.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/disk.h"
@@ -260,18 +261,16 @@ std::string appendInPlace(const PathList& list, const std::vector<Record>& recor
 // before it takes the name.
 std::string createList(const std::string& path, const std::vector<Record>& records,
                        const Record& header, datafile::ListLock& lock) {
-  platform::Replacement next;
-  if (int err = platform::beginReplacement(path, 0666, next)) return std::strerror(err);
+  datafile::ListReplacement next;
+  if (int err = next.begin(path)) return std::strerror(err);
   std::string_view bytes = bytesOf(records);
-  int err = platform::writeFully(next.work.fd(), header.data(), header.size(), 0);
+  int err = platform::writeFully(next.work().fd(), header.data(), header.size(), 0);
   if (err == 0) {
-    err = platform::writeFully(next.work.fd(), bytes.data(), bytes.size(), record::kRecordSize);
+    err = platform::writeFully(next.work().fd(), bytes.data(), bytes.size(), record::kRecordSize);
   }
   if (err != 0) return std::strerror(err);  // the work file goes with `next`
-  datafile::lockNewVersion(next.work.fd(), lock);
   // A list another program made meanwhile is not written over.
-  if (platform::ReplaceFailure failed =
-          platform::commitReplacement(next, platform::CommitTo::newNameOnly)) {
+  if (platform::ReplaceFailure failed = next.commit(lock, platform::CommitTo::newNameOnly)) {
     return failed.error == EEXIST ? "another program created it meanwhile"
                                   : std::strerror(failed.error);
   }
