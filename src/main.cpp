@@ -9,6 +9,7 @@
 
 #include "commands.h"
 #include "platform/curses_terminal.h"
+#include "platform/printer_destination.h"
 #include "shell/options.h"
 #include "shell/settings_file.h"
 #include "shell/startup.h"

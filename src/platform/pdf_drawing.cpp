@@ -11,6 +11,7 @@
 
 #include "platform/pdf_document.h"
 #include "platform/pdf_module.h"
+#include "platform/printer_language.h"
 
 namespace pelidor::platform {
 namespace {
@@ -26,21 +27,19 @@ constexpr double kBaselineShare = 0.75;       // the part of a line above the ba
 constexpr double kGlyphHeight = 10;           // points: the tallest characters are drawn
 constexpr double kCondensedPica = 120.0 / 7;  // Epson condensed print after 10 cpi: 17.14 cpi
 constexpr double kCondensedElite = 20;        // and after 12 cpi
-constexpr unsigned char kEsc = 27;
 constexpr unsigned char kNoBreakSpace = 255;  // in code page 437
 
-// A laser sheet of labels: where its labels lie, and how many printer columns the program
-// steps from one label to the next at the pitch it sets for that stock.
+// A laser sheet of labels: where its labels lie. The printer columns from one label to the
+// next and the pitch are those of its label stock in the printer language.
 struct LabelSheet {
+  PdfPaper paper;
   double left;    // inches from the sheet's left edge to the first label
   double top;     // inches from the sheet's top edge to the first row
   double across;  // inches from one label's left edge to the next
   double down;    // inches from one row's top edge to the next
-  int columns;    // printer columns per label
-  double pitch;   // characters per inch of the run
 };
-constexpr LabelSheet kAvery5160{0.15625, 0.5, 2.78125, 1.0, 46, 16.66};
-constexpr LabelSheet kAvery5161{0.15625, 0.5, 4.1875, 1.0, 41, 10};
+constexpr LabelSheet kLabelSheets[] = {{PdfPaper::avery5160, 0.15625, 0.5, 2.78125, 1.0},
+                                       {PdfPaper::avery5161, 0.15625, 0.5, 4.1875, 1.0}};
 // Where a label's text starts inside it: a little in from its left edge, and its six lines
 // centred in its inch (the sixth line of a label is always empty).
 constexpr double kLabelInsetX = 0.125;
@@ -81,17 +80,17 @@ class Interpreter {
         case 10:
           lineFeed();
           break;
-        case 12:
+        case kFormFeed:
           newPage();
           head_.doubleWidth = false;
           break;
-        case 14:
+        case escp::kDoubleWidth:
           head_.doubleWidth = true;
           break;
-        case 15:
+        case escp::kCondensed:
           condensed_ = true;
           break;
-        case kEsc:
+        case kEscape:
           escape();
           break;
         default:
@@ -139,22 +138,22 @@ class Interpreter {
     if (i_ >= bytes_.size()) return;
     unsigned char c = bytes_[i_++];
     switch (c) {
-      case '@':
+      case escp::kInitialise:
         resetMode();
-        break;  // Epson: initialise
-      case 'P':
+        break;
+      case escp::kPica:
         basePitch_ = 10;
         break;
-      case 'M':
+      case escp::kElite:
         basePitch_ = 12;
         break;
-      case 'G':
+      case escp::kDoubleStrike:
         head_.bold = true;
-        break;  // double strike
-      case 'H':
+        break;
+      case escp::kSingleStrike:
         head_.bold = false;
         break;
-      case 'E':  // PCL reset: ends the page when anything was printed on it
+      case pcl::kReset:  // ends the page when anything was printed on it
         if (pageUsed_) {
           newPage();
         } else {
@@ -202,11 +201,11 @@ class Interpreter {
   }
 
   void pclParameter(unsigned char kind, unsigned char group, double value, unsigned char letter) {
-    if (kind != '(' || group != 's') return;
-    if (letter == 'H' && value > 0) {
+    if (kind != pcl::kFont || group != pcl::kFontGroup) return;
+    if (letter == pcl::kPitch && value > 0) {
       basePitch_ = value;
       condensed_ = false;
-    } else if (letter == 'B') {
+    } else if (letter == pcl::kStrokeWeight) {
       head_.bold = value > 0;
     }
   }
@@ -232,19 +231,26 @@ struct Placed {
 class Paper {
  public:
   Paper(PdfPaper kind, const PdfSettings& settings, double unitAdvance)
-      : kind_(kind), settings_(settings), unitAdvance_(unitAdvance) {}
+      : kind_(kind), settings_(settings), unitAdvance_(unitAdvance) {
+    for (const LabelStock& stock : printerLanguage(PrinterType::laser).labels) {
+      if (stock.paper == kind) stock_ = &stock;
+    }
+    for (const LabelSheet& sheet : kLabelSheets) {
+      if (sheet.paper == kind) sheet_ = &sheet;
+    }
+  }
 
   Placed place(const Mark& m) const {
     double x = kLeftMargin + m.x;
     double top = (m.line - 1) * kLineHeight;
     if (kind_ == PdfPaper::laserPage) top += kLaserTopMargin;
-    if (const LabelSheet* sheet = labelSheet()) {
+    if (const LabelSheet* sheet = sheet_; sheet && stock_) {
       // Each label from the sheet's own edges, so that no rounding of the printer's column
       // and line steps can add up across or down the sheet.
-      long cell = std::lround(m.x * sheet->pitch);
-      long label = std::max(0L, cell / sheet->columns);
+      long cell = std::lround(m.x * stock_->pitch);
+      long label = std::max(0L, cell / stock_->step);
       x = sheet->left + label * sheet->across + kLabelInsetX +
-          (m.x - label * sheet->columns / sheet->pitch);
+          (m.x - label * stock_->step / stock_->pitch);
       int fromFirstRow = m.line - 2;  // the sheet's first line is empty
       int row = fromFirstRow >= 0 ? fromFirstRow / 6 : -((5 - fromFirstRow) / 6);
       top = sheet->top + row * sheet->down + kLabelInsetY + (fromFirstRow - 6 * row) * kLineHeight;
@@ -263,13 +269,9 @@ class Paper {
   }
 
  private:
-  const LabelSheet* labelSheet() const {
-    if (kind_ == PdfPaper::avery5160) return &kAvery5160;
-    if (kind_ == PdfPaper::avery5161) return &kAvery5161;
-    return nullptr;
-  }
-
   PdfPaper kind_;
+  const LabelStock* stock_ = nullptr;
+  const LabelSheet* sheet_ = nullptr;
   PdfSettings settings_;
   double unitAdvance_;
 };

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "platform/pdf_printer.h"
+#include "platform/pdf_settings.h"
 
 namespace pelidor::platform {
 

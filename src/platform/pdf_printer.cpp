@@ -18,6 +18,7 @@
 #include "platform/file_ops.h"
 #include "platform/pdf_module.h"
 #include "platform/pdf_printer.h"
+#include "platform/printer_language.h"
 #include "platform/replace_file.h"
 
 namespace pelidor::platform {
@@ -105,14 +106,11 @@ std::string pdfPrinterProblem() {
 }
 
 PdfPaper detectPdfPaper(std::span<const unsigned char> run) {
-  if (startsWith(run, 0, "\x1b@")) return PdfPaper::formFeed;
-  if (startsWith(run, 0,
-                 "\x1b"
-                 "E")) {
-    if (startsWith(run, 2, "\x1b(s16.66h")) return PdfPaper::avery5160;
-    if (startsWith(run, 2, "\x1b(s10h")) return PdfPaper::avery5161;
-    return PdfPaper::laserPage;
+  const PrinterLanguage& laser = printerLanguage(PrinterType::laser);
+  for (const LabelStock& stock : laser.labels) {
+    if (startsWith(run, 0, stock.setUp)) return stock.paper;
   }
+  if (startsWith(run, 0, laser.startList)) return PdfPaper::laserPage;
   return PdfPaper::formFeed;
 }
 

@@ -11,32 +11,14 @@
 
 #include "platform/clock.h"
 #include "platform/condition.h"
+#include "platform/pdf_settings.h"
 #include "platform/printer_port.h"
 
 namespace pelidor::platform {
 
-// The paper a run is drawn on.
-enum class PdfPaper {
-  fromRun,    // told by the run's first bytes (see detectPdfPaper)
-  formFeed,   // dot-matrix paper: 11-inch forms of 66 lines from the top of each form
-  laserPage,  // a laser printer's Letter page: 66 lines from its 0.5-inch top margin
-  avery5160,  // laser sheet of 2.63-inch labels, 3 across and 10 down
-  avery5161,  // laser sheet of 4-inch labels, 2 across and 10 down
-};
-
-struct PdfSettings {
-  PdfPaper paper = PdfPaper::fromRun;
-  // The printer's own offset in inches, added to every page: right and down.
-  double offsetX = 0;
-  double offsetY = 0;
-  // For a named pipe or a device at the path: how long it may take no data before the run
-  // fails (0: no limit). A file is never waited on.
-  int stallMs = 0;
-};
-
-// The paper of a run, from how it starts: a dot-matrix run starts with ESC @; a laser run with
-// ESC E, followed by ESC (s16.66H for a record list, or by ESC (s16.66h or ESC (s10h, the
-// set-up of 2.63-inch or 4-inch labels.
+// The paper of a run, from how it starts (printer_language.h): a laser run with the set-up of
+// one of its label stocks is drawn on that sheet of labels, any other laser run on Letter pages,
+// and a dot-matrix run on continuous forms.
 PdfPaper detectPdfPaper(std::span<const unsigned char> run);
 
 // Draws one print run into a PDF file at `out`, replacing it only once the new file is

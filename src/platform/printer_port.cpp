@@ -2,8 +2,6 @@
 // piped to. Devices and pipes are written without blocking, with a time limit on progress.
 #include "platform/printer_port.h"
 
-#include "platform/pdf_printer.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -135,28 +133,6 @@ std::string printerFailureText(Condition c, int timeoutMs) {
   }
   if (c.sysError != 0) return std::strerror(c.sysError);
   return conditionText(c.number);
-}
-
-bool isPdfDestination(const std::string& destination, std::string* path) {
-  if (destination.rfind("pdf:", 0) != 0) return false;
-  if (path) *path = destination.substr(4);
-  return true;
-}
-
-std::unique_ptr<PrinterPort> makePrinterPort(const std::string& destination, int timeoutMs,
-                                             PrinterOffset offset) {
-  if (std::string pdfPath; isPdfDestination(destination, &pdfPath)) {
-    PdfSettings settings;
-    settings.offsetX = offset.x;
-    settings.offsetY = offset.y;
-    settings.stallMs = timeoutMs;
-    return makePdfPrinterPort(pdfPath, settings);
-  }
-  if (!destination.empty() && destination[0] == '|') {
-    return std::make_unique<PipePrinter>(destination.substr(1), timeoutMs);
-  }
-  return std::make_unique<FilePrinter>(destination.empty() ? kDefaultPrinterFile : destination,
-                                       timeoutMs);
 }
 
 // ---- FilePrinter ----

@@ -1,8 +1,8 @@
-// The printer port: where the bytes of a print run go. Destinations are chosen with --printer:
-// a file or device path (each run appended to it) or |COMMAND (each run piped to a new
-// COMMAND started through /bin/sh). The bytes pass through unchanged; line ends and control
-// codes are the print commands' business. A regular file takes a run in blocks of 64 KiB;
-// devices and pipes take each send as it comes.
+// The printer port: where the bytes of a print run go: a file or device path (each run appended
+// to it) or a command (each run piped to a new COMMAND started through /bin/sh); the PDF
+// printer (pdf_printer.h) is a port too, and printer_destination.h chooses among them. The bytes
+// pass through unchanged; line ends and control codes are the print commands' business. A regular
+// file takes a run in blocks of 64 KiB; devices and pipes take each send as it comes.
 #pragma once
 
 #include <cstddef>
@@ -44,20 +44,10 @@ struct PrinterOffset {
   double y = 0;
 };
 
-// The port for a --printer destination: "|COMMAND" pipes each run to COMMAND, "pdf:PATH"
-// draws each run into a PDF (PATH a file, or a folder for one file per run), anything else is
-// a file or device path. `timeoutMs` is how long a device or a pipe may take no data before
-// the send fails with device timeout; a regular file never times out.
-std::unique_ptr<PrinterPort> makePrinterPort(const std::string& destination, int timeoutMs,
-                                             PrinterOffset offset = {});
-
 // A printer failure in words: for a device timeout, how long the printer took no data (given
 // its time limit `timeoutMs`); otherwise the system's text for its error, or the condition's
 // name.
 std::string printerFailureText(Condition c, int timeoutMs);
-
-// Whether a destination names a PDF printout ("pdf:PATH"), and its PATH.
-bool isPdfDestination(const std::string& destination, std::string* path = nullptr);
 
 // Each run appended to a file, or written to a device or named pipe.
 class FilePrinter final : public PrinterPort {

@@ -23,24 +23,8 @@ namespace fields = record::fields;
 
 constexpr int kMaxAcross = 5;
 constexpr int kLabelLines = 5;
-constexpr int kSheetLines = 55;  // ten rows of six lines fit on a laser label sheet
 
 using Label = std::array<std::string, kLabelLines>;
-
-// The first column of label j (1-based) of a row, for the printer type and length letter.
-int labelColumn(PrinterType type, char length, int j) {
-  if (type == PrinterType::laser) return length == 'S' ? 46 * j - 44 : 41 * j - 39;
-  switch (length) {
-    case 'V':
-      return 45 * j - 44;
-    case 'S':
-      return 38 * j - 37;
-    case 'L':
-      return 44 * j - 43;
-    default:  // 'M' and 'X'
-      return 41 * j - 40;
-  }
-}
 
 // The last address line: city, state and postal code.
 std::string cityLine(const record::Record& r) {
@@ -88,10 +72,15 @@ int askLabelsAcross(Program& p) {
   return answer ? *answer - '0' : 0;
 }
 
-// "LENGTH OF LABELS? (...) " on row 12, offering the lengths of the printer type.
-std::optional<char> askLabelLength(Program& p, PrinterType type) {
-  bool laser = type == PrinterType::laser;
-  std::string offered = laser ? "S=2.63\", L=4\"" : "V=2.5\", S=3\", M=3.25\", L=3.5\", X=4\"";
+// "LENGTH OF LABELS? (...) " on row 12, offering the label stock of the printer type.
+const platform::LabelStock* askLabelLength(Program& p, const platform::PrinterLanguage& language) {
+  std::string offered;
+  std::string letters;
+  for (const platform::LabelStock& stock : language.labels) {
+    if (!offered.empty()) offered += ", ";
+    offered += std::string(1, stock.letter) + "=" + std::string(stock.inches) + "\"";
+    letters += stock.letter;
+  }
   setColour(p, p.colours.text);
   locate(p, 12, 1);
   p.helpTopic = shell::HelpTopic::labelLength;
@@ -99,25 +88,12 @@ std::optional<char> askLabelLength(Program& p, PrinterType type) {
   setColour(p, kYellow);
   printText(p, "L", newline);
   int column = 22 + static_cast<int>(offered.size());
-  return answerOneKey(p, 12, column, 'L', laser ? "SL" : "VSMLX", "\x1b ");
+  std::optional<char> answer = answerOneKey(p, 12, column, 'L', letters, "\x1b ");
+  return answer ? language.stock(*answer) : nullptr;
 }
 
-void setUpPrinter(Printer& out, PrinterType type, char length) {
-  if (type == PrinterType::laser) {
-    printerText(out, std::string(codes::laserReset) + "\x1b(s" + (length == 'L' ? "10h" : "16.66h"),
-                join);
-  } else if (length == 'V') {
-    printerText(out, "\x1b@\x1bP\x1by\x0f", join);
-  } else if (length == 'X') {
-    printerText(out, "\x1b@\x1bP\x1by", join);
-  } else {
-    printerText(out, "\x1b@\x1bM\x1bz", join);
-  }
-  setPrinterWidth(out, 240);
-}
-
-void closingBlock(Program& p, Printer& out, datafile::ListFile& file, PrinterType type,
-                  bool complete) {
+void closingBlock(Program& p, Printer& out, datafile::ListFile& file,
+                  const platform::PrinterLanguage& language, bool complete) {
   datafile::readRecord(p, file, 1);
   printerText(out, "FILE: " + fileNamePart(p.selectedFile), join);
   printerText(out, complete ? ", COMPLETE LISTING" : ", PARTIAL LISTING", newline);
@@ -137,12 +113,8 @@ void closingBlock(Program& p, Printer& out, datafile::ListFile& file, PrinterTyp
   printerTab(out, 1);
   printerText(out, "VALID LABELS PRINTED", join);
   printerNumber(out, counters.validPrinted, join);
-  if (type == PrinterType::laser) {
-    printerText(out, codes::laserReset, newline);
-  } else {
-    printerText(out, "\x1b@", newline);
-    for (int i = 0; i < 6; ++i) printerText(out, "", newline);
-  }
+  printerText(out, language.endLabels, newline);
+  for (int i = 0; i < language.linesAfterLabels; ++i) printerText(out, "", newline);
 }
 
 }  // namespace
@@ -165,15 +137,17 @@ void printMailingLabels(Program& p) {
     if (across == 0) continue;
     std::optional<PrinterType> type = askPrinterType(p);
     if (!type) continue;
-    std::optional<char> length = askLabelLength(p, *type);
-    if (!length) continue;
+    const platform::PrinterLanguage& language = platform::printerLanguage(*type);
+    const platform::LabelStock* stock = askLabelLength(p, language);
+    if (!stock) continue;
     if (!checkPrinter(p)) continue;
 
     // A printer failure ends the run with its reason on screen; a failure of the list's own
     // disk ends the program through the error trap.
     Printer out(p);
-    setUpPrinter(out, *type, *length);
-    int sheetLineCount = 1;
+    printerText(out, stock->setUp, join);
+    setPrinterWidth(out, 240);
+    int sheetRows = 0;
     bool aborted = false;
     PrintCounters& counters = p.printCounters;
     for (long first = range.first; first <= range.last && !aborted && !out.stopped;
@@ -205,21 +179,21 @@ void printMailingLabels(Program& p) {
 
       for (int line = 0; line < kLabelLines; ++line) {
         for (int j = 1; j <= across; ++j) {
-          printerTab(out, labelColumn(*type, *length, j));
+          printerTab(out, stock->column(j));
           printerText(out, labels[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(line)],
                       join);
         }
       }
-      if (*type == PrinterType::laser && (sheetLineCount += 6) > kSheetLines) {
-        sheetLineCount = 1;
-        printerText(out, "\r\x0c", newline);
+      if (language.rowsPerSheet > 0 && ++sheetRows == language.rowsPerSheet) {
+        sheetRows = 0;
+        printerText(out, language.sheetBreak, newline);
       } else {
         printerText(out, "\r", newline);
       }
     }
 
     bool complete = range.first == 1 && range.last == entries && !aborted;
-    if (!out.stopped) closingBlock(p, out, file, *type, complete);
+    if (!out.stopped) closingBlock(p, out, file, language, complete);
     installRule(p, Rule::errorTrap);
     finishPrinterRun(out);
     if (out.stopped) {

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/printer_language.h"
 #include "shell/program.h"
 
 namespace pelidor::print {
 
-// "D": dot matrix, driven with Epson ESC/P codes; "L": laser, driven with HP PCL sequences.
-enum class PrinterType : char { dotMatrix = 'D', laser = 'L' };
+using platform::PrinterType;
 
 // "PRINT ID CODES? (Y/N) " on row 8: 'Y', 'N', or cancelled.
 std::optional<char> askIdCodes(shell::Program& p);

@@ -54,11 +54,4 @@ void finishPrinterRun(Printer& printer);
 // A number as text with its leading space (or "-") and no trailing space: " 25".
 std::string numberWithSign(long value);
 
-// Printer control codes (Epson ESC/P for dot matrix, HP PCL for laser).
-namespace codes {
-inline constexpr std::string_view laserReset =
-    "\x1b"
-    "E";  // ends and ejects the page
-}  // namespace codes
-
 }  // namespace pelidor::print

@@ -28,7 +28,7 @@ constexpr const char* kIdHeading = "ID CODE-------";
 
 // Printer columns and centring of one layout.
 struct Layout {
-  PrinterType type = PrinterType::dotMatrix;
+  const platform::PrinterLanguage* language = nullptr;
   int idWidth = 0;      // 2 with ID codes
   int centreShift = 0;  // moves a list without ID codes towards the middle of the page
   int margin = 0;       // added to every column of the table
@@ -45,10 +45,6 @@ struct ListRun {
   std::string dateText;
   std::string timeText;
 };
-
-bool isLaser(const ListRun& run) {
-  return run.layout.type == PrinterType::laser;
-}
 
 // MM-DD-YYYY as MARCH 5, 1990.
 std::string longDate(const std::string& date) {
@@ -94,7 +90,8 @@ void pageHeader(ListRun& run) {
   Printer& out = run.printer;
   const Layout& l = run.layout;
   int m = l.margin;
-  printerText(out, isLaser(run) ? "\x1b(s16.66H" : "\x0f", join);
+  const platform::PrinterLanguage& language = *l.language;
+  printerText(out, language.listPitch, join);
 
   std::string page = numberWithSign(run.pageNumber);
   printerTab(out, 1 + m);
@@ -107,24 +104,17 @@ void pageHeader(ListRun& run) {
   if (!readForRun(run, 1)) return;
   std::string title = record::trimRight(getField(run.file.buffer, record::header::description));
   int half = static_cast<int>(title.size()) / 2;
-  if (isLaser(run)) {
-    std::string spaces(static_cast<std::size_t>(38 + l.idWidth + l.centreShift / 2 - half), ' ');
-    printerText(out, "\x1b(s10h\x1b(s3B" + spaces + title + "\x1b(s0b\x1b(s16.66H", newline);
-  } else {
-    std::string spaces(static_cast<std::size_t>(32 + l.idWidth + l.centreShift / 2 - half), ' ');
-    printerText(out, "\x0e\x1bG" + spaces + title + "\x1bH", newline);
-  }
+  std::string spaces(
+      static_cast<std::size_t>(language.titleCentre + l.idWidth + l.centreShift / 2 - half), ' ');
+  printerText(out, language.titleOn + spaces + title + language.titleOff, newline);
 
   std::string sorted = sortText(run.file);
   printerTab(out, 1 + m);
   int indent = 64 + 2 * l.idWidth - static_cast<int>(sorted.size()) / 2;
   printerText(out, std::string(static_cast<std::size_t>(indent), ' ') + sorted, newline);
 
-  if (isLaser(run)) {
-    printerText(out, "", newline);
-  } else {
-    printerText(out, "\r\x0f", join);
-  }
+  const platform::PrinterCodes& underSort = language.underSortLine;
+  printerText(out, underSort.bytes, underSort.endsLine ? newline : join);
 
   printerTab(out, 1 + m);
   printerText(out, "#", join);
@@ -190,7 +180,7 @@ void recordLine(ListRun& run, long entry) {
 // attempted again.
 bool recordStep(ListRun& run, long entry) {
   if (run.lineCount == kLinesPerPage) {
-    printerText(run.printer, "\r\x0c", join);
+    printerText(run.printer, run.layout.language->pageBreak, join);
     pageHeader(run);
   }
   if (!readForRun(run, static_cast<int>(entry) + 1)) return false;
@@ -225,7 +215,7 @@ void closingLines(ListRun& run, bool complete) {
                   numberWithSign(counters.validPrinted) + ", DELETED FOUND",
               join);
   printerNumber(out, counters.deletedFound, join);
-  printerText(out, isLaser(run) ? codes::laserReset : "\x0c\x1b@", newline);
+  printerText(out, run.layout.language->endList, newline);
 }
 
 // After a failed attempt: the off-line message for a printer that stopped taking data (shown
@@ -272,7 +262,7 @@ void printRecordLists(Program& p) {
     layout.idHeading = *idCodes == 'Y' ? kIdHeading : "";
     std::optional<PrinterType> type = askPrinterType(p);
     if (!type) continue;
-    layout.type = *type;
+    layout.language = &platform::printerLanguage(*type);
     if (*type == PrinterType::laser && *idCodes == 'N') layout.centreShift = 2;
     layout.margin = layout.centreShift + (*type == PrinterType::dotMatrix ? 1 : 0);
 
@@ -292,12 +282,8 @@ void printRecordLists(Program& p) {
                 longDate(p.platform.clock->dateText()),
                 shortTime(p.platform.clock->timeText())};
     Printer& out = run.printer;
-    if (*type == PrinterType::dotMatrix) {
-      printerText(out, "\x1b@\x1bP\x1by", join);
-      printerTab(out, 0);
-    } else {
-      printerText(out, codes::laserReset, join);
-    }
+    printerText(out, layout.language->startList, join);
+    if (layout.language->lineEndAfterStart) printerTab(out, 0);
     setPrinterWidth(out, 137);
     pageHeader(run);
 

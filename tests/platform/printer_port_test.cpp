@@ -1,6 +1,6 @@
 // Printer destinations: a file each run is appended to, a command each run is piped to, and
 // named pipes and commands that stop reading or go away.
-#include "platform/printer_port.h"
+#include "platform/printer_destination.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,0 +1,30 @@
+// Choosing the printer port for a destination.
+#include "platform/printer_destination.h"
+
+#include "platform/pdf_printer.h"
+
+namespace pelidor::platform {
+
+bool isPdfDestination(const std::string& destination, std::string* path) {
+  if (destination.rfind("pdf:", 0) != 0) return false;
+  if (path) *path = destination.substr(4);
+  return true;
+}
+
+std::unique_ptr<PrinterPort> makePrinterPort(const std::string& destination, int timeoutMs,
+                                             PrinterOffset offset) {
+  if (std::string pdfPath; isPdfDestination(destination, &pdfPath)) {
+    PdfSettings settings;
+    settings.offsetX = offset.x;
+    settings.offsetY = offset.y;
+    settings.stallMs = timeoutMs;
+    return makePdfPrinterPort(pdfPath, settings);
+  }
+  if (!destination.empty() && destination[0] == '|') {
+    return std::make_unique<PipePrinter>(destination.substr(1), timeoutMs);
+  }
+  return std::make_unique<FilePrinter>(destination.empty() ? kDefaultPrinterFile : destination,
+                                       timeoutMs);
+}
+
+}  // namespace pelidor::platform
