@@ -240,6 +240,15 @@ void warnIfConflict(Program& p, const Record& record) {
   warnStatePostalConflict(p, getField(record, fields::postalCode), getField(record, fields::state));
 }
 
+// On the form Home goes back to the name field; the flag holds while the form runs.
+struct HomeToTheName {
+  explicit HomeToTheName(Program& program) : p(program) { p.editor.homeEndsField = true; }
+  ~HomeToTheName() { p.editor.homeEndsField = false; }
+  HomeToTheName(const HomeToTheName&) = delete;
+  HomeToTheName& operator=(const HomeToTheName&) = delete;
+  Program& p;
+};
+
 }  // namespace
 
 void drawEntryLabels(Program& p, EntryCommand command, char nameMode) {
@@ -269,6 +278,7 @@ void drawEntryLabels(Program& p, EntryCommand command, char nameMode) {
 }
 
 EntryOutcome runEntryForm(Program& p, EntryForm& form, Record& record) {
+  HomeToTheName homeToTheName(p);
   // Each pass starts at the labels: after a switch of name mode, a refused personal name, or
   // Home pressed in any field.
   for (;;) {

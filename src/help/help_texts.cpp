@@ -25,19 +25,23 @@ using Lines = std::vector<std::string_view>;
 
 // The keys of a typed answer.
 const Lines kFieldKeys = {
-    "KEYS:  ENTER ENDS THE ANSWER    BACKSPACE RUBS OUT THE LAST CHARACTER",
-    "       ESC LEAVES THE QUESTION  F1 THIS HELP",
+    "KEYS:  ENTER ENDS THE ANSWER    ESC LEAVES THE QUESTION    F1 THIS HELP",
+    "       LEFT AND RIGHT MOVE IN THE ANSWER, HOME AND END TO ITS START AND END",
+    "       TYPING INSERTS AT THE CURSOR. BACKSPACE RUBS OUT BEFORE, DELETE AT IT",
 };
 // The keys of the main menu's option field, where Esc is refused.
 const Lines kMenuKeys = {
-    "KEYS:  ENTER ENDS THE ANSWER    BACKSPACE RUBS OUT THE LAST CHARACTER",
-    "       F1 THIS HELP",
+    "KEYS:  ENTER ENDS THE ANSWER    F1 THIS HELP",
+    "       LEFT AND RIGHT MOVE IN THE ANSWER, HOME AND END TO ITS START AND END",
+    "       TYPING INSERTS AT THE CURSOR. BACKSPACE RUBS OUT BEFORE, DELETE AT IT",
 };
-// The keys of a field of the entry form.
+// The keys of a field of the entry form, where Home goes back to the name.
 const Lines kFormKeys = {
-    "KEYS:  ENTER ENDS THE FIELD     BACKSPACE RUBS OUT THE LAST CHARACTER",
-    "       ESC STOPS THE FORM       HOME GOES BACK TO THE NAME FIELD",
-    "       IN CHANGE RECORDS, ENTER ON AN UNTOUCHED FIELD KEEPS IT",
+    "KEYS:  ENTER ENDS THE FIELD   ESC STOPS THE FORM   HOME GOES BACK TO THE NAME",
+    "       LEFT AND RIGHT MOVE IN THE ANSWER, CTRL+A AND END TO ITS START AND END",
+    "       TYPING INSERTS AT THE CURSOR. BACKSPACE RUBS OUT BEFORE, DELETE AT IT",
+    "       IN CHANGE RECORDS ENTER KEEPS AN UNTOUCHED FIELD, TYPING REPLACES IT;",
+    "       LEFT, RIGHT, END OR BACKSPACE EDITS IT FROM ITS END",
 };
 // The keys of a one-key question.
 const Lines kYesNoKeys = {
@@ -135,9 +139,8 @@ std::vector<Example> digitExamples(std::initializer_list<std::string_view> answe
 
 // `blank` tells what Enter on an empty field does there.
 HelpPage statePage(std::string title, const Lines& blank, const Lines& keys) {
-  Lines more = {"THE 50 STATES, DC AND THE TERRITORIES (PR, GU, VI ...), THE ARMED FORCES",
-                "AA AE AP, AND THE CANADIAN PROVINCES AND TERRITORIES: AB BC MB NB NL NF",
-                "LB NS NT NU ON PE QC PQ SK YT."};
+  Lines more = {"STATES, DC, TERRITORIES (PR GU VI ...), ARMED FORCES AA AE AP, AND CANADA'S",
+                "PROVINCES AND TERRITORIES: AB BC MB NB NL NF LB NS NT NU ON PE QC PQ SK YT."};
   more.insert(more.end(), blank.begin(), blank.end());
   return fieldPage(std::move(title), record::FormField::state,
                    stateExamples({"NY", "qc", "PQ", "ON", "AE", "XX"}), more, keys);
@@ -274,10 +277,10 @@ HelpPage helpPage(HelpTopic topic) {
                     "DEFAULT CITY, SHOWN IN YELLOW."},
                    kFormKeys});
     case HelpTopic::formState:
-      return statePage("STATE/PROVINCE",
-                       {"IN ADD RECORDS, ENTER ON AN EMPTY FIELD TAKES THE DEFAULT",
-                        "STATE/PROVINCE, SHOWN IN YELLOW."},
-                       kFormKeys);
+      return statePage(
+          "STATE/PROVINCE",
+          {"IN ADD RECORDS ENTER ON AN EMPTY FIELD TAKES THE DEFAULT, SHOWN IN YELLOW."},
+          kFormKeys);
     case HelpTopic::formPostalCode:
       return postalPage("POSTAL CODE", kFormKeys);
     case HelpTopic::formTelephone:

@@ -30,6 +30,11 @@ inline constexpr int kScanDelete = 83;
 inline constexpr int kScanF1 = 59;  // F1 to F10 are 59 to 68
 
 inline const std::string kHome = special(kScanHome);
+inline const std::string kEnd = special(kScanEnd);
+inline const std::string kLeft = special(kScanLeft);
+inline const std::string kRight = special(kScanRight);
+inline const std::string kDelete = special(kScanDelete);
+inline const std::string kCtrlA = "\x01";
 inline const std::string kF1 = special(kScanF1);
 
 inline bool isSpecial(std::string_view key) {

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "record/text.h"
 #include "shell/screen.h"
 
 namespace pelidor::shell {
@@ -25,75 +26,133 @@ void showCells(Program& p, int row, int column,
 }  // namespace
 
 std::string editField(Program& p, int row, int column, int maxLength, record::CharClass charClass) {
+  namespace keys = platform::keys;
+  const auto width = static_cast<std::size_t>(maxLength);
   std::string result;
-  int count = 0;
-  bool typed = false;  // a character key came
+  std::size_t cursor = 0;  // where the next character goes, 0 to the length of the answer
+  // Change mode: the old value was replaced by a typed character, or taken up for editing.
+  bool typed = false;
   // In change mode, the old value as shown before the first key blanked it.
   std::array<platform::Cell, platform::kColumns> oldCells{};
   const bool changeMode = p.editor.changeMode;
+  const bool homeEndsField = p.editor.homeEndsField;
   locate(p, row, column);
   setColour(p, kLightGrey);
   if (!changeMode) {
-    printText(p, std::string(static_cast<std::size_t>(maxLength), '_'), newline);
+    printText(p, std::string(width, '_'), newline);
     locate(p, row, column);
   } else {
     p.editor.fileModified = true;
   }
 
   // Waits for a key, keeping the clock running; the print position and colour are put back
-  // after every clock refresh.
-  auto nextKey = [&](bool cursor) {
+  // after every clock refresh. The cursor is shown inside the answer, and at its end in
+  // change mode while the field has room.
+  auto nextKey = [&]() {
+    const bool inside = cursor < result.size();
+    const bool shownAtEnd = changeMode && result.size() < width;
+    locate(p, row, column + static_cast<int>(cursor));
+    if (inside) {
+      setCursor(p, true);
+    } else if (!changeMode) {
+      setCursor(p, false);
+    }
     for (;;) {
       std::string key = pollKeyClockStopped(p);
       if (!key.empty()) return key;
       showClock(p);
-      locate(p, row, column + count);
+      locate(p, row, column + static_cast<int>(cursor));
       setColour(p, kLightGrey);
-      if (cursor) setCursor(p, true);
+      if (inside || shownAtEnd) setCursor(p, true);
     }
+  };
+  // Shows the answer from `from` on; the places of characters it had beyond its new end get
+  // an underscore again.
+  auto showFrom = [&](std::size_t from, std::size_t oldLength) {
+    locate(p, row, column + static_cast<int>(from));
+    setColour(p, kLightGrey);
+    printText(p, std::string_view(result).substr(from), join);
+    if (oldLength > result.size()) printText(p, std::string(oldLength - result.size(), '_'), join);
+  };
+  // The rest of the row, but its last column, is blanked: the old value goes.
+  auto blankOldValue = [&]() {
+    oldCells = p.console().cells[static_cast<std::size_t>(row - 1)];
+    locate(p, row, column);
+    printText(p, std::string(static_cast<std::size_t>(kRowEnd - column), ' '), join);
+  };
+  // A moving or rubbing-out key on the old value takes it up as the answer, the cursor at its
+  // end: the value as shown, without the spaces around it.
+  auto takeUpOldValue = [&]() {
+    std::string onScreen;
+    const auto& cells = p.console().cells[static_cast<std::size_t>(row - 1)];
+    for (int c = column; c < kRowEnd; ++c) {
+      onScreen += static_cast<char>(cells[static_cast<std::size_t>(c - 1)].ch);
+    }
+    result = record::trim(onScreen);
+    cursor = result.size();
+    blankOldValue();
+    showFrom(0, 0);
+    typed = true;
   };
 
   for (;;) {
-    std::string key;
-    if (count == maxLength) {
-      key = nextKey(false);  // a full field takes only editing keys
-    } else {
-      key = nextKey(changeMode);
+    const bool full = result.size() >= width;
+    std::string key = nextKey();
+    if (!full) {
       if (record::inCharClass(key, charClass)) {
         if (changeMode && !typed) {
-          // The first key typed replaces the old value: the rest of it is blanked, so that
-          // the field shows what Enter stores.
-          oldCells = p.console().cells[static_cast<std::size_t>(row - 1)];
-          printText(p, std::string(static_cast<std::size_t>(kRowEnd - column), ' '), join);
-          locate(p, row, column);
+          // The first key typed replaces the old value, so that the field shows what Enter
+          // stores.
+          blankOldValue();
+          typed = true;
         }
-        typed = true;
-        printText(p, key, join);
-        result += key;
-        ++count;
+        result.insert(cursor, key);
+        showFrom(cursor, 0);
+        ++cursor;
         continue;
       }
-      if (key == platform::keys::kEsc) {
-        result = platform::keys::kEsc;
+      // A full field takes only editing keys.
+      if (key == keys::kEsc) {
+        result = keys::kEsc;
         break;
       }
-      if (key == platform::keys::kHome) {
+      if (key == keys::kHome && homeEndsField) {
         p.editor.homeRequested = true;
         break;
       }
     }
-    if (key == platform::keys::kBackspace && count > 0) {
-      --count;
-      result.pop_back();
-      locate(p, row, column + count);
-      printText(p, "_", newline);
-      locate(p, row, column + count);
+    const bool toStart = key == keys::kCtrlA || (key == keys::kHome && !homeEndsField);
+    if (key == keys::kLeft || key == keys::kRight || key == keys::kEnd || key == keys::kDelete ||
+        key == keys::kBackspace || toStart) {
+      if (changeMode && !typed) {
+        takeUpOldValue();
+        if (key == keys::kDelete) cursor = 0;  // under the cursor shown at the field's start
+        if (key == keys::kRight || key == keys::kEnd) continue;
+      }
+      if (toStart) {
+        cursor = 0;
+      } else if (key == keys::kEnd) {
+        cursor = result.size();
+      } else if (key == keys::kLeft && cursor > 0) {
+        --cursor;
+      } else if (key == keys::kRight && cursor < result.size()) {
+        ++cursor;
+      } else if (key == keys::kBackspace && cursor > 0) {
+        --cursor;
+        result.erase(cursor, 1);
+        showFrom(cursor, result.size() + 1);
+      } else if (key == keys::kDelete && cursor < result.size()) {
+        result.erase(cursor, 1);
+        showFrom(cursor, result.size() + 1);
+      } else {
+        beep(p);  // nothing before or after the cursor
+      }
       continue;
     }
-    if (key == platform::keys::kEnter) {
-      if (!changeMode) {
-        printText(p, std::string(static_cast<std::size_t>(maxLength) - result.size(), ' '),
-                  newline);
+    if (key == keys::kEnter) {
+      if (!changeMode && result.size() < width) {
+        locate(p, row, column + static_cast<int>(result.size()));
+        printText(p, std::string(width - result.size(), ' '), newline);
       }
       break;
     }

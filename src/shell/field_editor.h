@@ -1,7 +1,9 @@
-// The field input editor: the one reader of typed answers. It draws a field of underscores,
-// accepts the characters of the field's class up to its length, and knows Backspace, Enter,
-// Esc and Home. Typing always appends; Backspace removes the last character. In change mode the
-// old value stays on show until the first character typed blanks it.
+// The field input editor: the one reader of typed answers. It draws a field of underscores and
+// accepts the characters of the field's class up to its length, inserted at the cursor; Left,
+// Right, Home (Ctrl+A where Home ends the field) and End move it, Backspace rubs out the
+// character before it and Delete the one under it; Enter and Esc end the answer. In change
+// mode the old value stays on show until the first character typed replaces it, or a moving or
+// rubbing-out key takes it up for editing.
 #pragma once
 
 #include <string>
@@ -12,8 +14,8 @@
 namespace pelidor::shell {
 
 // Reads a field at (row, column). Returns the characters typed (empty for a bare Enter), or
-// the Esc text when Esc ended the field. Sets `homeRequested` when Home ended it; in change
-// mode it draws no underscores and sets `fileModified`.
+// the Esc text when Esc ended the field. Sets `homeRequested` when Home ended it (only with
+// `homeEndsField`); in change mode it draws no underscores and sets `fileModified`.
 std::string editField(Program& p, int row, int column, int maxLength,
                       record::CharClass charClass = record::CharClass::text);
 

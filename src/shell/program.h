@@ -38,6 +38,9 @@ struct EditorFlags {
   bool changeMode = false;
   bool homeRequested = false;
   bool fileModified = false;
+  // Home ends the field, asking for the form again from its name (the entry form); elsewhere
+  // Home goes to the start of the answer.
+  bool homeEndsField = false;
 };
 
 // Which recovery rule is in force: the default error trap, a local rule of the operation under

@@ -44,7 +44,7 @@ struct FormRun {
 
   // Runs the form until it returns or the keys run out (it then waits on a field).
   void run(const std::string& keys, bool changeMode = false) {
-    t.type(keys);
+    t.keys(keys);
     t.run([&](shell::Program& p) {
       p.editor.changeMode = changeMode;
       outcome = runEntryForm(p, form, record);
@@ -332,6 +332,90 @@ TEST_F(FormTest, ChangeShowsWhatEnterStores) {
   EXPECT_TRUE(f.t.shows(13, 40, "CA"));
   EXPECT_TRUE(f.t.shows(9, 40, "12 MAIN ST"));
   EXPECT_EQ(f.trimmed(fields::street), "12 MAIN ST");
+}
+
+// Editing inside an answer of the name, street and telephone fields, in ADD (a fresh form)
+// and in CHANGE (over the stored record as CHANGE RECORDS shows it), up to the field's width.
+TEST(FormEditing, EditsInsideAnAnswerAreStored) {
+  using platform::keys::kBackspace;
+  using platform::keys::kCtrlA;
+  using platform::keys::kDelete;
+  using platform::keys::kEnd;
+  using platform::keys::kLeft;
+  using platform::keys::kRight;
+  const std::string bs = kBackspace, left = kLeft, right = kRight, end = kEnd, del = kDelete,
+                    ctrlA = kCtrlA;
+  auto times = [](const std::string& key, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += key;
+    return out;
+  };
+  enum Which { name = 0, street = 2, telephone = 6 };
+  struct Case {
+    const char* what;
+    bool change;
+    Which field;
+    std::string keys;  // the answer of the field, before its Enter
+    std::string stored;
+    int beeps;
+  };
+  const Case cases[] = {
+      {"add: a missing letter", false, name, "JHN SMITH" + ctrlA + right + "O", "SMITH!JOHN!!!", 0},
+      {"add: a letter too many", false, name, "XMARIE CURIE" + ctrlA + del, "CURIE!MARIE!!!", 0},
+      {"add: a wrong letter mid-name", false, name, "MARIA GARXIA" + left + left + bs + "C",
+       "GARCIA!MARIA!!!", 0},
+      {"add: the name's width", false, name, "JOHN ABCDEFGHIJKLMNOPQRS" + ctrlA + "XY" + end + "Z",
+       "ABCDEFGHIJKLMNOPQRS!XJOHN!!!", 2},
+      {"add: street", false, street, "2 MAIN" + ctrlA + "1" + end + " ST", "12 MAIN ST", 0},
+      {"add: street full, delete then type", false, street,
+       "12345678901234567890" + std::string("X") + left + del + "Y", "1234567890123456789Y", 1},
+      {"add: street keeps P.O. as PO", false, street,
+       "PO BOX 7" + ctrlA + right + "." + right + ".", "PO BOX 7", 0},
+      {"add: telephone digit left out", false, telephone, "212551234" + times(left, 4) + "5",
+       "2125551234", 0},
+      {"add: telephone, backspace at the start", false, telephone, "5551234" + ctrlA + bs + "212",
+       "2125551234", 1},
+      {"add: telephone's width", false, telephone,
+       "(212) 555-1234" + std::string("5678") + times(bs, 3), "2125551234", 1},
+      {"change: first key replaces", true, name, "JANE DOE", "DOE!JANE!!!", 0},
+      {"change: backspace edits the name", true, name, times(bs, 4), "SMITH!JOHN!A.!!DR.", 0},
+      {"change: left edits the name", true, name, times(left, 6) + bs + "Y",
+       "SMYTH!JOHN!A.!JR.!DR.", 0},
+      {"change: backspace edits the street", true, street, bs + bs + "AVE", "12 MAIN AVE", 0},
+      {"change: right to the end of the street", true, street, right + " E", "12 MAIN ST E", 0},
+      {"change: delete at the street's start", true, street, del + "3", "32 MAIN ST", 0},
+      {"change: the street's width", true, street, end + "0123456789X", "12 MAIN ST0123456789", 1},
+      {"change: everything rubbed out keeps it", true, street, times(bs, 10), "12 MAIN ST", 0},
+      {"change: telephone", true, telephone, times(left, 4) + bs + "6", "5595561234", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FormRun f;
+    std::string before = c.change ? enter(c.field)
+                                  : (c.field == name ? "" : "JOHN SMITH\r") +
+                                        enter(c.field == name ? 0 : c.field - 1);
+    std::string keys = before + c.keys + "\r" + enter(7 - c.field);
+    if (c.change) {
+      f.t.run(
+          [&](shell::Program& p) { showRecordInForm(p, recordOf(testing::entryBytes(kStored))); });
+      f.runChange(keys);
+    } else {
+      f.form.command = EntryCommand::addRecords;
+      f.run(keys);
+    }
+    ASSERT_EQ(f.outcome, EntryOutcome::completed);
+    Field stored = c.field == name     ? fields::name
+                   : c.field == street ? fields::street
+                                       : fields::telephone;
+    std::string want = c.stored;
+    if (c.field == telephone) {
+      want.insert(0, 10 - want.size(), ' ');
+    } else {
+      want.resize(static_cast<std::size_t>(stored.width), ' ');
+    }
+    EXPECT_EQ(f.field(stored), want);
+    EXPECT_EQ(f.t.terminal().beeps, c.beeps);
+  }
 }
 
 TEST_F(FormTest, RefusedAnswersShowTheMessageAndAskAgain) {

@@ -96,6 +96,7 @@ TEST(FieldEditor, FullFieldBeepsAndBackspaceResumesTyping) {
 
 TEST(FieldEditor, FullFieldIgnoresEscAndHome) {
   TestProgram t;
+  t.program().editor.homeEndsField = true;  // Home of the entry form
   t.type("AB").key(kEsc).key(kHome).type("\r");
   Edit e = edit(t, 2);
   EXPECT_EQ(e.result, "AB");
@@ -129,6 +130,7 @@ TEST(FieldEditor, EscReturnsTheEscTextWhateverWasTyped) {
 
 TEST(FieldEditor, HomeEndsTheFieldWithWhatWasTyped) {
   TestProgram t;
+  t.program().editor.homeEndsField = true;
   t.type("AB").key(kHome);
   Edit e = edit(t, 6);
   EXPECT_EQ(e.result, "AB");
@@ -156,6 +158,7 @@ TEST(FieldEditor, ChangeModeDrawsNothingKeepsTheFieldAndMarksTheFile) {
   locate(p, 5, 10);
   printText(p, "OLD VALUE", join);
   p.editor.changeMode = true;
+  p.editor.homeEndsField = true;  // change mode is the entry form's
   t.type("\r");
   Edit e = edit(t, 9);
   EXPECT_EQ(e.result, "");
@@ -185,6 +188,88 @@ TEST(FieldEditor, ChangeModeDrawsNothingKeepsTheFieldAndMarksTheFile) {
     EXPECT_EQ(t.fg(5, 10), kYellow);
     EXPECT_EQ(t.row(5), std::string(9, ' ') + "OLD VALUE" + std::string(61, ' ') + "X");
   }
+}
+
+// Editing inside the answer. `old` is the value shown before a change-mode field of 8
+// characters (empty: a fresh field of 6); `shown` is the field on the screen after Enter.
+TEST(FieldEditor, EditingInsideTheAnswer) {
+  using platform::keys::kCtrlA;
+  using platform::keys::kDelete;
+  using platform::keys::kEnd;
+  using platform::keys::kLeft;
+  using platform::keys::kRight;
+  const std::string bs = kBackspace, left = kLeft, right = kRight, home = kHome, end = kEnd,
+                    del = kDelete, ctrlA = kCtrlA;
+  struct Case {
+    const char* what;
+    std::string old;
+    std::string keys;
+    std::string result;
+    std::string shown;  // 8 columns from the field's start
+    int beeps;
+  };
+  const Case cases[] = {
+      {"insert before the cursor", "", "ACE" + left + left + "B", "ABCE", "ABCE    ", 0},
+      {"backspace inside", "", "ABXC" + left + bs, "ABC", "ABC     ", 0},
+      {"delete under the cursor", "", "ABXC" + left + left + del, "ABC", "ABC     ", 0},
+      {"home and end", "", "BC" + home + "A" + end + "D", "ABCD", "ABCD    ", 0},
+      {"ctrl+a goes to the start too", "", "BC" + ctrlA + "A", "ABC", "ABC     ", 0},
+      {"left at the start beeps", "", "A" + left + left + "B", "BA", "BA      ", 1},
+      {"right at the end beeps", "", "AB" + right + "C", "ABC", "ABC     ", 1},
+      {"delete at the end beeps", "", "AB" + del, "AB", "AB      ", 1},
+      {"backspace at the start beeps", "", "AB" + home + bs, "AB", "AB      ", 1},
+      // The width: a full field takes no character, wherever the cursor stands, but its
+      // editing keys work; Esc still beeps there.
+      {"full field refuses an insert", "", "ABCDEF" + home + "X" + "\x1b", "ABCDEF", "ABCDEF  ", 2},
+      {"room again after a delete", "", "ABCDEF" + home + del + "Z", "ZBCDEF", "ZBCDEF  ", 0},
+      // Change mode: the first character replaces the old value; a moving or rubbing-out key
+      // takes the old value up, the cursor at its end.
+      {"typing replaces the old value", "OLD ST", "N" + left + "E", "EN", "EN      ", 0},
+      {"backspace takes up the old value", "OLD ST", bs + bs + "RD", "OLD RD", "OLD RD  ", 0},
+      {"left takes it up", "OLD ST", left + left + left + "X", "OLDX ST", "OLDX ST ", 0},
+      {"right takes it up at its end", "OLD ST", right + "S", "OLD STS", "OLD STS ", 0},
+      {"end takes it up at its end", "OLD ST", end + "!", "OLD ST!", "OLD ST! ", 0},
+      {"delete takes the first character", "OLD ST", del, "LD ST", "LD ST_  ", 0},
+      {"ctrl+a takes it up at its start", "OLD ST", ctrlA + "G", "GOLD ST", "GOLD ST ", 0},
+      {"spaces around the shown value go", "  555", bs, "55", "55_     ", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram t;
+    Program& p = t.program();
+    if (!c.old.empty()) {
+      locate(p, 5, 10);
+      setColour(p, kYellow);
+      printText(p, c.old, join);
+      p.editor.changeMode = true;
+    }
+    t.keys(c.keys + "\r");
+    Edit e = edit(t, c.old.empty() ? 6 : 8);
+    EXPECT_EQ(e.result, c.result);
+    EXPECT_EQ(t.text(5, 10, 8), c.shown);
+    EXPECT_EQ(e.beeps, c.beeps);
+    EXPECT_FALSE(e.home);
+    if (!c.old.empty()) {
+      EXPECT_EQ(t.fg(5, 10), kLightGrey);  // the answer, no longer the old value
+    }
+  }
+}
+
+// The cursor stands where the next character goes: shown inside the answer, hidden again at
+// its end outside change mode.
+TEST(FieldEditor, CursorShownWhereItIs) {
+  TestProgram t;
+  bool shownInside = false;
+  t.type("ABC").key(platform::keys::kLeft);
+  t.onKey("X", [&] {
+    const platform::Console& con = t.program().console();
+    shownInside = con.cursorShown && con.row == 5 && con.column == 12;
+  });
+  t.type("X").key(platform::keys::kEnd).type("\r");
+  Edit e = edit(t, 6);
+  EXPECT_EQ(e.result, "ABXC");
+  EXPECT_TRUE(shownInside);
+  EXPECT_FALSE(t.program().console().cursorShown);
 }
 
 TEST(FieldEditor, ClockKeepsRunningAndTypingContinuesInPlace) {

@@ -81,6 +81,15 @@ TestProgram& TestProgram::key(const std::string& key) {
   return *this;
 }
 
+TestProgram& TestProgram::keys(std::string_view script) {
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    bool special = script[i] == '\0' && i + 1 < script.size();
+    terminal_->key(std::string(script.substr(i, special ? 2 : 1)));
+    if (special) ++i;
+  }
+  return *this;
+}
+
 TestProgram& TestProgram::pause(int ms) {
   terminal_->pause(ms);
   return *this;

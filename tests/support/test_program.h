@@ -49,6 +49,9 @@ class TestProgram {
 
   TestProgram& type(std::string_view keys);
   TestProgram& key(const std::string& key);
+  // Types a script of keys in which code 0 and the byte after it make one special key, as
+  // platform::keys::special gives them: "AB" + kLeft + "C".
+  TestProgram& keys(std::string_view script);
   TestProgram& pause(int ms);
   // Runs `action` once, when the key script first hands out the key `trigger`: what the user
   // does while the program waits for that key (takes the write protection off, puts a disk
