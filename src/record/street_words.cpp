@@ -737,6 +737,13 @@ std::vector<std::string_view> splitOnSpaces(std::string_view text) {
 
 }  // namespace
 
+std::string plainCapitals(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) out += plainCapital(static_cast<unsigned char>(c));
+  return out;
+}
+
 std::optional<std::string_view> streetWordAbbreviation(std::string_view word, StreetWordKind kind,
                                                        PostOffice office) {
   return lookUp(lookupKey(word), kind, office);

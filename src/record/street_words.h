@@ -16,6 +16,10 @@
 
 namespace pelidor::record {
 
+// Text in plain capitals: ASCII letters in capitals and the accented letters of code page 437
+// as their plain capitals (é and É as E); every other byte as it is.
+std::string plainCapitals(std::string_view text);
+
 // Whose rules a street follows. In English the street type ends the street name (MAIN ST);
 // in French it comes first (RUE PRINCIPALE), and the direction follows the name either way.
 enum class PostOffice { unitedStates, canadaEnglish, canadaFrench };

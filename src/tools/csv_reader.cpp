@@ -37,12 +37,14 @@ void SeparatedReader::endRow(std::vector<CsvRow>& rows) {
   endField();
   rows.push_back(std::move(row_));
   row_ = CsvRow();
+  rowSize_ = 0;
   state_ = State::lineStart;
 }
 
 bool SeparatedReader::endsField(char c, std::vector<CsvRow>& rows) {
   if (c == separator_) {
     endField();
+    ++rowSize_;
     state_ = State::fieldStart;
   } else if (c == '\n') {
     endRow(rows);
@@ -59,6 +61,7 @@ void SeparatedReader::feed(std::string_view text, std::vector<CsvRow>& rows) {
     switch (state_) {
       case State::lineStart:
         if (c == '\n') {  // an empty line holds no row
+          if (emptyLinesAsRows_) rows.push_back({line_, {}});
           ++line_;
           continue;
         }
@@ -76,7 +79,10 @@ void SeparatedReader::feed(std::string_view text, std::vector<CsvRow>& rows) {
         state_ = State::unquoted;
         [[fallthrough]];
       case State::unquoted:
-        if (!endsField(c, rows)) field_ += c;
+        if (!endsField(c, rows)) {
+          field_ += c;
+          ++rowSize_;
+        }
         continue;
       case State::quoted:
         if (c == '"') {
@@ -85,10 +91,12 @@ void SeparatedReader::feed(std::string_view text, std::vector<CsvRow>& rows) {
         }
         if (c == '\n') ++line_;
         field_ += c;
+        ++rowSize_;
         continue;
       case State::afterQuote:
         if (c == '"') {  // a doubled quotation mark
           field_ += '"';
+          ++rowSize_;
           state_ = State::quoted;
         } else if (!endsField(c, rows)) {
           error = "line " + std::to_string(line_) +

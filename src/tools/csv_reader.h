@@ -3,6 +3,7 @@
 // quotation mark or a line break.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +24,17 @@ bool holdsFirstRow(std::string_view text);
 // quoted field may hold line breaks; empty lines are skipped.
 class SeparatedReader {
  public:
-  explicit SeparatedReader(char separator) : separator_(separator) {}
+  // With `emptyLinesAsRows` an empty line is given as a row of no fields, else skipped.
+  explicit SeparatedReader(char separator, bool emptyLinesAsRows = false)
+      : separator_(separator), emptyLinesAsRows_(emptyLinesAsRows) {}
   // Appends to `rows` the rows the piece completes.
   void feed(std::string_view text, std::vector<CsvRow>& rows);
   void finish(std::vector<CsvRow>& rows);  // after the last piece
   std::string error;                       // what is wrong and on which line
+  // The characters of the fields and separators of the row not yet ended, and the line it
+  // begins on.
+  std::size_t openRowSize() const { return rowSize_; }
+  int openRowLine() const { return row_.line; }
 
  private:
   enum class State { lineStart, fieldStart, unquoted, quoted, afterQuote };
@@ -42,6 +49,8 @@ class SeparatedReader {
   int opened_ = 0;  // the line of the quotation mark that opened the field
   CsvRow row_;
   std::string field_;
+  std::size_t rowSize_ = 0;
+  bool emptyLinesAsRows_ = false;
 };
 
 // The whole text at once. Returns an empty text, or what is wrong and on which line.

@@ -4,7 +4,6 @@
 #include "tools/export_list.h"
 
 namespace pelidor::tools {
-namespace {
 
 std::string jsonString(std::string_view value) {
   std::string out = "\"";
@@ -24,8 +23,6 @@ std::string jsonString(std::string_view value) {
   out += '"';
   return out;
 }
-
-}  // namespace
 
 // The array opens with the first entry, or closes at once when there is none.
 std::string jsonEntry(const ExportEntry& e, bool first) {

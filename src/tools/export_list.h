@@ -81,6 +81,9 @@ std::string toJson(const std::vector<ExportEntry>& entries);
 // import takes away again.
 std::string spreadsheetSafe(std::string_view value);
 
+// A JSON string of a UTF-8 text, quoted and escaped.
+std::string jsonString(std::string_view value);
+
 // A vCard content line folded at 75 octets, never inside a UTF-8 character, with CRLF.
 std::string foldLine(std::string_view line);
 // Escapes a vCard text value: backslash, comma, semicolon and line breaks.

@@ -58,21 +58,24 @@ class ImportReader final : public RowSink {
   }
 
   ImportRows finish() {
-    std::string text;
-    decoder_.finish(text);
-    if (decoder_.error.empty()) take(text, true);
+    if (stopped_.empty()) {
+      std::string text;
+      decoder_.finish(text);
+      if (decoder_.error.empty()) take(text, true);
+    }
     return result();
   }
 
   // Nothing later in the file can change the result.
   bool decided() const {
     if (!decoder_.error.empty()) return true;
+    if (!stopped_.empty()) return true;
     if (decoder_.canFail()) return false;
     return source_ && source_->failed();
   }
 
   void row(const SourceRow& row) override {
-    ++rows_.rows;
+    if (!counted(row.line)) return;
     RowVerdict verdict = checkImportRow(row.values, options_, row.checkAgreement);
     for (std::string& w : verdict.warnings) rows_.warnings.push_back({row.line, std::move(w)});
     if (!row.fault.empty()) {
@@ -88,7 +91,7 @@ class ImportReader final : public RowSink {
   }
 
   void refuse(int line, std::string reason) override {
-    ++rows_.rows;
+    if (!counted(line)) return;
     rows_.refused.push_back({line, std::move(reason)});
   }
 
@@ -96,12 +99,34 @@ class ImportReader final : public RowSink {
     rows_.warnings.push_back({line, std::move(reason)});
   }
 
+  void skip(int line) override {
+    if (stopped_.empty() && ++skipped_ > datafile::kMostRecords) {
+      stop("line " + std::to_string(line) + ": more than " +
+           std::to_string(datafile::kMostRecords) + " empty rows, more than any table needs");
+    }
+  }
+
+  void stop(std::string reason) override {
+    if (stopped_.empty()) stopped_ = std::move(reason);
+  }
+
  private:
-  // Decoded text: held until it tells what the file is, then given to its source.
+  // One more row read; more than a list can hold end the reading.
+  bool counted(int line) {
+    if (!stopped_.empty()) return false;
+    if (++rows_.rows < datafile::kMostRecords) return true;
+    stop("line " + std::to_string(line) + ": more than " +
+         std::to_string(datafile::kMostRecords - 1) + " rows, more than a list can hold");
+    return false;
+  }
+
+  // Decoded text: held until it tells what the file is, then given to its source. A first row
+  // longer than any entry could use is not waited for to its end.
   void take(std::string_view text, bool last) {
+    if (!stopped_.empty()) return;
     if (!source_) {
       head_ += text;
-      source_ = chooseSource(head_, last, options_);
+      source_ = chooseSource(head_, last || head_.size() > kMostRowBytes, options_);
       if (!source_) return;
       std::string held = std::move(head_);
       head_ = std::string();
@@ -119,7 +144,7 @@ class ImportReader final : public RowSink {
       return failed;
     }
     failed.source = rows_.source = source_->name();
-    failed.error = source_->error();
+    failed.error = stopped_.empty() ? source_->error() : stopped_;
     if (failed.error.empty()) return std::move(rows_);
     return failed;
   }
@@ -128,6 +153,8 @@ class ImportReader final : public RowSink {
   TextDecoder decoder_;
   std::string head_;  // the text while its kind is not known
   std::unique_ptr<ImportSource> source_;
+  std::string stopped_;  // why the reading ended before the end of the file
+  int skipped_ = 0;      // rows that hold nothing
   ImportRows rows_;
 };
 

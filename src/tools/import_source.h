@@ -3,6 +3,7 @@
 // kind a file is, is chosen in one place (import_sources.cpp) from the start of its text.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ class RowSink {
   // A row that cannot be read into values at all.
   virtual void refuse(int line, std::string reason) = 0;
   virtual void warn(int line, std::string reason) = 0;
+  // A row that holds nothing (a spreadsheet's empty row, an empty line): skipped, but counted,
+  // so that endless empty input ends too.
+  virtual void skip(int line) = 0;
+  // A fault that ends the reading at once: nothing is imported, whatever follows.
+  virtual void stop(std::string reason) = 0;
 
  protected:
   ~RowSink() = default;
@@ -49,24 +55,29 @@ class ImportSource {
   virtual std::string name() const = 0;
 };
 
+// The most text one row may hold: no entry could use more, and an endless row (a file of NULs,
+// or without line ends) ends the reading here. A vCard may carry a photo, which it skips.
+inline constexpr std::size_t kMostRowBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMostCardBytes = std::size_t{8} << 20;
+
 // Whether the start of a text is of a kind.
 enum class Claim { no, yes, needMore };
 
-// A kind of source: whether the first `head` of the text (all of it when `last`) is of this kind,
-// and a reader for it.
+// A kind of source: whether the first `head` of the text is of this kind (yes or no when `decide`:
+// it is all the text there is, or all that will be waited for), and a reader for it.
 struct SourceKind {
-  Claim (*claims)(std::string_view head, bool last);
+  Claim (*claims)(std::string_view head, bool decide);
   std::unique_ptr<ImportSource> (*make)(std::string_view head, const ImportOptions& options);
 };
 
 // The kinds, tried in their order; the last takes any text.
-Claim claimsVcards(std::string_view head, bool last);
+Claim claimsVcards(std::string_view head, bool decide);
 std::unique_ptr<ImportSource> makeVcardSource(std::string_view head, const ImportOptions& options);
-Claim claimsTable(std::string_view head, bool last);
+Claim claimsTable(std::string_view head, bool decide);
 std::unique_ptr<ImportSource> makeTableSource(std::string_view head, const ImportOptions& options);
 
 // The source for a text that begins with `head`; null while more of it is needed to tell.
-std::unique_ptr<ImportSource> chooseSource(std::string_view head, bool last,
+std::unique_ptr<ImportSource> chooseSource(std::string_view head, bool decide,
                                            const ImportOptions& options);
 
 }  // namespace pelidor::tools

@@ -14,10 +14,10 @@ constexpr std::array kKinds = {
 
 }  // namespace
 
-std::unique_ptr<ImportSource> chooseSource(std::string_view head, bool last,
+std::unique_ptr<ImportSource> chooseSource(std::string_view head, bool decide,
                                            const ImportOptions& options) {
   for (const SourceKind& kind : kKinds) {
-    Claim claim = kind.claims(head, last);
+    Claim claim = kind.claims(head, decide);
     if (claim == Claim::needMore) return nullptr;
     if (claim == Claim::yes) return kind.make(head, options);
   }

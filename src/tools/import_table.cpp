@@ -1,5 +1,6 @@
 // A table as a source of import rows: separated values with a header row naming the columns,
 // the separator told by that row, each later row made the values of the columns it names.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,13 +13,15 @@
 namespace pelidor::tools {
 namespace {
 
+constexpr std::size_t kMostNamedColumns = 20;
+
 class TableSource final : public ImportSource {
  public:
   TableSource(char separator, const ImportOptions& options)
-      : options_(options), separator_(separator), table_(separator) {}
+      : options_(options), separator_(separator), table_(separator, true) {}
 
   void take(std::string_view text, bool last, RowSink& sink) override {
-    if (!checker_.error.empty()) return;
+    if (!checker_.error.empty() || stopped_) return;
     checker_.feed(text);
     if (last) checker_.finish();
     if (!checker_.error.empty()) return;
@@ -26,10 +29,14 @@ class TableSource final : public ImportSource {
     table_.feed(text, rows);
     if (last) table_.finish(rows);
     if (!table_.error.empty() || !headerError_.empty()) return;
-    for (CsvRow& row : rows) tableRow(row, sink);
+    for (CsvRow& row : rows) {
+      if (tooLong(row.line, rowSize(row), sink)) return;
+      tableRow(row, sink);
+    }
+    tooLong(table_.openRowLine(), table_.openRowSize(), sink);
   }
 
-  bool failed() const override { return !checker_.error.empty(); }
+  bool failed() const override { return !checker_.error.empty() || stopped_; }
 
   // Invalid UTF-8 before a fault of the rows' quoting before a fault of the header.
   std::string error() const override {
@@ -46,8 +53,28 @@ class TableSource final : public ImportSource {
   }
 
  private:
+  // Its fields and the separators between them, as SeparatedReader counts an open row.
+  static std::size_t rowSize(const CsvRow& row) {
+    std::size_t size = row.fields.empty() ? 0 : row.fields.size() - 1;
+    for (const std::string& f : row.fields) size += f.size();
+    return size;
+  }
+
+  // A row longer than any entry could use ends the reading, whether it is whole or not yet.
+  bool tooLong(int line, std::size_t size, RowSink& sink) {
+    if (size <= kMostRowBytes) return false;
+    stopped_ = true;
+    sink.stop("line " + std::to_string(line) + ": a row of more than " +
+              std::to_string(kMostRowBytes) + " characters, more than any entry could use");
+    return true;
+  }
+
   // Each row as it comes; the first is the header.
   void tableRow(const CsvRow& row, RowSink& sink) {
+    if (row.fields.empty()) {  // an empty line
+      sink.skip(row.line);
+      return;
+    }
     if (!header_) {
       header_ = row.fields.size();
       readHeaderRow(row, sink);
@@ -55,7 +82,10 @@ class TableSource final : public ImportSource {
     }
     bool empty = true;
     for (const std::string& f : row.fields) empty = empty && f.empty();
-    if (empty) return;  // a spreadsheet's empty row
+    if (empty) {  // a spreadsheet's empty row
+      sink.skip(row.line);
+      return;
+    }
     if (row.fields.size() != *header_) {
       sink.refuse(row.line, std::to_string(row.fields.size()) + " fields where the header names " +
                                 std::to_string(*header_));
@@ -72,9 +102,13 @@ class TableSource final : public ImportSource {
       return;
     }
     if (columns_.unknown.empty()) return;
+    // A header of a million columns is named by its first few and the count of the rest.
     std::string names;
-    for (const std::string& n : columns_.unknown)
-      names += (names.empty() ? "\"" : ", \"") + shell::shownSafely(n) + "\"";
+    const std::size_t shown = std::min(columns_.unknown.size(), kMostNamedColumns);
+    for (std::size_t i = 0; i < shown; ++i)
+      names += (names.empty() ? "\"" : ", \"") + shell::shownSafely(columns_.unknown[i]) + "\"";
+    if (shown < columns_.unknown.size())
+      names += " and " + std::to_string(columns_.unknown.size() - shown) + " more";
     bool one = columns_.unknown.size() == 1;
     if (options_.strict) {
       headerError_ = line + (one ? "the header names a column " : "the header names columns ") +
@@ -92,13 +126,14 @@ class TableSource final : public ImportSource {
   std::optional<std::size_t> header_;  // the fields of the header row, once read
   HeaderColumns columns_;
   std::string headerError_;
+  bool stopped_ = false;
 };
 
 }  // namespace
 
 // Any text is a table; its separator is told by its first row, so that row is waited for.
-Claim claimsTable(std::string_view head, bool last) {
-  return last || holdsFirstRow(head) ? Claim::yes : Claim::needMore;
+Claim claimsTable(std::string_view head, bool decide) {
+  return decide || holdsFirstRow(head) ? Claim::yes : Claim::needMore;
 }
 
 std::unique_ptr<ImportSource> makeTableSource(std::string_view head, const ImportOptions& options) {

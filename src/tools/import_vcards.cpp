@@ -12,6 +12,7 @@ namespace {
 class VcardSource final : public ImportSource {
  public:
   void take(std::string_view text, bool last, RowSink& sink) override {
+    if (stopped_) return;
     std::size_t at = 0;
     while (at < text.size() && cards_.read.error.empty()) {
       std::size_t end = text.find('\n', at);
@@ -20,16 +21,18 @@ class VcardSource final : public ImportSource {
         break;
       }
       if (line_.empty()) {
-        cards_.addLine(text.substr(at, end - at));
+        addLine(text.substr(at, end - at));
       } else {
         line_ += text.substr(at, end - at);
-        cards_.addLine(line_);
+        addLine(line_);
         line_.clear();
       }
       at = end + 1;
+      if (tooLong(sink)) return;
     }
+    if (tooLong(sink)) return;
     if (last) {
-      if (!line_.empty()) cards_.addLine(line_);
+      if (!line_.empty()) addLine(line_);
       line_.clear();
       cards_.finish();
     }
@@ -43,21 +46,59 @@ class VcardSource final : public ImportSource {
     cards_.read.rows.clear();
   }
 
-  bool failed() const override { return !cards_.read.error.empty(); }
+  bool failed() const override { return !cards_.read.error.empty() || stopped_; }
   std::string error() const override { return cards_.read.error; }
   std::string name() const override { return "vCards"; }
 
  private:
+  // One line to the reader of cards, counted in the text of the card it belongs to.
+  void addLine(std::string_view line) {
+    ++lines_;
+    if (!cardText_) {
+      cardLine_ = lines_;
+      cardText_ = true;
+    }
+    cardSize_ += line.size() + 1;
+    cards_.addLine(line);
+    if (endsCard(line)) {
+      cardSize_ = 0;
+      cardText_ = false;
+    }
+  }
+
+  static bool endsCard(std::string_view line) {
+    if (line.size() < 9) return false;
+    std::string head(line.substr(0, 9));
+    for (char& c : head) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return head == "END:VCARD";
+  }
+
+  // A card longer than any entry could use ends the reading, whether it is whole or not yet.
+  bool tooLong(RowSink& sink) {
+    if (cardSize_ + line_.size() <= kMostCardBytes) return false;
+    stopped_ = true;
+    sink.stop("line " + std::to_string(cardText_ ? cardLine_ : lines_ + 1) + ": more than " +
+              std::to_string(kMostCardBytes) +
+              " characters without the end of a vCard, more than any entry could use");
+    return true;
+  }
+
   VcardReader cards_;
   std::string line_;  // a line cut by the end of a piece
+  int lines_ = 0;     // the lines given to the reader
+  // The text since the last card ended, and the line it begins on.
+  std::size_t cardSize_ = 0;
+  bool cardText_ = false;
+  int cardLine_ = 0;
+  bool stopped_ = false;
 };
 
 }  // namespace
 
 // A vCard file is told by its first 11 characters after any blank space.
-Claim claimsVcards(std::string_view head, bool last) {
+Claim claimsVcards(std::string_view head, bool decide) {
   std::size_t start = head.find_first_not_of(" \t\n");
-  if (!last && (start == std::string_view::npos || head.size() < start + 11)) {
+  if (!decide && (start == std::string_view::npos || head.size() < start + 11)) {
     return Claim::needMore;
   }
   return looksLikeVcard(head) ? Claim::yes : Claim::no;

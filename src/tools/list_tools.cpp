@@ -10,19 +10,21 @@
 #include "shell/text.h"
 
 #include "tools/check_list.h"
+#include "tools/duplicates_list.h"
 #include "tools/export_list.h"
 #include "tools/import_list.h"
 
 namespace pelidor::tools {
 
 bool isListTool(std::string_view word) {
-  return word == "export" || word == "import" || word == "check";
+  return word == "export" || word == "import" || word == "check" || word == "duplicates";
 }
 
 int runListTool(const std::vector<std::string>& args) {
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args[0] == "export") return exportCommand(rest);
   if (args[0] == "import") return importCommand(rest);
+  if (args[0] == "duplicates") return duplicatesCommand(rest);
   return checkCommand(rest);
 }
 
@@ -31,7 +33,7 @@ std::string listToolsHelp() {
          "Commands that work on a list without the full screen:\n"
          "  " +
          std::string(kExportUsage) + "\n" + "  " + std::string(kImportUsage) + "\n" + "  " +
-         std::string(kCheckUsage) + "\n" +
+         std::string(kCheckUsage) + "\n" + "  " + std::string(kDuplicatesUsage) + "\n" +
          "Each takes --help. Settings are read from $XDG_CONFIG_HOME/pelidor/pelidor.conf\n"
          "(~/.config/pelidor/pelidor.conf); see pelidor(1).\n";
 }

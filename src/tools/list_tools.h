@@ -1,5 +1,6 @@
-// The command-line list tools, run without the terminal: `pelidor export`, `pelidor import`
-// and `pelidor check`. Their messages go to standard error, prefixed by the tool's name.
+// The command-line list tools, run without the terminal: `pelidor export`, `pelidor import`,
+// `pelidor check` and `pelidor duplicates`. Their messages go to standard error, prefixed by the
+// tool's name.
 #pragma once
 
 #include <map>

@@ -13,13 +13,13 @@ warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
 text=$(groff -man -Tascii -P-cbou "$page" 2>/dev/null)
 
 # Every option of --help, and of each tool's --help, appears in the page.
-for help in "" export import check; do
+for help in "" export import check duplicates; do
   # shellcheck disable=SC2086
   for option in $(TERM=dumb "$PELIDOR" $help --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
     grep -qF -- "$option" <<<"$text" || fail "the man page does not document $option${help:+ of $help}"
   done
 done
-for section in "USING IT" "SETTINGS FILE" "pelidor export" "pelidor import" "pelidor check" "EXIT STATUS"; do
+for section in "USING IT" "SETTINGS FILE" "pelidor export" "pelidor import" "pelidor check" "pelidor duplicates" "EXIT STATUS"; do
   grep -qF "$section" <<<"$text" || fail "the man page has no $section"
 done
 

@@ -94,12 +94,12 @@ TEST(ListToolPaths, AnExportStillGoesIntoAPipe) {
 }
 
 // Cells and names that would move the cursor, retitle the terminal or clear it, and one of
-// 10 MB: every message shows them escaped and cut, never raw.
+// 1 MB (near the longest row import reads): every message shows them escaped and cut, never raw.
 TEST(ListToolMessages, OutsideDataIsShownEscapedAndCut) {
   testing::TempDir dir;
   const std::string title = "\x1b]0;owned\x07";
   const std::string clear = "\x1b[2J";
-  const std::string huge(10'000'000, 'W');
+  const std::string huge(1'000'000, 'W');
   struct Case {
     std::string csv;
     std::string listName;
