@@ -11,13 +11,13 @@
 #include "record/names.h"
 #include "record/nicknames.h"
 #include "record/street_words.h"
-#include "shell/text.h"
+#include "record/text.h"
 
 namespace pelidor::tools {
 namespace {
 
-using datafile::getField;
-namespace fields = datafile::fields;
+using record::getField;
+namespace fields = record::fields;
 
 // Plain capitals and digits, single spaces: periods and apostrophes go (L.L.C. is LLC, O'BRIEN
 // is OBRIEN), every other character breaks words.
@@ -145,7 +145,7 @@ bool sameTelephone(const MatchEntry& a, const MatchEntry& b) {
 
 }  // namespace
 
-MatchEntry matchEntry(const datafile::Record& record, int list, int number) {
+MatchEntry matchEntry(const record::Record& record, int list, int number) {
   MatchEntry e;
   e.list = list;
   e.number = number;
@@ -174,15 +174,15 @@ MatchEntry matchEntry(const datafile::Record& record, int list, int number) {
     e.soundKey = soundKey(e.last);
   }
   e.state = plainWords(getField(record, fields::state));
-  e.street = streetKey(shell::trimRight(getField(record, fields::street)), e.state);
+  e.street = streetKey(record::trimRight(getField(record, fields::street)), e.state);
   e.city = plainWords(getField(record, fields::city));
   e.postal = postalKey(getField(record, fields::postalCode));
   for (char c : getField(record, fields::telephone)) {
     if (c >= '0' && c <= '9') e.telephone += c;
   }
-  for (datafile::Field f : {fields::name, fields::organization, fields::street, fields::city,
-                            fields::state, fields::postalCode, fields::telephone, fields::idCode}) {
-    if (!shell::isBlank(getField(record, f))) ++e.filledFields;
+  for (record::Field f : {fields::name, fields::organization, fields::street, fields::city,
+                          fields::state, fields::postalCode, fields::telephone, fields::idCode}) {
+    if (!record::isBlank(getField(record, f))) ++e.filledFields;
   }
   return e;
 }

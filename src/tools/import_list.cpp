@@ -100,9 +100,9 @@ class ImportReader final : public RowSink {
   }
 
   void skip(int line) override {
-    if (stopped_.empty() && ++skipped_ > datafile::kMostRecords) {
-      stop("line " + std::to_string(line) + ": more than " +
-           std::to_string(datafile::kMostRecords) + " empty rows, more than any table needs");
+    if (stopped_.empty() && ++skipped_ > record::kMostRecords) {
+      stop("line " + std::to_string(line) + ": more than " + std::to_string(record::kMostRecords) +
+           " empty rows, more than any table needs");
     }
   }
 
@@ -114,9 +114,9 @@ class ImportReader final : public RowSink {
   // One more row read; more than a list can hold end the reading.
   bool counted(int line) {
     if (!stopped_.empty()) return false;
-    if (++rows_.rows < datafile::kMostRecords) return true;
+    if (++rows_.rows < record::kMostRecords) return true;
     stop("line " + std::to_string(line) + ": more than " +
-         std::to_string(datafile::kMostRecords - 1) + " rows, more than a list can hold");
+         std::to_string(record::kMostRecords - 1) + " rows, more than a list can hold");
     return false;
   }
 
