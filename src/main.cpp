@@ -49,6 +49,11 @@ int main(int argc, char** argv) try {
     }
   }
   shell::parseOptions(args, settings);
+  if (std::string error = shell::settleDriveA(settings.drives, std::getenv("XDG_DATA_HOME"), home);
+      !error.empty()) {
+    std::fprintf(stderr, "pelidor: %s\n", error.c_str());
+    return 1;
+  }
 
   std::string error;
   std::unique_ptr<platform::CursesTerminal> terminal = platform::CursesTerminal::open(error);

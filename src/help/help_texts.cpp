@@ -393,7 +393,8 @@ HelpPage helpPage(HelpTopic topic) {
       return page("DRIVE",
                   {{"THE LETTER OF THE DRIVE, A TO J; ENTER TAKES THE ONE SHOWN. EACH DRIVE IS",
                     "A FOLDER, GIVEN WITH --drive OR IN THE SETTINGS FILE (SEE pelidor --help).",
-                    "ESC OR SPACE GOES BACK."}});
+                    "UNLESS GIVEN, DRIVE A IS $XDG_DATA_HOME/pelidor (~/.local/share/pelidor);",
+                    "--drive A=. MAKES IT THE CURRENT FOLDER.", "ESC OR SPACE GOES BACK."}});
     case HelpTopic::fileDescription:
       return page("DESCRIPTION",
                   {{"Y TO TYPE A NEW DESCRIPTION, N TO KEEP IT. THE DESCRIPTION, UP TO 55",

@@ -12,7 +12,9 @@
 namespace pelidor::shell {
 
 struct Settings {
-  platform::Drives drives = platform::defaultDrives();
+  // Drive A stays empty until it is named; the program then gives it the data folder
+  // (settleDriveA).
+  platform::Drives drives;
   std::string printer;  // empty: the default printer file
   int printerTimeoutMs = platform::kDefaultPrinterTimeoutMs;
   platform::PrinterOffset printerOffset;  // PDF printouts: the printer's own offset

@@ -84,6 +84,24 @@ std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* ho
   return base / "pelidor" / "pelidor.conf";
 }
 
+std::filesystem::path dataFolderPath(const char* xdgDataHome, const char* home) {
+  if (xdgDataHome && xdgDataHome[0] == '/') return std::filesystem::path(xdgDataHome) / "pelidor";
+  if (home && home[0] != '\0') return std::filesystem::path(home) / ".local/share/pelidor";
+  return {};
+}
+
+std::string settleDriveA(platform::Drives& drives, const char* xdgDataHome, const char* home) {
+  std::string& driveA = drives.folders[0];
+  if (!driveA.empty()) return {};
+  std::filesystem::path folder = dataFolderPath(xdgDataHome, home);
+  if (folder.empty()) return "drive A has no folder: HOME is not set; give --drive A=FOLDER";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return "cannot make the folder of drive A, " + folder.string() + ": " + ec.message();
+  driveA = folder.string();
+  return {};
+}
+
 std::string applySettingsText(std::string_view text, std::string_view fileName,
                               const std::string& home, Settings& settings) {
   int number = 0;

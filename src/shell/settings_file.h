@@ -21,6 +21,15 @@ namespace pelidor::shell {
 // is unset, empty or not an absolute path; empty when there is no home folder either.
 std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* home);
 
+// $XDG_DATA_HOME/pelidor, or ~/.local/share/pelidor when that variable is unset, empty or not
+// an absolute path: the folder of drive A unless the options or the settings name one. Empty
+// when there is no home folder either.
+std::filesystem::path dataFolderPath(const char* xdgDataHome, const char* home);
+
+// Gives drive A the data folder when neither the options nor the settings file named it, and
+// makes the folder when it is missing. Returns an empty text, or why drive A has no folder.
+std::string settleDriveA(platform::Drives& drives, const char* xdgDataHome, const char* home);
+
 // Applies the lines of a settings file to `settings`; "~" at the start of a value stands for
 // `home`. Returns an empty text, or "FILE:LINE: what is wrong" for the first bad line.
 std::string applySettingsText(std::string_view text, std::string_view fileName,

@@ -21,6 +21,7 @@
 #include "record/text.h"
 #include "shell/texts.h"
 #include "tools/field_refusals.h"
+#include "tools/list_names.h"
 #include "tools/list_tools.h"
 
 namespace pelidor::tools {
@@ -381,20 +382,26 @@ int checkCommand(const std::vector<std::string>& args) {
   if (a.files.size() != 1) {
     return usageError(tool, a.files.empty() ? "no list file given" : "one list file only");
   }
+  std::string file;
+  if (std::string error = findList(a.files[0], a.drives, file); !error.empty()) {
+    toolMessage(tool, "cannot read " + shownName(a.files[0]) + ": " + error);
+    return 1;
+  }
   if (a.flags.count("--repair") != 0) {
-    if (int status = repairList(a.files[0]); status != 0) return status;
+    if (int status = repairList(file); status != 0) return status;
   }
   PathList list;
   datafile::ListLock lock;  // no program changes the list while it is read
-  if (std::string error = openHeldList(a.files[0], list, ListAccess::read, lock); !error.empty()) {
-    toolMessage(tool, "cannot read " + shownName(a.files[0]) + ": " + error);
+  if (std::string error = openHeldList(file, list, ListAccess::read, lock); !error.empty()) {
+    toolMessage(tool, "cannot read " + shownName(a.files[0]) + ": " + error +
+                          (list.missing ? " " + lookedIn(file) : std::string()));
     return 1;
   }
   if (lock.inUse()) {
     toolMessage(tool, listInUse(shownName(a.files[0]), "try again when it is done"));
     return 1;
   }
-  CheckReport report = checkList(list, a.files[0]);
+  CheckReport report = checkList(list, file);
   std::fputs(report.text.c_str(), stdout);
   return report.problems.empty() ? 0 : 1;
 }

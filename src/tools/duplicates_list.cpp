@@ -17,6 +17,7 @@
 #include "shell/texts.h"
 #include "tools/duplicate_matcher.h"
 #include "tools/export_list.h"
+#include "tools/list_names.h"
 #include "tools/list_path.h"
 #include "tools/list_tools.h"
 
@@ -124,12 +125,18 @@ int duplicatesCommand(const std::vector<std::string>& args) {
 
   // Every list is read under its lock, held to the end; with --delete for writing.
   std::vector<std::unique_ptr<LoadedList>> lists;
-  for (const std::string& file : a.files) {
+  for (const std::string& given : a.files) {
+    std::string file;
+    std::string error = findList(given, a.drives, file);
     auto l = std::make_unique<LoadedList>();
     l->name = file;
     const ListAccess access = remove ? ListAccess::write : ListAccess::read;
-    if (std::string error = openHeldList(file, l->list, access, l->lock); !error.empty()) {
-      toolMessage(tool, "cannot " + std::string(remove ? "open " : "read ") + shownName(file) +
+    if (error.empty()) {
+      error = openHeldList(file, l->list, access, l->lock);
+      if (l->list.missing) error += " " + lookedIn(file);
+    }
+    if (!error.empty()) {
+      toolMessage(tool, "cannot " + std::string(remove ? "open " : "read ") + shownName(given) +
                             ": " + error + (remove ? "; nothing deleted" : ""));
       return 1;
     }
@@ -148,7 +155,7 @@ int duplicatesCommand(const std::vector<std::string>& args) {
         return usageError(tool, shownName(file) + " is given twice");
       }
     }
-    if (std::string error = readAll(*l); !error.empty()) {
+    if (error = readAll(*l); !error.empty()) {
       toolMessage(tool, "cannot read " + shownName(file) + ": " + error);
       return 1;
     }

@@ -14,6 +14,7 @@
 #include "present/record_format.h"
 #include "record/text.h"
 #include "tools/field_refusals.h"
+#include "tools/list_names.h"
 #include "tools/list_tools.h"
 
 namespace pelidor::tools {
@@ -211,10 +212,15 @@ int exportCommand(const std::vector<std::string>& args) {
   if (output.empty()) return usageError(tool, "--output needs a path");
 
   PathList list;
-  const std::string& file = a.files[0];
+  std::string file;
+  if (std::string error = findList(a.files[0], a.drives, file); !error.empty()) {
+    toolMessage(tool, "cannot read " + shownName(a.files[0]) + ": " + error);
+    return 1;
+  }
   datafile::ListLock lock;  // no program changes the list while it is read
   if (std::string error = openHeldList(file, list, ListAccess::read, lock); !error.empty()) {
-    toolMessage(tool, "cannot read " + shownName(file) + ": " + error);
+    toolMessage(tool, "cannot read " + shownName(a.files[0]) + ": " + error +
+                          (list.missing ? " " + lookedIn(file) : std::string()));
     return 1;
   }
   if (lock.inUse()) {

@@ -24,6 +24,7 @@
 #include "shell/texts.h"
 #include "tools/field_refusals.h"
 #include "tools/import_source.h"
+#include "tools/list_names.h"
 #include "tools/list_path.h"
 #include "tools/list_tools.h"
 #include "tools/text_decoding.h"
@@ -467,7 +468,12 @@ int importCommand(const std::vector<std::string>& args) {
   options.strict = a.flags.count("--strict") != 0;
   const bool dryRun = a.flags.count("--dry-run") != 0;
   const std::string& inputPath = a.files[0];
-  const std::string& listPath = a.files[1];
+  std::string listPath;
+  if (std::string error = findList(a.files[1], a.drives, listPath); !error.empty()) {
+    toolMessage(tool, "cannot use " + shownName(a.files[1]) + " as a list: " + error +
+                          "; nothing imported");
+    return 1;
+  }
   const std::string shown = shownName(inputPath == "-" ? "standard input" : inputPath);
 
   ImportRows rows;

@@ -34,8 +34,10 @@ std::string listToolsHelp() {
          "  " +
          std::string(kExportUsage) + "\n" + "  " + std::string(kImportUsage) + "\n" + "  " +
          std::string(kCheckUsage) + "\n" + "  " + std::string(kDuplicatesUsage) + "\n" +
-         "Each takes --help. Settings are read from $XDG_CONFIG_HOME/pelidor/pelidor.conf\n"
-         "(~/.config/pelidor/pelidor.conf); see pelidor(1).\n";
+         "Each takes --help. A list is a path, or a name as the screens write it (A:CLIENTS,\n"
+         "B:OLD.PLD) in the folder of its drive: --drive X=FOLDER, else the settings file\n"
+         "$XDG_CONFIG_HOME/pelidor/pelidor.conf (~/.config/pelidor/pelidor.conf), else\n"
+         "drive A's $XDG_DATA_HOME/pelidor; see pelidor(1).\n";
 }
 
 ToolArgs parseToolArgs(const std::vector<std::string>& args,
@@ -65,7 +67,7 @@ ToolArgs parseToolArgs(const std::vector<std::string>& args,
     }
     std::string value;
     bool hasValue = shell::splitLongOption(arg, value);
-    bool takesValue = false;
+    bool takesValue = arg == "--drive";
     for (const std::string& name : valueOptions) takesValue = takesValue || name == arg;
     if (!takesValue) {
       out.error = "unknown option " + args[i];
@@ -77,6 +79,10 @@ ToolArgs parseToolArgs(const std::vector<std::string>& args,
         return out;
       }
       value = args[++i];
+    }
+    if (arg == "--drive") {
+      out.drives.push_back(value);
+      continue;
     }
     if (out.options.count(arg) != 0) {
       out.error = arg + " is given twice";

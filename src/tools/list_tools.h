@@ -20,11 +20,13 @@ int runListTool(const std::vector<std::string>& args);
 // The paragraph of `pelidor --help` that names the tools.
 std::string listToolsHelp();
 
-// The arguments of a tool: file names and options, with --name=value or --name value.
+// The arguments of a tool: file names and options, with --name=value or --name value. Every
+// tool takes --drive X=FOLDER, as often as needed, for the lists it is given by drive name.
 struct ToolArgs {
   std::vector<std::string> files;
   std::map<std::string, std::string> options;  // "--format" -> "csv"
   std::set<std::string> flags;                 // options without a value: "--strict"
+  std::vector<std::string> drives;             // each --drive X=FOLDER, in order
   bool help = false;
   std::string error;  // a bad option, for the usage message
 };

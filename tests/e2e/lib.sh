@@ -12,6 +12,8 @@ SOCK_BASE=pelidor-e2e-$$
 SOCK=$SOCK_BASE-0
 SERVERS=0
 FAILURES=0
+# The program's data folder (drive A unless named) is the journey's own, never the user's.
+export XDG_DATA_HOME=$WORK/data
 FAKE_TIME=${FAKE_TIME:-2026-12-22 09:05:33}
 LIBFAKETIME=${LIBFAKETIME:-$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)}
 
@@ -39,13 +41,14 @@ trap cleanup EXIT
 
 tm() { tmux -L "$SOCK" "$@"; }
 
-# start COLUMNS ROWS [OPTIONS...]: starts the program in the work folder; when it ends, the
-# pane records its exit status and the terminal settings in $WORK/after. The settings file is
-# read from $WORK/config, so that a settings file of the user never changes a journey.
+# start COLUMNS ROWS [OPTIONS...]: starts the program in the work folder, which is drive A
+# unless OPTIONS name another; when it ends, the pane records its exit status and the terminal
+# settings in $WORK/after. The settings file is read from $WORK/config, so that a settings file
+# of the user never changes a journey.
 start() {
   local cols=$1 rows=$2
   shift 2
-  local args=""
+  local args=" --drive A=."
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
   tm -f /dev/null new-session -d -s main -x "$cols" -y "$rows" \
     "cd $WORK && env XDG_CONFIG_HOME=$WORK/config $(fake_time_env) $PELIDOR$args 2>$WORK/stderr; echo EXIT=\$? > $WORK/after; stty -a >> $WORK/after; sleep 600"
@@ -70,7 +73,7 @@ start_in_shell() {
   sleep 0.3
 }
 run_in_shell() {
-  tm send-keys -t main "env XDG_CONFIG_HOME=$WORK/config $* $(fake_time_env) $PELIDOR" Enter
+  tm send-keys -t main "env XDG_CONFIG_HOME=$WORK/config $* $(fake_time_env) $PELIDOR --drive A=." Enter
   sleep 0.3
 }
 

@@ -6,12 +6,12 @@ source "$(dirname "$0")/lib.sh"
 
 no_terminal
 tree=$WORK/tree
-mkdir -p "$tree/scripts" "$tree/build" "$WORK/bin" "$WORK/config/pelidor" "$WORK/data"
+mkdir -p "$tree/scripts" "$tree/build-release" "$WORK/bin" "$WORK/config/pelidor" "$WORK/data"
 cp "$(dirname "$0")/../../scripts/run" "$tree/scripts/run"
-printf '#!/bin/sh\nexit 0\n' >"$tree/scripts/setup"
+printf '#!/bin/sh\n[ "$1" = run ] || exit 1\n' >"$tree/scripts/setup"
 printf '#!/bin/sh\nexit 0\n' >"$WORK/bin/cmake"
-printf '#!/bin/sh\nfor a in "$@"; do printf "[%%s]" "$a"; done\n' >"$tree/build/pelidor"
-chmod +x "$tree/scripts/setup" "$WORK/bin/cmake" "$tree/build/pelidor"
+printf '#!/bin/sh\nfor a in "$@"; do printf "[%%s]" "$a"; done\n' >"$tree/build-release/pelidor"
+chmod +x "$tree/scripts/setup" "$WORK/bin/cmake" "$tree/build-release/pelidor"
 settings=$WORK/config/pelidor/pelidor.conf
 
 # expect_args EXPECTED ARGUMENTS...: scripts/run ARGUMENTS starts the program with EXPECTED,
@@ -25,16 +25,18 @@ expect_args() {
   [[ $got == "$want" ]] ||
     fail "scripts/run $* (settings: $(cat "$settings" 2>/dev/null)): got $got, expected $want"
 }
-driveA="[--drive][A=$WORK/data/pelidor]"
+printouts="[--printer][pdf:$WORK/data/pelidor/printouts]"
 
-# Without a settings file: drive A is added unless the command line names it.
+# Without a settings file: the printouts folder is added unless the command line names a
+# printer; drive A is the program's own choice.
 rm -f "$settings"
-expect_args "$driveA"
-expect_args "$driveA[--drive][B=/tmp]" --drive B=/tmp
-expect_args "[--drive][a=/tmp]" --drive a=/tmp
-expect_args "[--drive=A=/tmp]" --drive=A=/tmp
-expect_args "$driveA[--help]" --help
-[[ -d $WORK/data/pelidor ]] || fail "the folder of drive A was not made"
+expect_args "$printouts"
+expect_args "$printouts[--drive][A=/tmp]" --drive A=/tmp
+expect_args "[--printer][|lp]" --printer "|lp"
+expect_args "[--printer=x.prn]" --printer=x.prn
+expect_args "$printouts[--printer-timeout][5]" --printer-timeout 5
+expect_args "$printouts[--help]" --help
+[[ -d $WORK/data/pelidor/printouts ]] || fail "the printouts folder was not made"
 
 # The list tools and help are the program's first word: passed on as they are.
 expect_args "[check][X.PLD]" check X.PLD
@@ -43,17 +45,17 @@ expect_args "[import][in.csv][X.PLD]" import in.csv X.PLD
 expect_args "[help]" help
 expect_args "[import][--help]" import --help
 # Only as the first word.
-expect_args "$driveA[--monochrome][check]" --monochrome check
+expect_args "$printouts[--monochrome][check]" --monochrome check
 
-# A settings file names drive A in every form the program reads.
-for line in "drive A = /x" "DRIVE a=/x" "  drive   a  = /x" "drivea = ~/x" $'\tdrive\ta\t= /x' \
-  "Drive A = \"/x y\""; do
+# A settings file names the printer in every form the program reads.
+for line in "printer = x.prn" "PRINTER=x.prn" "  printer   = |lp" $'\tprinter\t= x' \
+  "Printer = \"pdf:/x y\""; do
   printf '# lists\n%s\n' "$line" >"$settings"
   expect_args "[--monochrome]" --monochrome
 done
 # ... and other lines do not name it.
-for line in "drive B = /x" "# drive A = /x" "drive ab = /x" "monochrome = yes" "printer = drive a"; do
+for line in "drive A = /x" "# printer = x" "printer timeout = 5" "printers = x" "monochrome = yes"; do
   printf '%s\n' "$line" >"$settings"
-  expect_args "$driveA[--monochrome]" --monochrome
+  expect_args "$printouts[--monochrome]" --monochrome
 done
 finish

@@ -33,7 +33,7 @@ header() { head -c 128 "$WORK/LIST.PLD" | od -An -c | tr -s ' \n' ' '; }
 
 start 80 24
 tm new-session -d -s two -x 80 -y 24 \
-  "cd $WORK && env XDG_CONFIG_HOME=$WORK/config $(fake_time_env) $PELIDOR 2>$WORK/stderr2; echo EXIT=\$? > $WORK/after2; sleep 600"
+  "cd $WORK && env XDG_CONFIG_HOME=$WORK/config $(fake_time_env) $PELIDOR --drive A=. 2>$WORK/stderr2; echo EXIT=\$? > $WORK/after2; sleep 600"
 tm set-option -t two status off >/dev/null
 for terminal in one two; do
   $terminal

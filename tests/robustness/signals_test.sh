@@ -124,7 +124,7 @@ for mode in delivered blocked; do
   cp FIXTURE.PLD LIST.PLD
   rm -f measured measured.pid
   tm -f /dev/null new-session -d -s main -x 80 -y 24 \
-    "cd $WORK && XDG_CONFIG_HOME=$WORK/config perl $HERE/measured.pl $WORK/measured $mode $PELIDOR 2>$WORK/stderr"
+    "cd $WORK && XDG_CONFIG_HOME=$WORK/config perl $HERE/measured.pl $WORK/measured $mode $PELIDOR --drive A=. 2>$WORK/stderr"
   tm set-option -t main status off >/dev/null
   open_list LIST
   keys "1"

@@ -12,7 +12,7 @@ TEST(Options, DrivesPrinterAndMachine) {
                           "--machine", "ibm", "--model", "253", "--monochrome"},
                          s),
             "");
-  EXPECT_EQ(s.drives.folders[0], ".");
+  EXPECT_EQ(s.drives.folders[0], "");  // not named: the data folder, once settled
   EXPECT_EQ(s.drives.folders[1], "/tmp/lists");
   EXPECT_EQ(s.drives.folders[2], "/srv");
   EXPECT_EQ(s.printer, "|lp -o raw");

@@ -17,6 +17,48 @@ TEST(SettingsFile, PathFollowsXdgConfigHomeThenHome) {
   EXPECT_EQ(settingsFilePath(nullptr, nullptr), "");
 }
 
+// Drive A, unless named, is the data folder, made when missing; a folder named stays as it is.
+TEST(SettingsFile, DriveAIsTheDataFolderUnlessNamed) {
+  testing::TempDir dir;
+  const std::string home = (dir / "home").string();
+  const std::string data = (dir / "data").string();
+  const std::string elsewhere = (dir / "elsewhere").string();
+  struct Case {
+    const char* xdgDataHome;
+    std::string named;  // drive A as the options left it
+    std::string folder;
+  };
+  const Case cases[] = {
+      {nullptr, "", home + "/.local/share/pelidor"},
+      {"", "", home + "/.local/share/pelidor"},
+      {"relative/data", "", home + "/.local/share/pelidor"},
+      {data.c_str(), "", data + "/pelidor"},
+      {data.c_str(), ".", "."},
+      {data.c_str(), elsewhere, elsewhere},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    platform::Drives drives;
+    drives.folders[0] = c.named;
+    ASSERT_EQ(settleDriveA(drives, c.xdgDataHome, home.c_str()), "");
+    EXPECT_EQ(drives.folders[0], c.folder);
+    if (c.named.empty()) {
+      EXPECT_TRUE(std::filesystem::is_directory(c.folder));
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(elsewhere));  // a folder named is not made
+
+  platform::Drives homeless;
+  EXPECT_NE(settleDriveA(homeless, nullptr, nullptr).find("give --drive A=FOLDER"),
+            std::string::npos);
+  testing::writeFileBytes(dir / "file", "");
+  platform::Drives blocked;
+  EXPECT_NE(settleDriveA(blocked, (dir / "file").c_str(), home.c_str())
+                .find("cannot make the folder of drive A, " + (dir / "file").string() + "/pelidor"),
+            std::string::npos);
+  EXPECT_EQ(blocked.folders[0], "");
+}
+
 TEST(SettingsFile, LinesSetTheOptionsOfTheSameNames) {
   Settings s;
   std::string text =
@@ -79,7 +121,7 @@ TEST(SettingsFile, OptionsOnTheCommandLineWin) {
 
   Settings none;
   EXPECT_EQ(readSettingsFile(dir / "missing.conf", "/home/ann", none), "");
-  EXPECT_EQ(none.drives.folders[0], ".");
+  EXPECT_EQ(none.drives.folders[0], "");  // not named: the data folder, once settled
 }
 
 }  // namespace
