@@ -46,7 +46,11 @@ int main(int argc, char** argv) {
   p.listFile = &file;
   sort::SortStats stats;
   try {
-    sort::sortFile(p, static_cast<sort::SortOrder>(order), capitals, &stats);
+    if (sort::sortFile(p, static_cast<sort::SortOrder>(order), capitals, &stats) ==
+        sort::SortOutcome::notWritten) {
+      std::fprintf(stderr, "sort_file: the disk refused the sorted list; it is as it was\n");
+      return 1;
+    }
   } catch (const shell::ProgramEnd& end) {
     std::fprintf(stderr, "%s\n", end.report.c_str());
     return end.status;

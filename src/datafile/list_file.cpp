@@ -101,12 +101,15 @@ bool withSelectedFile(shell::Program& p, shell::Command command) {
   // or removes the list between the opening and the closing.
   ListFile file;
   file.path = p.selectedFile;
-  if (platform::Condition c =
-          openLockedList(p.platform.drives, p.selectedFile, file.file, file.lock)) {
-    // Something else was put at the name since it was selected (a folder, a pipe, a link to
-    // nothing): no list is selected any more, and the command does not start.
-    if (platform::notAFile(c)) {
+  if (platform::Condition c = openLockedList(p.platform.drives, p.selectedFile, file.file,
+                                             file.lock, !p.selectedOnDisk)) {
+    // The list is gone from its name since it was selected (removed or renamed by another
+    // program, or something else put there: a folder, a pipe, a link to nothing): no list is
+    // selected any more, none is made there, and the command does not start.
+    if (platform::notAFile(c) ||
+        (p.selectedOnDisk && c.number == platform::condition::fileNotFound)) {
       p.selectedFile.clear();
+      p.selectedOnDisk = false;
       return true;
     }
     shell::failure(p, c, location::openSelected);
@@ -140,6 +143,8 @@ bool withSelectedFile(shell::Program& p, shell::Command command) {
     throw;
   }
   p.listFile = nullptr;
+  std::uint64_t written = 0;
+  if (!platform::fileSize(file.file, written) && written > 0) p.selectedOnDisk = true;
   removeIfEmpty(p, file);
   // A disk that fills may report it only when the file is closed.
   if (platform::Condition c = file.file.close()) shell::failure(p, c, location::writeRecord);

@@ -46,7 +46,8 @@ void removeIfEmpty(shell::Program& p, ListFile& file);
 // Opens the selected file, runs a record command on it, removes it when it stayed empty and
 // closes it; the list is locked against other programs all the while. The main menu runs
 // options 1 to 8 through this. Returns false, running nothing, when another program holds the
-// list; when the name no longer names a file, nothing runs and the selection is cleared.
+// list; when the name no longer names a file, or no longer names the list that was on the disk
+// when it was selected, nothing runs and the selection is cleared.
 bool withSelectedFile(shell::Program& p, shell::Command command);
 
 // The open file of the record command under way.

@@ -149,6 +149,7 @@ bool openOnDrive(Program& p, const std::string& name, ListFile& file, bool& exis
     if (!drive) return false;
     std::string letter(1, *drive);
     p.selectedFile = letter + ":" + name + ".PLD";
+    p.selectedOnDisk = false;
     file.path = p.selectedFile;
 
     existedBefore = true;
@@ -227,8 +228,8 @@ bool storeDescription(Program& p, ListFile& file, const std::string& description
     return false;
   }
   record::putLeft(file.buffer, record::header::description, description);
-  record::putLeft(file.buffer, record::header::lastUpdate, p.platform.clock->dateText());
-  record::putLeft(file.buffer, record::header::programTag, programTitle);
+  putLeft(file.buffer, record::header::lastUpdate, p.platform.clock->dateText());
+  putLeft(file.buffer, record::header::programTag, programTitle);
   for (;;) {
     platform::Condition c = tryWriteRecord(file, 1);
     if (!c) c = platform::syncFile(file.file);
@@ -323,6 +324,7 @@ void reportFile(Program& p, const std::string& name, ListFile& file, bool existe
     return;
   }
   bool counted = record::getLastRecord(file.buffer) >= 1;
+  p.selectedOnDisk = existedBefore;  // a list on the disk is never made again if it goes
   p.description = record::getField(file.buffer, record::header::description);
   locate(p, 1, 1);
   setColour(p, p.colours.accent);
@@ -339,7 +341,7 @@ void reportFile(Program& p, const std::string& name, ListFile& file, bool existe
     printText(p, "CONTAINS", join);
     printNumber(p, file.lastRecord - 1, join);
     printText(p, "RECORDS ", join);
-    std::string sortState = record::getField(file.buffer, record::header::sortState);
+    std::string sortState = getField(file.buffer, record::header::sortState);
     if (sortState[0] == '\0') {
       printText(p, "UNSORTED", newline);
     } else {
@@ -347,10 +349,9 @@ void reportFile(Program& p, const std::string& name, ListFile& file, bool existe
       printText(p, sortState, newline);
     }
     tabTo(p, 23);
-    printText(
-        p,
-        "LAST UPDATED ON " + dateInWords(record::getField(file.buffer, record::header::lastUpdate)),
-        newline);
+    printText(p,
+              "LAST UPDATED ON " + dateInWords(getField(file.buffer, record::header::lastUpdate)),
+              newline);
     if (file.countedPastEnd > 0) {
       // The record commands work on the records present; check --repair mends the header.
       locate(p, 14, 23);

@@ -42,6 +42,7 @@ struct Attempt {
   Record formerHeader{};           // merge: the target's record 1 before
   bool headerWritten = false;      // merge: the new header was (being) written
   bool tooManyRecords = false;     // merge: the two files together exceed a header's count
+  bool nameTaken = false;          // a new target's name was taken by another program meanwhile
   int location = location::transferSource;
 };
 
@@ -103,6 +104,10 @@ Condition runCopy(shell::Program& p, Attempt& a, const std::string& source,
   // meanwhile.
   if (platform::ReplaceFailure failed = a.copy.commit(
           a.newLock, exists ? platform::CommitTo::anyName : platform::CommitTo::newNameOnly)) {
+    if (!exists && failed.renaming && failed.error == EEXIST) {
+      a.nameTaken = true;
+      return {};
+    }
     if (failed.renaming) a.location = location::transferPutInPlace;
     return platform::conditionFromErrno(failed.error, false, a.targetPath.parent_path());
   }
@@ -130,6 +135,10 @@ Condition mergeIntoNewList(shell::Program& p, Attempt& a, int sourceLast) {
   record::putLeft(header, record::header::programTag, shell::programTitle);
   if (Condition c = platform::writeAt(work, offsetOf(1), header)) return c;
   if (platform::ReplaceFailure failed = a.copy.commit(a.newLock, platform::CommitTo::newNameOnly)) {
+    if (failed.renaming && failed.error == EEXIST) {
+      a.nameTaken = true;
+      return {};
+    }
     if (failed.renaming) a.location = location::transferPutInPlace;
     return platform::conditionFromErrno(failed.error, false, a.targetPath.parent_path());
   }
@@ -250,6 +259,15 @@ TransferResult transferRecords(shell::Program& p, FileOperation op, const std::s
       locate(p, 19, 1);
       printText(p, "Merged file would hold more than 32766 records.", newline);
       return TransferResult::notDone;
+    }
+    if (!c && a.nameTaken) {
+      // Another program made a list of that name meanwhile: it is theirs, and stays.
+      undo(a);
+      setColour(p, p.colours.alert);
+      locate(p, 20, 1);
+      tabTo(p, 25);
+      printText(p, "FILE EXISTS.  " + std::string(operationWord(op)) + " ABORTED.", newline);
+      return TransferResult::aborted;
     }
     if (!c) {
       if (targetLock && a.newLock.held()) *targetLock = std::move(a.newLock);

@@ -22,7 +22,8 @@ std::string_view intoWord(FileOperation op);
 enum class TransferResult {
   done,
   notDone,        // the user gave up (Esc at the write-protect message), or nothing could move
-  aborted,        // the disk filled up; the message is on row 20
+  aborted,        // the disk filled up, or a new target's name was taken meanwhile; the message
+                  // is on row 20
   directoryFull,  // no room for the new target; the caller asks for the drive again
 };
 

@@ -111,6 +111,12 @@ void mainMenu(Program& p) {
         refuse(p, "FILE IS IN USE BY ANOTHER PELIDOR.");
         continue;
       }
+      if (p.option <= 8 && p.selectedFile.empty()) {
+        // The selected list went from its name meanwhile: nothing ran, and nothing is selected.
+        drawMainMenu(p);
+        refuse(p, "SELECTED FILE IS GONE.  YOU MUST SELECT 9, 10, OR 11.");
+        continue;
+      }
       break;
     }
     const MenuCommands& commands = p.commands;

@@ -63,7 +63,7 @@ struct MenuCommands {
   Command manageFiles = nullptr;     // option 10
   // Opens the selected data file, runs a record command on it, removes the file when it
   // stayed empty and closes it. False when the command did not run: another program holds
-  // the file.
+  // the file. A selected list that is gone is not run on and no longer selected.
   bool (*withSelectedFile)(Program&, Command) = nullptr;
 };
 
@@ -94,7 +94,10 @@ struct Program {
   EditorFlags editor;
 
   // Main menu state.
-  std::string selectedFile;                         // "A:NAME.PLD", or empty
+  std::string selectedFile;  // "A:NAME.PLD", or empty
+  // The selected list was on the disk when it was selected, or a command has written it since:
+  // should it be gone from its name, no command makes a new list there.
+  bool selectedOnDisk = false;
   std::string description = std::string(55, '\0');  // the selected file's description
   int option = 0;
   datafile::ListFile* listFile = nullptr;  // the open file while options 1-8 run

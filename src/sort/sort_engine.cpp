@@ -310,18 +310,26 @@ int removeTrailingDeleted(const SortTable& t, int& lastRecord) {
   return removed;
 }
 
-// Writes records 1 to L in their new order, the header first, in place of the old ones.
-void writeBack(shell::Program& p, datafile::ListFile& file, const SortTable& t,
-               const Record& header) {
+// Writes records 1 to L in their new order, the header first, in place of the old ones. A disk
+// without room or without permission for the new list is told by the result (the list is as it
+// was); any other failure goes to the recovery rule.
+platform::Condition writeBack(shell::Program& p, datafile::ListFile& file, const SortTable& t,
+                              const Record& header) {
   auto source = [&](int first, int count, unsigned char* out) {
     for (int n = first; n < first + count; ++n, out += kRecordSize) {
       std::memcpy(out, n == 1 ? header.data() : t.recordAt(n), kRecordSize);
     }
   };
   if (platform::Condition c = replaceRecords(file, t.lastRecord, source, t.chunk)) {
+    namespace condition = platform::condition;
+    if (c.number == condition::diskFull || c.number == condition::directoryFull ||
+        c.number == condition::writeProtected) {
+      return c;
+    }
     shell::failure(p, c, location::sortWrite);
   }
   file.buffer = header;
+  return {};
 }
 
 Record headerOf(const FileImage& image) {
@@ -359,7 +367,10 @@ SortOutcome runSort(shell::Program& p, SortOrder order, char capitalsOption,
     Record header = headerOf(image);
     record::putLeft(header, record::header::sortState, record::unsortedState());
     record::putLeft(header, record::header::programTag, shell::programTitle);
-    writeBack(p, file, t, header);
+    if (platform::Condition c = writeBack(p, file, t, header)) {
+      if (progress.notWritten) progress.notWritten(c);
+      return SortOutcome::notWritten;
+    }
     return SortOutcome::aborted;
   }
 
@@ -373,7 +384,10 @@ SortOutcome runSort(shell::Program& p, SortOrder order, char capitalsOption,
   if (s.removed > 0) {
     record::putLeft(header, record::header::lastUpdate, p.platform.clock->dateText());
   }
-  writeBack(p, file, t, header);
+  if (platform::Condition c = writeBack(p, file, t, header)) {
+    if (progress.notWritten) progress.notWritten(c);
+    return SortOutcome::notWritten;
+  }
   file.lastRecord = last;
   finished(last - 1 + s.removed, s.removed, last - 1);
   return SortOutcome::completed;

@@ -6,12 +6,15 @@
 
 #include <functional>
 
+#include "platform/condition.h"
 #include "shell/program.h"
 #include "sort/sort_keys.h"
 
 namespace pelidor::sort {
 
-enum class SortOutcome { completed, aborted };
+// notWritten: the disk refused the new list (no room, or no permission to write the list or its
+// folder); the list is as it was.
+enum class SortOutcome { completed, aborted, notWritten };
 
 // What a run did, for the benchmark and the tests.
 struct SortStats {
@@ -36,6 +39,8 @@ struct SortProgress {
   std::function<void(bool entriesLeft)> passesDone;
   // The new list written (or no entries to sort).
   std::function<void(int sorted, int removed, int remaining)> finished;
+  // The disk refused the new list for want of room or of permission: the list is as it was.
+  std::function<void(platform::Condition why)> notWritten;
 };
 
 // Sorts the open file by `order`; `capitalsOption` is 'Y' or 'N'. A stop leaves the file with

@@ -102,6 +102,17 @@ void showAborted(Program& p) {
   clearRows(p, 19, 20);
 }
 
+// The disk refused the sorted list: the list stays as it was.
+void showNotWritten(Program& p, platform::Condition why) {
+  namespace condition = platform::condition;
+  clearRows(p, 16, 20);
+  setColour(p, p.colours.alert);
+  locate(p, 20, 25);
+  bool full = why.number == condition::diskFull || why.number == condition::directoryFull;
+  printText(p, full ? "DISK IS FULL.  SORT ABORTED." : "DISK IS WRITE-PROTECTED.  SORT ABORTED.",
+            join);
+}
+
 void showResults(Program& p, int sorted, int removed, int remaining) {
   beep(p);
   setColour(p, p.colours.accent);
@@ -133,6 +144,7 @@ SortOutcome sortFile(Program& p, SortOrder order, char capitalsOption, SortStats
   progress.finished = [&p](int sorted, int removed, int remaining) {
     showResults(p, sorted, removed, remaining);
   };
+  progress.notWritten = [&p](platform::Condition why) { showNotWritten(p, why); };
   return runSort(p, order, capitalsOption, progress, stats);
 }
 

@@ -309,11 +309,30 @@ std::string copyReplacing(int from, std::uint64_t size, const fs::path& target, 
   return {};
 }
 
+// Whether the header's count is damage that --repair mends: past the records present.
+bool countNeedsRepair(const PathList& list) {
+  return list.storedLastRecord > list.presentRecords;
+}
+
 // check --repair: a header that counts past the end of the file is set to the records present,
 // after a copy of the old file is kept. Returns the exit status.
 int repairList(const std::string& name) {
   constexpr std::string_view tool = "check";
   const std::string shown = shownName(name);
+  auto needsNoRepair = [&] {
+    std::printf("%s: the header's count needs no repair.\n", shown.c_str());
+    return 0;
+  };
+  {
+    // A sound list needs no writing, so it needs no permission to write either (a read-only
+    // disk, a write-protected list).
+    PathList sound;
+    datafile::ListLock readLock;
+    if (openHeldList(name, sound, ListAccess::read, readLock).empty() && !readLock.inUse() &&
+        isDataFileList(sound) && !countNeedsRepair(sound)) {
+      return needsNoRepair();
+    }
+  }
   PathList list;
   datafile::ListLock lock;
   if (std::string error = openHeldList(name, list, ListAccess::write, lock); !error.empty()) {
@@ -333,10 +352,7 @@ int repairList(const std::string& name) {
   }
   const int stored = list.storedLastRecord;
   const int present = list.presentRecords;
-  if (stored <= present) {
-    std::printf("%s: the header's count needs no repair.\n", shown.c_str());
-    return 0;
-  }
+  if (!countNeedsRepair(list)) return needsNoRepair();
   fs::path backup = backupPath(name);
   std::error_code ec;
   auto backupTaken = [&] {

@@ -176,6 +176,10 @@ constexpr std::string_view kExportHelp =
     "  --format csv    comma-separated values with a header row (the default)\n"
     "  --format vcard  one vCard 3.0 per entry, for address books\n"
     "  --format json   an array of objects with the columns of the CSV\n"
+    "  --format vdir   one vCard file UID.vcf per entry in the folder --output names, as\n"
+    "                  vdirsyncer and khard keep an address book: a later export rewrites\n"
+    "                  only the cards that changed and removes those it wrote for entries\n"
+    "                  no longer in the list (no other file)\n"
     "  --output PATH   write to PATH instead of the standard output\n"
     "  --help          show this help and exit\n"
     "\n"
@@ -197,19 +201,23 @@ int exportCommand(const std::vector<std::string>& args) {
     return usageError(tool, a.files.empty() ? "no list file given" : "one list file only");
   }
   ExportFormat format = ExportFormat::csv;
+  bool vdir = false;
   if (auto f = a.options.find("--format"); f != a.options.end()) {
-    if (f->second == "csv") {
+    if (f->second == "vdir") {
+      vdir = true;
+    } else if (f->second == "csv") {
       format = ExportFormat::csv;
     } else if (f->second == "vcard") {
       format = ExportFormat::vcard;
     } else if (f->second == "json") {
       format = ExportFormat::json;
     } else {
-      return usageError(tool, "--format takes csv, vcard or json, not " + f->second);
+      return usageError(tool, "--format takes csv, vcard, json or vdir, not " + f->second);
     }
   }
   std::string output = a.options.count("--output") ? a.options["--output"] : "-";
   if (output.empty()) return usageError(tool, "--output needs a path");
+  if (vdir && output == "-") return usageError(tool, "--format vdir needs --output FOLDER");
 
   PathList list;
   std::string file;
@@ -236,6 +244,7 @@ int exportCommand(const std::vector<std::string>& args) {
     toolMessage(tool, "the output " + shownName(output) + " is the list itself; nothing written");
     return 1;
   }
+  if (vdir) return exportVdir(list, file, output);
   // Each entry is written as it is read, so a list of any length takes little memory.
   Output out;
   if (std::string error = out.open(output); !error.empty()) {

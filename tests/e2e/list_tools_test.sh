@@ -17,19 +17,21 @@ expect_status() {
   [[ $got == "$want" ]] || fail "$* : exit status $got, expected $want; stderr: $(cat err)"
 }
 
-for tool in export import check; do
+for tool in export import check duplicates; do
   expect_status 0 "$PELIDOR" "$tool" --help
   grep -q "^Usage: pelidor $tool" out || fail "$tool --help: $(cat out)"
 done
 expect_status 0 "$PELIDOR" --help
-for usage in "pelidor export FILE.PLD [--format csv|vcard|json] [--output PATH]" \
-  "pelidor import [--strict] [--dry-run] FILE FILE.PLD" "pelidor check [--repair] FILE.PLD"; do
+for usage in "pelidor export FILE.PLD [--format csv|vcard|json|vdir] [--output PATH]" \
+  "pelidor import [--strict] [--dry-run] FILE FILE.PLD" "pelidor check [--repair] FILE.PLD" \
+  "pelidor duplicates [--household] [--json] [--delete] FILE.PLD [FILE.PLD ...]"; do
   grep -qF "  $usage" out || fail "--help does not name the tools as they are called: $usage"
 done
 
 # Bad usage: status 2 and one line naming the tool.
 for args in "export" "export A.PLD B.PLD" "export --format xml A.PLD" "export -x A.PLD" \
-  "export A.PLD --output" "import in.csv" "import a b c" "check" "check --all A.PLD"; do
+  "export A.PLD --output" "import in.csv" "import a b c" "check" "check --all A.PLD" \
+  "duplicates" "duplicates --all A.PLD"; do
   # shellcheck disable=SC2086
   expect_status 2 "$PELIDOR" $args
   [[ $(wc -l <err) == 1 ]] && grep -q "^pelidor ${args%% *}: " err ||

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "files/files_support.h"
+#include "support/fault_plan.h"
 
 namespace pelidor::files {
 namespace {
@@ -114,6 +115,46 @@ TEST_F(TransferTest, MergingAnEmptyListStillMarksTheTargetUnsortedAndDated) {
   EXPECT_EQ(merged.substr(3, 16), std::string(1, '\0') + std::string(15, ' '));
   EXPECT_EQ(merged.substr(19, 10), "03-05-1990");
   EXPECT_EQ(merged.substr(128), target.substr(128));
+}
+
+// A target gone before the merge starts is made whole beside its name, never written in pieces:
+// the source's entries under a new header, and no work file left.
+TEST_F(TransferTest, MergeIntoAMissingListMakesItWhole) {
+  std::string source = sampleList(4, "SOURCE LIST");
+  writeFileBytes(t.driveA() / "OLD.PLD", source);
+  EXPECT_EQ(transfer(FileOperation::merge, "A:OLD.PLD", "B:NEW.PLD"), TransferResult::done);
+  std::string merged = readFileBytes(driveB / "NEW.PLD");
+  EXPECT_EQ(merged.substr(0, 3), source.substr(0, 3));
+  EXPECT_EQ(merged.substr(3, 16), std::string(1, '\0') + std::string(15, ' '));
+  EXPECT_EQ(merged.substr(19, 10), "03-05-1990");
+  EXPECT_EQ(merged.substr(128), source.substr(128));
+  EXPECT_EQ(filesIn(driveB.path()), 1u);
+}
+
+// The list another program makes under the new target's name while a copy is written.
+fs::path theirList;
+int makesTheirList() {
+  if (!fs::exists(theirList)) writeFileBytes(theirList, "THEIR LIST");
+  return 0;
+}
+
+// A new target whose name another program takes while the copy is written is theirs: it stays
+// as they made it, the copy says so on row 20 and goes back to the menu, and no work file stays.
+TEST_F(TransferTest, ANewTargetMadeMeanwhileIsLeftToItsMaker) {
+  writeFileBytes(t.driveA() / "OLD.PLD", sampleList(3));
+  for (FileOperation op : {FileOperation::copy, FileOperation::merge}) {
+    SCOPED_TRACE(std::string(operationWord(op)));
+    theirList = driveB / "NEW.PLD";
+    fs::remove(theirList);
+    platform::fileops::setGate(makesTheirList);
+    TransferResult result = transfer(op, "A:OLD.PLD", "B:NEW.PLD");
+    platform::fileops::setGate(platform::fileops::faultPlanGate());
+    EXPECT_EQ(result, TransferResult::aborted);
+    EXPECT_TRUE(t.shows(20, 25, "FILE EXISTS.  " + std::string(operationWord(op)) + " ABORTED."));
+    EXPECT_EQ(t.fg(20, 25), t.program().colours.alert);
+    EXPECT_EQ(readFileBytes(theirList), "THEIR LIST");
+    EXPECT_EQ(filesIn(driveB.path()), 1u);
+  }
 }
 
 TEST_F(TransferTest, MergeNeverWritesOverAHeaderThatCountsNothing) {

@@ -4,6 +4,7 @@
 // still sound and opens, nothing stored before is lost or there twice, a copy's target is the
 // old file or the whole new one, a renamed list has exactly one name, and a refusal is always
 // shown on the screen.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,6 +167,12 @@ struct Scenario {
   // The operation makes at least this many changing calls, so that it is stopped at several
   // points on its way.
   int leastCalls = 1;
+  // Sets the drive up further once the lists are written (a second name for a list, say).
+  std::function<void(const fs::path& disk)> prepare = [](const fs::path&) {};
+  // What must hold of the drive beyond its files: empty, or what is wrong.
+  std::function<std::string(const fs::path& disk)> extraCheck = [](const fs::path&) {
+    return std::string();
+  };
 };
 
 // What a refusal of the disk shows on the screen: the error screen, or the message of a
@@ -269,9 +276,25 @@ Run runProgram(TestProgram& t, const Scenario& s, const fs::path& disk, const st
   return run;
 }
 
-// The checks every state of the drive must pass: each list sound and taken by SELECT FILES,
-// no file that was not there before or after, and the operation's own check.
+// The next run's lock on each list of the drive, which finishes a new version that a killed run
+// was writing over the list itself.
+void openEachList(const fs::path& disk) {
+  for (const auto& entry : fs::directory_iterator(disk)) {
+    std::string name = entry.path().filename().string();
+    if (name[0] == '.' || !entry.is_regular_file()) continue;
+    platform::DiskFile file;
+    if (platform::openRandomPath(entry.path(), file, false)) continue;
+    datafile::ListLock lock;
+    datafile::lockOpenList(file.fd(), entry.path(), lock);
+  }
+}
+
+// The checks every state of the drive must pass, as the next run finds it: each list sound and
+// taken by SELECT FILES, no file that was not there before or after, and the operation's own
+// check.
 void expectSound(const Scenario& s, const Folder& after, const fs::path& disk, int& progress) {
+  openEachList(disk);
+  EXPECT_EQ(s.extraCheck(disk), "");
   Folder now = snapshot(disk);
   for (const auto& [name, bytes] : now.files) {
     SCOPED_TRACE(name);
@@ -287,10 +310,11 @@ struct Drive {
   TempDir root;
   fs::path disk = root / "disk";
   fs::path scratch = root / "scratch";
-  explicit Drive(const Folder& contents) {
+  explicit Drive(const Scenario& s) {
     fs::create_directories(disk);
     fs::create_directories(scratch);
-    restore(disk, contents);
+    restore(disk, s.before);
+    s.prepare(disk);
   }
 };
 
@@ -323,7 +347,7 @@ void crashAtEveryCall(const Scenario& s) {
   Folder after;
   std::uint64_t calls = 0;
   {
-    Drive drive(s.before);
+    Drive drive(s);
     TestProgram t;
     Run run = runProgram(t, s, drive.disk, "");
     ASSERT_TRUE(run.done && !run.failureShown) << t.screenDump();
@@ -346,7 +370,7 @@ void crashAtEveryCall(const Scenario& s) {
   int previous = 0;
   for (int k = 1; k <= K + 1; ++k) {
     SCOPED_TRACE("killed before call " + std::to_string(k) + " of " + std::to_string(K));
-    Drive drive(s.before);
+    Drive drive(s);
     ChildEnd end = runKilled(s, drive, k);
     EXPECT_EQ(end, k <= K ? ChildEnd::killed : ChildEnd::finished);
     int progress = 0;
@@ -358,6 +382,7 @@ void crashAtEveryCall(const Scenario& s) {
     expectNothingLeftBehind(now);
     for (const std::string& name : now.hidden) {
       EXPECT_NE(name.find(".pelidor-"), std::string::npos) << "left behind: " << name;
+      EXPECT_EQ(name.find("journal"), std::string::npos) << "not finished: " << name;
     }
     previous = progress;
     if (k == K + 1) {
@@ -372,17 +397,19 @@ void crashAtEveryCall(const Scenario& s) {
         std::string plan = kind + (":" + std::to_string(k)) + (lasting ? "+" : "");
         SCOPED_TRACE(plan + " of " + std::to_string(K) + " calls");
         ++faults;
-        Drive drive(s.before);
+        Drive drive(s);
         TestProgram t;
         Run run = runProgram(t, s, drive.disk, plan);
         // Done, or a failure shown; a failure shown and then overcome (the user went on and
-        // tried again) counts as done.
+        // tried again) counts as done. A command that says it could not write and goes back
+        // to the menu (a sort) leaves the files as they were.
         EXPECT_TRUE(run.done || run.failureShown) << "nothing shown\n" << t.screenDump();
         int progress = 0;
         expectSound(s, after, drive.disk, progress);
         Folder now = snapshot(drive.disk);
         if (run.done) {
-          EXPECT_TRUE(now.files == after.files) << "shown as done, but not all done";
+          EXPECT_TRUE(now.files == after.files || (run.failureShown && now.files == s.before.files))
+              << "shown as done, but not all done";
         }
         expectNothingLeftBehind(now);
         // A disk that failed once is cleaned up after; one that keeps failing may not be.
@@ -490,6 +517,32 @@ TEST(CrashPoints, SortRecords) {
                                   recordOf(now, n).substr(74, 18));
                       }
                     }});
+  // A list with a second name (a hard link beside the drive) is sorted over itself, through a
+  // journal that the next run finishes: both names read the same list at every moment.
+  auto secondName = [](const fs::path& disk) { return disk.parent_path() / "OTHER.PLD"; };
+  crashAtEveryCall(
+      {.name = "SORT of a list with a second name",
+       .before = listFolder(listOf(300, "TGT", "CLIENTS", false)),
+       .preamble = kSelectList,
+       .keys = "4\r4\r\r" + std::string(1, kWait) + "\r",
+       .check = wholeFiles(),
+       .result =
+           [](const Folder&, const Folder& after) {
+             EXPECT_EQ(bytesOf(after, "LIST.PLD").substr(3, 4), "CITY");
+           },
+       .leastCalls = 6,
+       .prepare =
+           [&](const fs::path& disk) { fs::create_hard_link(disk / "LIST.PLD", secondName(disk)); },
+       .extraCheck =
+           [&](const fs::path& disk) {
+             struct stat one {
+             }, two{};
+             if (::stat((disk / "LIST.PLD").c_str(), &one) != 0 ||
+                 ::stat(secondName(disk).c_str(), &two) != 0 || one.st_ino != two.st_ino) {
+               return std::string("the two names are no longer one list");
+             }
+             return std::string();
+           }});
   // Stopped with Esc at the third look at the keyboard, the first two finding other keys.
   crashAtEveryCall({.name = "SORT aborted",
                     .before = big,

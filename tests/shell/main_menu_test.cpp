@@ -8,8 +8,10 @@
 
 #include "datafile/list_file.h"
 #include "datafile/other_program.h"
+#include "datafile/select_files.h"
 #include "platform/keys.h"
 #include "shell/screen.h"
+#include "support/pld_fixture.h"
 #include "support/test_program.h"
 
 namespace pelidor::shell {
@@ -118,6 +120,35 @@ TEST_F(MenuTest, AListInUseByAnotherProgramIsRefusedUntilItLeaves) {
   EXPECT_EQ(calls, std::vector<int>{6});
   EXPECT_EQ(t.text(23, 25, 34), std::string(34, ' '));  // gone with the menu drawn anew
   EXPECT_FALSE(std::filesystem::exists(list));          // never written: removed after the command
+}
+
+// A list selected from the disk that another program then removes or renames is said to be
+// gone: the command does not run, no list is made at its name, and nothing is selected any more.
+TEST_F(MenuTest, ASelectedListThatIsGoneIsSaidToBeGone) {
+  t.program().commands.withSelectedFile = datafile::withSelectedFile;
+  t.program().commands.selectFiles = datafile::selectFiles;
+  std::filesystem::path list = t.driveA() / "CLIENTS.PLD";
+  for (bool renamed : {false, true}) {
+    SCOPED_TRACE(renamed ? "renamed" : "removed");
+    calls.clear();
+    testing::writeFileBytes(list, testing::pldFile({}, {}));
+    t.type("9\rCLIENTS\r\r\r\r");
+    t.runMenu();
+    ASSERT_EQ(t.program().selectedFile, "A:CLIENTS.PLD");
+    if (renamed) {
+      std::filesystem::rename(list, t.driveA() / "OTHER.PLD");
+    } else {
+      std::filesystem::remove(list);
+    }
+    t.type("1\r");
+    t.runMenu();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(t.shows(23, 25, "SELECTED FILE IS GONE.  YOU MUST SELECT 9, 10, OR 11."));
+    EXPECT_EQ(t.fg(23, 25), t.program().colours.alert);
+    EXPECT_EQ(t.fg(16, 28), 14);  // SELECT FILES highlighted again: nothing is selected
+    EXPECT_EQ(t.program().selectedFile, "");
+    EXPECT_FALSE(std::filesystem::exists(list));
+  }
 }
 
 TEST_F(MenuTest, SpacesAroundTheNumberAreIgnored) {

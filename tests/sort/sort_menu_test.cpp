@@ -2,10 +2,15 @@
 #include "sort/sort_menu.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "datafile/list_file.h"
 #include "platform/keys.h"
 #include "sort/random_list.h"
+#include "support/fault_plan.h"
 #include "support/pld_fixture.h"
 #include "support/test_program.h"
 
@@ -161,6 +166,81 @@ TEST_F(SortMenu, SortAgainWorksOnTheShortenedFile) {
   EXPECT_EQ(t.row(19), "");
   EXPECT_EQ(file().substr(3, 16), "POSTAL CODE     ");
   EXPECT_EQ(file().substr(0, 3), std::string("\x04\x00 ", 3));  // lastRecord 4
+}
+
+// The sort with a full disk from the first write of the sorted list on.
+void sortOnAFullDisk(shell::Program& p) {
+  platform::fileops::setFaultPlan("enospc:2");  // the work file is made; its first write fails
+  sortRecords(p);
+  platform::fileops::setFaultPlan("");
+}
+
+// A disk that refuses the sorted list gets a message under the sort, never an ending: the list
+// is as it was, and the footer offers to sort again.
+TEST_F(SortMenu, ASortTheDiskRefusesLeavesTheListAsItWas) {
+  t.type("4\r\r").pause(10).type("\r");
+  EXPECT_EQ(t.run([](shell::Program& p) { datafile::withSelectedFile(p, sortOnAFullDisk); }), -1);
+  EXPECT_TRUE(t.shows(20, 25, "DISK IS FULL.  SORT ABORTED."));
+  EXPECT_EQ(t.fg(20, 25), t.program().colours.alert);
+  EXPECT_EQ(t.row(18), "");
+  EXPECT_TRUE(t.shows(23, 10, "TO SORT AGAIN"));
+  EXPECT_EQ(file(), kList);
+  EXPECT_EQ(pelidor::testing::fileNamesIn(t.driveA().path()), std::vector<std::string>{"LIST.PLD"});
+}
+
+// A sorted list is the same list as before, reached by the same names: the file a symbolic link
+// leads to is sorted and the link stays, a second name (a hard link) reads the sorted list too,
+// and the mode, owner and group are kept exactly.
+TEST(SortMenuList, TheSortedListKeepsItsLinksModeAndOwner) {
+  enum class Name { plain, symlink, hardLink };
+  struct Case {
+    const char* what;
+    Name name;
+    mode_t mode;
+    uid_t owner;
+  };
+  const Case cases[] = {
+      {"reached by a symbolic link", Name::symlink, 0644, 0},
+      {"with a second name", Name::hardLink, 0644, 0},
+      {"a 0666 list", Name::plain, 0666, 0},
+      {"a 0600 list", Name::plain, 0600, 0},
+      {"another user's list", Name::plain, 0640, 1002},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram u;
+    pelidor::testing::TempDir elsewhere;
+    std::filesystem::path list = u.driveA() / "LIST.PLD";
+    std::filesystem::path file = list;
+    if (c.name == Name::symlink) {
+      file = elsewhere / "REAL.PLD";
+      std::filesystem::create_symlink(file, list);
+    }
+    pelidor::testing::writeFileBytes(file, kList);
+    std::filesystem::path other = elsewhere / "OTHER.PLD";
+    if (c.name == Name::hardLink) std::filesystem::create_hard_link(file, other);
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    if (c.owner != 0 && ::chown(file.c_str(), c.owner, c.owner) != 0) {
+      GTEST_SKIP() << "needs root to give a list away";
+    }
+    u.program().selectedFile = "A:LIST.PLD";
+    u.type("4\r\r").pause(10).type("\r");
+    EXPECT_EQ(u.run([](shell::Program& p) { datafile::withSelectedFile(p, sortRecords); }), -1);
+    std::string sorted = readFileBytes(file);
+    EXPECT_EQ(sorted.substr(3, 4), "CITY");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    EXPECT_EQ(st.st_uid, c.owner);
+    EXPECT_EQ(st.st_gid, c.owner);
+    if (c.name == Name::symlink) {
+      EXPECT_TRUE(std::filesystem::is_symlink(list));
+    }
+    if (c.name == Name::hardLink) {
+      EXPECT_EQ(readFileBytes(other), sorted);
+      EXPECT_EQ(st.st_nlink, 2u);
+    }
+  }
 }
 
 // F1 pressed while the sort runs waits its turn like any other key and is used up by the

@@ -86,6 +86,10 @@ int before() {
 
 }  // namespace
 
+Gate faultPlanGate() {
+  return before;
+}
+
 std::uint64_t callCount() {
   return calls.load();
 }

@@ -13,7 +13,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/file_ops.h"
+
 namespace pelidor::platform::fileops {
+
+// The gate the fault plan sets: for a test that sets a gate of its own for a while, to put back.
+Gate faultPlanGate();
 
 // How many changing calls the process has made so far.
 std::uint64_t callCount();

@@ -1,7 +1,12 @@
 // Export of a list as CSV, vCard and JSON.
 #include "tools/export_list.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
 
 #include "support/test_program.h"
 #include "tools/csv.h"
@@ -199,6 +204,69 @@ TEST(ExportCommand, LeavesOutWhatIsPastTheEndOfTheFile) {
   err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("the file holds only 1 record after it; the 28 past"), std::string::npos)
       << err;
+}
+
+// The cards of a folder: file name -> text, the list of what was written left out.
+std::map<std::string, std::string> cardsIn(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> cards;
+  for (const auto& f : std::filesystem::directory_iterator(folder)) {
+    const std::string name = f.path().filename().string();
+    if (name != ".pelidor-vdir") cards[name] = testing::readFileBytes(f.path());
+  }
+  return cards;
+}
+
+TEST(ExportVdir, OneCardPerEntryThenOnlyWhatChanged) {
+  testing::TempDir dir;
+  const std::string list = (dir / "LIST.PLD").string();
+  const std::string folder = (dir / "book").string();
+  const std::string first =
+      pldFile({}, {entry('P', "SMITH!JOHN!!!", "", "1 MAIN ST", "SALEM", "OR", "97301"),
+                   entry('B', "ACME", "", "2 MILL RD", "TROY", "NY", "12180"),
+                   entry('P', "DOE!JANE!!!", "", "3 ELM ST", "BEND", "OR", "97701", "5035551234")});
+  testing::writeFileBytes(list, first);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(exportCommand({list, "--format", "vdir", "--output", folder}), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            folder + ": 3 cards written, 0 unchanged, 0 removed.\n");
+  std::vector<ExportEntry> entries = exportEntries(listOf(first));
+  std::map<std::string, std::string> expected;
+  for (const ExportEntry& e : entries) expected[e.uid + ".vcf"] = vcardEntry(e);
+  EXPECT_EQ(cardsIn(folder), expected);
+
+  // A card of another program stays; ACME moves, JANE DOE is deleted.
+  testing::writeFileBytes(std::filesystem::path(folder) / "other.vcf", "BEGIN:VCARD\r\n");
+  struct stat smith {};
+  const std::string smithCard = folder + "/" + entries[0].uid + ".vcf";
+  ASSERT_EQ(::stat(smithCard.c_str(), &smith), 0);
+  const std::string second =
+      pldFile({}, {entry('P', "SMITH!JOHN!!!", "", "1 MAIN ST", "SALEM", "OR", "97301"),
+                   entry('B', "ACME", "", "9 NEW RD", "TROY", "NY", "12180"), deletedBytes()});
+  testing::writeFileBytes(list, second);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(exportCommand({list, "--format", "vdir", "--output", folder}), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            folder + ": 1 card written, 1 unchanged, 1 removed.\n");
+  expected.erase(entries[2].uid + ".vcf");
+  entries = exportEntries(listOf(second));
+  expected[entries[1].uid + ".vcf"] = vcardEntry(entries[1]);
+  expected["other.vcf"] = "BEGIN:VCARD\r\n";
+  EXPECT_EQ(cardsIn(folder), expected);
+  struct stat smithAfter {};
+  ASSERT_EQ(::stat(smithCard.c_str(), &smithAfter), 0);
+  EXPECT_EQ(smithAfter.st_ino, smith.st_ino);  // not rewritten
+
+  // Another list is not exported over this one's cards, and a folder is needed.
+  const std::string other = (dir / "OTHER.PLD").string();
+  testing::writeFileBytes(other, first);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(exportCommand({other, "--format", "vdir", "--output", folder}), 1);
+  EXPECT_EQ(exportCommand({other, "--format", "vdir"}), 2);
+  EXPECT_EQ(exportCommand({other, "--format", "vdir", "--output", list}), 1);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("holds the export of another list"), std::string::npos) << err;
+  EXPECT_NE(err.find("is not a folder"), std::string::npos) << err;
+  EXPECT_EQ(cardsIn(folder), expected);
 }
 
 }  // namespace
