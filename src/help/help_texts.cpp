@@ -332,7 +332,9 @@ HelpPage helpPage(HelpTopic topic) {
                    kFieldKeys});
     case HelpTopic::searchOptions:
       return page("SEARCH OPTIONS",
-                  {{"IGNORE LETTER CASE: Y FINDS Smith FOR SMITH.",
+                  {{"IGNORE LETTER CASE: Y FINDS Smith FOR SMITH, AND Montr\x82"
+                    "al FOR MONTREAL: AN",
+                    "ACCENTED LETTER MATCHES ITS PLAIN LETTER.",
                     "LIST ALL: Y SHOWS EVERY MATCH A PAGE AT A TIME; N STOPS AT EACH MATCH.",
                     "DISPLAY ENTIRE RECORD: Y SHOWS WHOLE RECORDS; N ONE LINE EACH."},
                    kYesNoKeys});
@@ -340,6 +342,8 @@ HelpPage helpPage(HelpTopic topic) {
       return page("SEARCH KEY",
                   {{"A PIECE OF THE FIELD: SMI FINDS SMITH AND BLACKSMITH. A PERSONAL NAME IS",
                     "SEARCHED AS LISTED, LAST NAME FIRST: SMITH, JOHN A. DR.",
+                    "A NAME OF TWO OR MORE WORDS TYPED FIRST NAME FIRST (JOHN A. SMITH) FINDS",
+                    "IT TOO. A SEARCH THAT FINDS NOTHING SAYS SO: NO RECORD MATCHES.",
                     "ENTER ALONE OR ESC ENDS THE SEARCH."},
                    kFieldKeys});
     case HelpTopic::recordRange:
@@ -353,6 +357,11 @@ HelpPage helpPage(HelpTopic topic) {
                     "PRINT MAILING LABELS AS LABELS. BOTH PRINT TO THE PRINTER OR THE PRINTER",
                     "FILE CHOSEN WITH --printer (A PDF AS WELL). ESC DURING THE RUN STOPS IT."},
                    kFieldKeys});
+    case HelpTopic::recordPage:
+      return page("A PAGE OF RECORDS",
+                  {{"THE SCREEN IS FULL OF RECORDS. ANY KEY SHOWS THE NEXT PAGE; ESC STOPS.",
+                    "DISPLAY RECORDS THEN COUNTS THE RECORDS SHOWN; SEARCH RECORDS SAYS SEARCH",
+                    "ABORTED, THEN S OR N SEARCHES AGAIN AND ENTER RETURNS TO THE MAIN MENU."}});
     case HelpTopic::printIdCodes:
       return page("PRINT ID CODES", {{"Y PRINTS EACH RECORD'S ID CODE; N LEAVES THEM OUT.",
                                       "ESC OR SPACE PRINTS NOTHING."},

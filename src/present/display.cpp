@@ -32,6 +32,7 @@ long listRecords(Program& p, datafile::ListFile& file, const RecordRange& range)
     setColour(p, kYellow);
     tabTo(p, 15);
     printText(p, "TO CONTINUE, PRESS ANY KEY; TO STOP, PRESS <ESC>", newline);
+    p.helpTopic = HelpTopic::recordPage;
     std::string key = waitKeyClockStopped(p);
     setColour(p, p.colours.text);
     clearRow(p, 23);

@@ -10,6 +10,7 @@
 #include "present/record_format.h"
 #include "record/field_forms.h"
 #include "record/places.h"
+#include "record/plain_letters.h"
 #include "record/telephone.h"
 #include "shell/error_trap.h"
 #include "shell/screen.h"
@@ -23,8 +24,9 @@ namespace fields = record::fields;
 
 constexpr int kPageMatches = 28;  // one-line matches: 14 a side
 constexpr int kHalfPage = 14;
-constexpr int kTwoLineMatches = 7;  // two-line matches, left side only
-constexpr int kBlockRecords = 256;  // records read from the disk at a time
+constexpr int kTwoLineMatches = 7;    // two-line matches, left side only
+constexpr int kNothingFoundRow = 19;  // below the results, above the prompt
+constexpr int kBlockRecords = 256;    // records read from the disk at a time
 // Room for any searched text: a name line or a whole field.
 constexpr std::size_t kTextRoom = sizeof(present::NameLineBuffer::text);
 
@@ -153,27 +155,22 @@ std::string searchKey(SearchMode mode, std::string_view typed, bool ignoreCase) 
   return key;
 }
 
-namespace {
-
-// The capital of every byte, built once: a to z, and the letter pairs of the code page (e/E
-// acute, n/N tilde, u/U, a/A ring, a/A, o/O diaeresis, ae/AE, c/C cedilla).
-constexpr std::array<char, 256> kCapitals = [] {
-  std::array<char, 256> capitals{};
-  for (int c = 0; c < 256; ++c) capitals[static_cast<std::size_t>(c)] = static_cast<char>(c);
-  for (int c = 'a'; c <= 'z'; ++c)
-    capitals[static_cast<std::size_t>(c)] = static_cast<char>(c - 'a' + 'A');
-  constexpr std::pair<int, int> pairs[] = {{130, 144}, {164, 165}, {129, 154}, {134, 143},
-                                           {132, 142}, {148, 153}, {145, 146}, {135, 128}};
-  for (auto [small, capital] : pairs) {
-    capitals[static_cast<std::size_t>(small)] = static_cast<char>(capital);
-  }
-  return capitals;
-}();
-
-}  // namespace
-
 char foldCase(char c) {
-  return kCapitals[static_cast<unsigned char>(c)];
+  return record::plainCapital(c);
+}
+
+std::vector<std::string> nameOrderKeys(std::string_view key) {
+  std::vector<std::string> keys;
+  if (key.find('!') != std::string_view::npos) return keys;
+  for (std::size_t space = key.find(' '); space != std::string_view::npos;
+       space = key.find(' ', space + 1)) {
+    std::string first = trim(key.substr(0, space));
+    std::string last = trim(key.substr(space + 1));
+    // Only where one word ends and the next begins.
+    if (first.empty() || last.empty() || key[space + 1] == ' ') continue;
+    keys.push_back(last + ", " + first);
+  }
+  return keys;
 }
 
 int titleColumn(SearchMode mode) {
@@ -194,6 +191,8 @@ SearchChoice scanForMatches(Program& p, SearchMode mode, const std::string& key,
   int untilKeyCheck = 0;
   present::NameLineBuffer textBuffer;
   char capitals[kTextRoom];
+  const std::vector<std::string> otherKeys =
+      mode == SearchMode::name ? nameOrderKeys(key) : std::vector<std::string>{};
   for (int r = scan.next; r <= scan.end; ++r) {
     if (untilKeyCheck-- == 0) {
       untilKeyCheck = kKeyCheckEvery - 1;
@@ -225,6 +224,7 @@ SearchChoice scanForMatches(Program& p, SearchMode mode, const std::string& key,
         setColour(p, kYellow);
         printText(p, "TO CONTINUE, PRESS ANY KEY; TO STOP, PRESS <ESC>", join);
         searchingShown = false;
+        p.helpTopic = HelpTopic::recordPage;
         if (waitKeyClockStopped(p) == platform::keys::kEsc) {
           clearRow(p, 20);
           showAborted(p, 33);
@@ -243,8 +243,14 @@ SearchChoice scanForMatches(Program& p, SearchMode mode, const std::string& key,
       for (std::size_t i = 0; i < text.size(); ++i) capitals[i] = foldCase(text[i]);
       compareText = {capitals, text.size()};
     }
-    if (compareText.find(key) == std::string_view::npos) continue;
+    if (compareText.find(key) == std::string_view::npos &&
+        std::none_of(otherKeys.begin(), otherKeys.end(), [&](const std::string& k) {
+          return compareText.find(k) != std::string_view::npos;
+        })) {
+      continue;
+    }
     showMatch(p, mode, record, r, std::string(text), options, page);
+    ++scan.found;
     if (!options.listAll) {
       beep(p);
       clearRow(p, 20);
@@ -255,8 +261,14 @@ SearchChoice scanForMatches(Program& p, SearchMode mode, const std::string& key,
   scan.next = scan.end + 1;
   beep(p);
   clearRow(p, 20);
-  locate(p, 20, 30);
   setColour(p, p.colours.accent);
+  if (scan.found == 0) {
+    // Nothing found is said in words, below the empty results.
+    std::string nothing = "NO RECORD MATCHES \"" + key + "\"";
+    locate(p, kNothingFoundRow, std::max(1, 41 - static_cast<int>(nothing.size()) / 2));
+    printText(p, nothing, join);
+  }
+  locate(p, 20, 30);
   printText(p, "ALL RECORDS SEARCHED", join);
   return searchContinuePrompt(p, PromptForm::end, mode);
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "record/char_class.h"
 #include "record/layout.h"
@@ -31,9 +32,14 @@ record::CharClass keyClass(SearchMode mode);
 // (capitals, no space or dash), a telephone key as its digits; a state key in capitals, and
 // any other in capitals when letter case is ignored. Empty when nothing is left to look for.
 std::string searchKey(SearchMode mode, std::string_view typed, bool ignoreCase);
-// A letter in capitals for a search that ignores letter case: a to z and the code page's
-// accented pairs (é/É, ñ/Ñ, ü/Ü, å/Å, ä/Ä, ö/Ö, æ/Æ, ç/Ç); anything else as it is.
+// A letter as a search that ignores letter case compares it: its plain capital (a to z as A to
+// Z, é and É as E, ç as C, ñ as N, and so for every letter of the code page); anything else as
+// it is.
 char foldCase(char c);
+// The name search also tries a key of two or more words, without the "!" of a stored name, in
+// the order people say a name: each split into first words and last words, as the name line
+// has them (MARIA GARCIA as GARCIA, MARIA; JOHN A. SMITH as A. SMITH, JOHN and SMITH, JOHN A.).
+std::vector<std::string> nameOrderKeys(std::string_view key);
 // Where " SEARCH RECORDS BY <label> " starts on row 1, so that it stands centred.
 int titleColumn(SearchMode mode);
 // The state/province, postal code and telephone modes compare as stored, without the question.
@@ -58,6 +64,7 @@ struct SearchScan {
   int next = 2;
   int end = 1;
   SearchPage page;
+  long found = 0;  // matches shown for this key so far
 };
 
 enum class PromptForm { afterMatch, end };

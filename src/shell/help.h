@@ -43,6 +43,7 @@ enum class HelpTopic {
   searchOptions,
   searchKey,
   recordRange,
+  recordPage,  // a full page of DISPLAY or SEARCH waiting for a key
   printIdCodes,
   printerType,
   labelsAcross,

@@ -59,7 +59,14 @@ std::string waitKeyClockStopped(Program& p) {
   show(p);
   for (;;) {
     std::string key = take(p, p.platform.terminal->readKey(1000));
-    if (!key.empty()) return key.substr(0, 1);
+    if (key.empty()) continue;
+    // F1 on a page shows its help and the page again, which waits on: F1 turns no page.
+    if (key == platform::keys::kF1 && p.helpPages && p.helpTopic != HelpTopic::none) {
+      showHelp(p);
+      show(p);
+      continue;
+    }
+    return key.substr(0, 1);
   }
 }
 

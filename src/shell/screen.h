@@ -68,8 +68,9 @@ void beep(Program& p);
 // A poll waits until a key comes or the clock's next second begins, so that waiting costs no
 // processor time; every reader but keyIfWaiting first brings the terminal up to date.
 // The poll and every reader built on it (the clock-running readers, the field editor) answer
-// F1 with the help of p.helpTopic and then read on as if no key had come; keyIfWaiting and
-// waitKeyClockStopped, the readers of running work and of its pages, hand F1 back as a key.
+// F1 with the help of p.helpTopic and then read on as if no key had come; so does
+// waitKeyClockStopped, the reader of the pages of a listing. keyIfWaiting, the reader of
+// running work, hands F1 back as a key.
 
 // The key already waiting, or empty, without any wait (sort, search, print loops that must not
 // pause); the terminal is brought up to date at most every 16 ms.
@@ -79,7 +80,8 @@ std::string keyIfWaiting(Program& p);
 std::string pollKeyClockStopped(Program& p, int mostMs = std::numeric_limits<int>::max());
 // The key pressed before the next clock second, upper-cased, or empty after updating the clock.
 std::string pollKeyClockRunning(Program& p);
-// Waits for a key with the clock standing still; returns its first byte, as typed.
+// Waits for a key with the clock standing still; returns its first byte, as typed. F1 shows
+// the help and waits on.
 std::string waitKeyClockStopped(Program& p);
 // Waits for a key with the clock running; returns it upper-cased.
 std::string waitKeyClockRunning(Program& p);

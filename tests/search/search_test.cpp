@@ -293,6 +293,93 @@ TEST_F(Search, WhatMatches) {
   }
 }
 
+// Ignoring letter case matches every accented letter with its plain letter, in the key and in
+// the field alike; a name key of two words also finds the name said first name first; a search
+// that finds nothing says so under the empty results.
+TEST_F(Search, AccentsCaseAndNameOrder) {
+  auto person = [](const std::string& name, const std::string& city) {
+    return pelidor::testing::entryBytes(entry(name, city));
+  };
+  FixtureEntry cafe = entry("Caf\x82 Ni\xa4o", "SAO PAULO");
+  cafe.nameMode = 'B';
+  const std::vector<std::string> records = {
+      person("GARCIA!MARIA!!!",
+             "MONTR\x90"
+             "AL"),  // 1: MONTRÉAL
+      person("C\x93T\x82!JEAN!!!",
+             "Qu\x82"
+             "bec"),                              // 2: CôTé, Québec
+      person("SMITH!JOHN!A.!!", "montreal"),      // 3
+      pelidor::testing::entryBytes(cafe),         // 4: Café Niño, a business
+      person("MU\xa5OZ!JOS\x90!!!", "Montreal"),  // 5: MUÑOZ, JOSÉ
+  };
+  struct Case {
+    std::string mode, key;
+    char ignoreCase;
+    std::vector<int> found;  // record numbers, in order; none: the no-match message
+  };
+  const Case cases[] = {
+      {"4", "montreal", 'y', {1, 3, 5}},
+      {"4", "montreal", 'n', {3}},
+      {"4",
+       "MONTR\x90"
+       "AL",
+       'y',
+       {1, 3, 5}},
+      {"4",
+       "MONTR\x90"
+       "AL",
+       'n',
+       {1}},
+      {"4", "quebec", 'y', {2}},
+      {"4", "zurich", 'y', {}},
+      {"1", "cote", 'y', {2}},
+      {"1", "maria garcia", 'y', {1}},
+      {"1",
+       "Maria Garc\xa1"
+       "a",
+       'y',
+       {1}},
+      {"1", "Maria Garcia", 'n', {}},
+      {"1", "john a. smith", 'y', {3}},
+      {"1", "jos\x82 mu\xa4oz", 'y', {5}},
+      {"1", "GARCIA!MARIA", 'y', {}},  // a key in the stored form is taken as it is
+      {"1", "cafe nino", 'y', {4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode + " " + c.key + " " + c.ignoreCase);
+    TestProgram u;
+    pelidor::testing::writeFileBytes(u.driveA() / "LIST.PLD",
+                                     pelidor::testing::pldFile({}, records));
+    u.program().selectedFile = "A:LIST.PLD";
+    u.type(c.mode + "\r" + c.key + "\r" + c.ignoreCase + "\rn").pause(10).type("\r");
+    EXPECT_EQ(u.run([](shell::Program& p) { datafile::withSelectedFile(p, searchRecords); }), -1);
+    for (std::size_t i = 0; i < 6; ++i) {
+      int row = 5 + static_cast<int>(i);
+      if (i < c.found.size()) {
+        EXPECT_EQ(u.text(row, 1, 3), " " + std::to_string(c.found[i]) + " ") << "row " << row;
+      } else {
+        EXPECT_EQ(u.row(row), "") << "row " << row;
+      }
+    }
+    if (c.found.empty()) {
+      std::string key = c.ignoreCase == 'y' ? searchKey(SearchMode::name, c.key, true) : c.key;
+      std::string message = "NO RECORD MATCHES \"" + key + "\"";
+      EXPECT_TRUE(u.shows(19, 41 - static_cast<int>(message.size()) / 2, message));
+      EXPECT_EQ(u.fg(19, 41 - static_cast<int>(message.size()) / 2), u.program().colours.accent);
+    } else {
+      EXPECT_EQ(u.row(19), "");
+    }
+    EXPECT_TRUE(u.shows(20, 30, "ALL RECORDS SEARCHED"));
+  }
+  // The key as the name line has it, whatever the order of the words.
+  EXPECT_EQ(nameOrderKeys("JOHN A. SMITH"),
+            (std::vector<std::string>{"A. SMITH, JOHN", "SMITH, JOHN A."}));
+  EXPECT_EQ(nameOrderKeys("MARIA  GARCIA "), (std::vector<std::string>{"GARCIA, MARIA"}));
+  EXPECT_TRUE(nameOrderKeys("GARCIA!MARIA X").empty());
+  EXPECT_TRUE(nameOrderKeys("GARCIA").empty());
+}
+
 TEST_F(Search, OneMatchAtATime) {
   use(bostonians(3));
   // List all "N": the prompt after every match; "C" goes on; "C" after the last gives the end.

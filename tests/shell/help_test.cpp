@@ -182,6 +182,59 @@ TEST(Help, TheClockRunsOn) {
   EXPECT_TRUE(t.shows(21, 28, "ENTER OPTION NUMBER: "));
 }
 
+// F1 on a full page of DISPLAY RECORDS and of SEARCH RECORDS shows the page's help, and the key
+// that leaves it brings back that same page, still waiting: F1 turns no page.
+TEST(Help, EveryPageOfRecordsShowsItsHelpAndComesBack) {
+  std::vector<std::string> entries;
+  for (int i = 1; i <= 25; ++i) {
+    FixtureEntry e;
+    e.name = "ENTRY" + std::to_string(i) + "!ONE!!!";
+    entries.push_back(entryBytes(e));
+  }
+  const std::string helpOnPage = kF1 + kLeaveHelp + kAfterHelp;
+  // Each page is let settle before F1, as a scan takes the keys typed ahead of it.
+  const struct {
+    const char* what;
+    std::string start, end;
+    std::vector<std::string> firstRecords;  // row 2 or 5 of each page, when F1 is pressed
+    int firstRow;
+  } journeys[] = {
+      {"DISPLAY", "6\r1\r25\r", "\r", {" 1 ", " 11 "}, 2},
+      {"SEARCH", "5\r1\rENTRY\r\r\r\r", "\x1b\r", {" 1 ", " 8 "}, 5},
+  };
+  for (const auto& journey : journeys) {
+    SCOPED_TRACE(journey.what);
+    TestProgram t;
+    testing::writeFileBytes(t.driveA() / "LIST.PLD", pldFile({}, entries));
+    t.program().selectedFile = "A:LIST.PLD";
+    std::vector<std::pair<std::string, platform::Console>> seen;
+    t.onEveryKey([&](const std::string& key) { seen.emplace_back(key, t.program().console()); });
+    t.keys(journey.start);
+    for (std::size_t page = 0; page < journey.firstRecords.size(); ++page) {
+      t.pause(10);
+      t.keys(helpOnPage);
+    }
+    t.keys(journey.end);
+    t.runMenu();
+    std::size_t pages = 0;
+    for (std::size_t i = 0; i + 2 < seen.size(); ++i) {
+      if (seen[i].first != kF1) continue;
+      SCOPED_TRACE("page " + std::to_string(pages + 1));
+      const platform::Console& page = seen[i].second;
+      ASSERT_LT(pages, journey.firstRecords.size());
+      EXPECT_EQ(
+          platform::rowText(page, journey.firstRow, 1, 4),
+          journey.firstRecords[pages] + std::string(4 - journey.firstRecords[pages].size(), ' '));
+      EXPECT_NE(platform::rowText(page, 1, 1).find(" HELP: "), 0u);
+      std::string helpTitle = platform::rowText(seen[i + 1].second, 1);
+      EXPECT_NE(helpTitle.find(" HELP: A PAGE OF RECORDS "), std::string::npos) << helpTitle;
+      expectSameConsole(page, seen[i + 2].second);
+      ++pages;
+    }
+    EXPECT_EQ(pages, journey.firstRecords.size());
+  }
+}
+
 // Without a table of pages, or where a screen sets no topic, F1 is an ordinary key.
 TEST(Help, NoPageNoHelp) {
   TestProgram t(false);

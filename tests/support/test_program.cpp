@@ -122,7 +122,32 @@ class KeyHookTerminal final : public platform::Terminal {
   std::function<void()> action_;
 };
 
+// A terminal that runs an action on every key it hands out, before the program takes it.
+class EveryKeyTerminal final : public platform::Terminal {
+ public:
+  EveryKeyTerminal(std::unique_ptr<platform::Terminal> inner,
+                   std::function<void(const std::string&)> action)
+      : inner_(std::move(inner)), action_(std::move(action)) {}
+  platform::KeyRead readKey(int waitMs) override {
+    platform::KeyRead read = inner_->readKey(waitMs);
+    if (read.kind == platform::KeyRead::Kind::key) action_(read.key);
+    return read;
+  }
+  void show(const platform::Console& con) override { inner_->show(con); }
+  void beep() override { inner_->beep(); }
+  bool hasColours() const override { return inner_->hasColours(); }
+
+ private:
+  std::unique_ptr<platform::Terminal> inner_;
+  std::function<void(const std::string&)> action_;
+};
+
 }  // namespace
+
+void TestProgram::onEveryKey(std::function<void(const std::string& key)> action) {
+  auto& terminal = platform_.terminal;
+  terminal = std::make_unique<EveryKeyTerminal>(std::move(terminal), std::move(action));
+}
 
 void TestProgram::onKey(std::string trigger, std::function<void()> action) {
   auto& terminal = platform_.terminal;

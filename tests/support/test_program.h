@@ -57,6 +57,9 @@ class TestProgram {
   // does while the program waits for that key (takes the write protection off, puts a disk
   // back, lets another program go). Several hooks may be set.
   void onKey(std::string trigger, std::function<void()> action);
+  // Runs `action` on every key the script hands out, with the key, while the program waits
+  // for it: the screen as the user sees it when pressing that key.
+  void onEveryKey(std::function<void(const std::string& key)> action);
 
   // Runs `body` until it returns or the program ends (an exhausted key script ends it like a
   // closed terminal). Returns the exit status, or -1 when `body` returned.
