@@ -12,6 +12,7 @@
 #include "record/places.h"
 #include "record/plain_letters.h"
 #include "record/telephone.h"
+#include "record/text.h"
 #include "shell/error_trap.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
@@ -164,8 +165,8 @@ std::vector<std::string> nameOrderKeys(std::string_view key) {
   if (key.find('!') != std::string_view::npos) return keys;
   for (std::size_t space = key.find(' '); space != std::string_view::npos;
        space = key.find(' ', space + 1)) {
-    std::string first = trim(key.substr(0, space));
-    std::string last = trim(key.substr(space + 1));
+    std::string first = record::trim(key.substr(0, space));
+    std::string last = record::trim(key.substr(space + 1));
     // Only where one word ends and the next begins.
     if (first.empty() || last.empty() || key[space + 1] == ' ') continue;
     keys.push_back(last + ", " + first);
