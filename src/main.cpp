@@ -39,6 +39,7 @@ int main(int argc, char** argv) try {
   // The settings file, then the options over it.
   shell::Settings settings;
   const char* home = std::getenv("HOME");
+  settings.home = home ? home : "";
   std::filesystem::path settingsPath =
       shell::settingsFilePath(std::getenv("XDG_CONFIG_HOME"), home);
   if (!settingsPath.empty()) {

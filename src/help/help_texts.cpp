@@ -372,6 +372,8 @@ HelpPage helpPage(HelpTopic topic) {
     case HelpTopic::labelsAcross:
       return page("LABELS ACROSS PAGE",
                   {{"HOW MANY LABELS STAND SIDE BY SIDE ON THE LABEL SHEET, 1 TO 5.",
+                    "A LASER SHEET HOLDS AT MOST 3 LABELS OF 2.63\" OR 2 OF 4\" ACROSS;",
+                    "A LARGER NUMBER IS ASKED AGAIN ONCE THE LENGTH IS KNOWN.",
                     "ENTER TAKES THE NUMBER SHOWN (1). SPACE OR 0 PRINTS NOTHING."}});
     case HelpTopic::labelLength:
       return page("LENGTH OF LABELS",

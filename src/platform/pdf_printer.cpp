@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -142,6 +143,34 @@ Condition drawPdf(const PdfModule& module, std::span<const unsigned char> run,
 
 }  // namespace
 
+namespace {
+
+bool appendPdf(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return true;
+}
+
+// Draws the run into `pdf` in memory.
+Condition renderPdfBytes(std::span<const unsigned char> run, const PdfSettings& settings,
+                         std::string& pdf, std::string* problem) {
+  const PdfModule& module = pdfModule();
+  if (!module.draw) return Condition{condition::deviceUnavailable, 0};
+  PdfDrawing drawing;
+  drawing.run = run.data();
+  drawing.size = run.size();
+  drawing.settings = settings;
+  if (drawing.settings.paper == PdfPaper::fromRun) drawing.settings.paper = detectPdfPaper(run);
+  drawing.write = appendPdf;
+  drawing.closure = &pdf;
+  if (!module.draw(&drawing)) {
+    if (problem) *problem = drawing.problem;
+    return Condition{condition::deviceFault, 0};
+  }
+  return {};
+}
+
+}  // namespace
+
 Condition renderPdf(std::span<const unsigned char> run, const PdfSettings& settings,
                     const std::filesystem::path& out, int* pages, std::string* problem) {
   const PdfModule& module = pdfModule();
@@ -213,6 +242,13 @@ class PdfPrinterPort final : public PrinterPort {
  public:
   PdfPrinterPort(std::filesystem::path path, PdfSettings settings, Clock* clock)
       : path_(std::move(path)), settings_(settings), clock_(clock) {}
+  // Each run's PDF piped to `command`, as the pipe printer pipes a run.
+  PdfPrinterPort(std::unique_ptr<PipePrinter> command, std::string commandText,
+                 PdfSettings settings)
+      : settings_(settings),
+        clock_(nullptr),
+        command_(std::move(command)),
+        commandText_(std::move(commandText)) {}
   ~PdfPrinterPort() override {
     if (!run_.empty()) finishRun();
   }
@@ -232,12 +268,15 @@ class PdfPrinterPort final : public PrinterPort {
     if (run_.empty()) return {};
     std::vector<unsigned char> run;
     run.swap(run_);
+    if (command_) return pipeRun(run);
     std::error_code ec;
     bool folder = std::filesystem::is_directory(path_, ec);
     std::filesystem::path target = path_;
     Condition drawn;
     std::string problem;
     if (folder) drawn = takePdfRunName(path_, clock_ ? *clock_ : systemClock_, target);
+    std::filesystem::path full = std::filesystem::absolute(target, ec);
+    lastTarget_ = ec ? target : full.lexically_normal();
     if (!drawn) {
       drawn = renderPdf(run, settings_, target, nullptr, &problem);
       if (drawn && folder) fileops::unlink(target.c_str());
@@ -257,11 +296,50 @@ class PdfPrinterPort final : public PrinterPort {
   std::uint8_t readStatus() override { return kPrinterReady; }
   std::string failureReason() const override { return reason_; }
 
+  std::string destinationProblem() const override {
+    if (std::string module = pdfPrinterProblem(); !module.empty()) return module;
+    if (command_) return command_->destinationProblem();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(path_, ec)) return pathProblem(path_.string(), true);
+    if (::access(path_.c_str(), W_OK | X_OK) != 0) {
+      return path_.string() + ": " + std::strerror(errno);
+    }
+    return {};
+  }
+
+  PrintedTo printedTo() const override {
+    if (command_) return {PrintedTo::Kind::pdfCommand, commandText_};
+    return {PrintedTo::Kind::pdfFile, lastTarget_.string()};
+  }
+
  private:
+  // Draws the run and pipes the PDF to the command; its failures are the pipe printer's.
+  Condition pipeRun(std::span<const unsigned char> run) {
+    std::string pdf;
+    std::string problem;
+    if (Condition drawn = renderPdfBytes(run, settings_, pdf, &problem)) {
+      reason_ = problem.empty() ? pdfPrinterProblem() : problem;
+      return drawn;
+    }
+    auto bytes = reinterpret_cast<const unsigned char*>(pdf.data());
+    Condition c = command_->send({bytes, pdf.size()});
+    if (c) {
+      reason_ = command_->failureReason();
+      command_->finishRun();
+      return c;
+    }
+    c = command_->finishRun();
+    if (c) reason_ = command_->failureReason();
+    return c;
+  }
+
   std::filesystem::path path_;
   PdfSettings settings_;
   Clock* clock_;
   SystemClock systemClock_;
+  std::unique_ptr<PipePrinter> command_;
+  std::string commandText_;
+  std::filesystem::path lastTarget_;
   std::vector<unsigned char> run_;
   std::string reason_;
 };
@@ -271,6 +349,12 @@ class PdfPrinterPort final : public PrinterPort {
 std::unique_ptr<PrinterPort> makePdfPrinterPort(std::filesystem::path path, PdfSettings settings,
                                                 Clock* clock) {
   return std::make_unique<PdfPrinterPort>(std::move(path), settings, clock);
+}
+
+std::unique_ptr<PrinterPort> makePdfCommandPrinterPort(std::string command, PdfSettings settings,
+                                                       int timeoutMs) {
+  auto pipe = std::make_unique<PipePrinter>(command, timeoutMs);
+  return std::make_unique<PdfPrinterPort>(std::move(pipe), std::move(command), settings);
 }
 
 }  // namespace pelidor::platform

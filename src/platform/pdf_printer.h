@@ -51,4 +51,10 @@ bool parsePdfOffset(std::string_view text, PdfSettings& settings);
 std::unique_ptr<PrinterPort> makePdfPrinterPort(std::filesystem::path path, PdfSettings settings,
                                                 Clock* clock = nullptr);
 
+// A printer port that draws each print run into a PDF and pipes it to a new `/bin/sh -c COMMAND`
+// (lp, say), failing as the pipe printer fails: with the first line of the command's error
+// output, or its exit status.
+std::unique_ptr<PrinterPort> makePdfCommandPrinterPort(std::string command, PdfSettings settings,
+                                                       int timeoutMs);
+
 }  // namespace pelidor::platform

@@ -1,6 +1,7 @@
 // Choosing the printer port for a destination.
 #include "platform/printer_destination.h"
 
+#include "platform/home_folder.h"
 #include "platform/pdf_printer.h"
 
 namespace pelidor::platform {
@@ -11,6 +12,14 @@ bool isPdfDestination(const std::string& destination, std::string* path) {
   return true;
 }
 
+std::string expandDestinationHome(const std::string& destination, std::string_view home) {
+  if (std::string path; isPdfDestination(destination, &path)) {
+    return "pdf:" + expandHome(path, home);
+  }
+  if (!destination.empty() && destination[0] == '|') return destination;
+  return expandHome(destination, home);
+}
+
 std::unique_ptr<PrinterPort> makePrinterPort(const std::string& destination, int timeoutMs,
                                              PrinterOffset offset) {
   if (std::string pdfPath; isPdfDestination(destination, &pdfPath)) {
@@ -18,6 +27,9 @@ std::unique_ptr<PrinterPort> makePrinterPort(const std::string& destination, int
     settings.offsetX = offset.x;
     settings.offsetY = offset.y;
     settings.stallMs = timeoutMs;
+    if (!pdfPath.empty() && pdfPath[0] == '|') {
+      return makePdfCommandPrinterPort(pdfPath.substr(1), settings, timeoutMs);
+    }
     return makePdfPrinterPort(pdfPath, settings);
   }
   if (!destination.empty() && destination[0] == '|') {

@@ -1,11 +1,12 @@
 // The printer destinations a user names with --printer or in the settings file, and the port
 // each one is printed through: "|COMMAND" pipes each run to COMMAND, "pdf:PATH" draws each run
-// into a PDF (PATH a file, or a folder for one file per run), anything else is a file or
-// device path.
+// into a PDF (PATH a file, or a folder for one file per run), "pdf:|COMMAND" pipes each run's
+// PDF to COMMAND, anything else is a file or device path.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/printer_port.h"
 
@@ -18,5 +19,9 @@ std::unique_ptr<PrinterPort> makePrinterPort(const std::string& destination, int
 
 // Whether a destination names a PDF printout ("pdf:PATH"), and its PATH.
 bool isPdfDestination(const std::string& destination, std::string* path = nullptr);
+
+// A destination with "~" at the start of its path standing for `home`: a file or device path,
+// or the path after "pdf:". A command is left as it is (its shell reads it).
+std::string expandDestinationHome(const std::string& destination, std::string_view home);
 
 }  // namespace pelidor::platform

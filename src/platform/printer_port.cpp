@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #if __has_include(<linux/lp.h>)
@@ -126,6 +127,21 @@ std::string folderOf(const std::string& path) {
 }
 
 }  // namespace
+
+std::string pathProblem(const std::string& path, bool replaced) {
+  struct stat st {};
+  auto problem = [&](int err) { return path + ": " + std::strerror(err); };
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return problem(EISDIR);
+    if (!S_ISREG(st.st_mode)) return {};
+    if (::access(path.c_str(), W_OK) != 0) return problem(errno);
+    if (!replaced) return {};
+  } else if (errno != ENOENT) {
+    return problem(errno);
+  }
+  if (::access(folderOf(path).c_str(), W_OK | X_OK) != 0) return problem(errno);
+  return {};
+}
 
 std::string printerFailureText(Condition c, int timeoutMs) {
   if (c.number == condition::deviceTimeout) {
@@ -250,7 +266,19 @@ std::uint8_t FilePrinter::readStatus() {
   return kPrinterReady;
 }
 
+PrintedTo FilePrinter::printedTo() const {
+  if (!regular_) return {PrintedTo::Kind::device, path_};
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(path_, ec);
+  return {PrintedTo::Kind::file, ec ? path_ : full.lexically_normal().string()};
+}
+
 // ---- PipePrinter ----
+
+std::string PipePrinter::destinationProblem() const {
+  if (::access("/bin/sh", X_OK) != 0) return std::string("/bin/sh: ") + std::strerror(errno);
+  return {};
+}
 
 PipePrinter::~PipePrinter() {
   if (fd_ >= 0) ::close(fd_);

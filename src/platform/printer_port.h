@@ -16,6 +16,14 @@
 
 namespace pelidor::platform {
 
+// Where a print run went: a file (its full path), a device, a command, a PDF file or a PDF
+// piped to a command.
+struct PrintedTo {
+  enum class Kind { nowhere, file, device, command, pdfFile, pdfCommand };
+  Kind kind = Kind::nowhere;
+  std::string where;  // the path, or the command
+};
+
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
@@ -31,6 +39,11 @@ class PrinterPort {
   // After a failure: what went wrong in words (for a command, the first line of its error
   // output), or empty when the condition says it all.
   virtual std::string failureReason() const { return {}; }
+  // What keeps the destination from taking a print run, in words (the path and the system's
+  // text), or empty when it can be written as far as can be told before printing.
+  virtual std::string destinationProblem() const { return {}; }
+  // Where the last print run went, for the screen to name.
+  virtual PrintedTo printedTo() const { return {}; }
 };
 
 inline constexpr std::uint8_t kPrinterReady = 198;   // C6h, the ready status byte
@@ -49,6 +62,12 @@ struct PrinterOffset {
 // name.
 std::string printerFailureText(Condition c, int timeoutMs);
 
+// What keeps a file at `path` from being written, in words, or empty: a folder, a file that
+// can't be written, or a missing or unwritable folder for a new file. With `replaced` (the
+// file is replaced by a new one beside it) its folder must be writable too. A device or a
+// named pipe is told only when it is printed on.
+std::string pathProblem(const std::string& path, bool replaced);
+
 // Each run appended to a file, or written to a device or named pipe.
 class FilePrinter final : public PrinterPort {
  public:
@@ -62,6 +81,8 @@ class FilePrinter final : public PrinterPort {
   std::uint8_t readStatus() override;
   std::size_t sentBeforeFailure() const override { return sent_; }
   std::string failureReason() const override { return reason_; }
+  std::string destinationProblem() const override { return pathProblem(path_, false); }
+  PrintedTo printedTo() const override;
   const std::string& path() const { return path_; }
 
   static constexpr std::size_t kBlockBytes = 64 * 1024;
@@ -97,6 +118,8 @@ class PipePrinter final : public PrinterPort {
   std::uint8_t readStatus() override;
   std::size_t sentBeforeFailure() const override { return sent_; }
   std::string failureReason() const override { return reason_; }
+  std::string destinationProblem() const override;
+  PrintedTo printedTo() const override { return {PrintedTo::Kind::command, command_}; }
 
  private:
   Condition start();

@@ -72,6 +72,25 @@ int askLabelsAcross(Program& p) {
   return answer ? *answer - '0' : 0;
 }
 
+// More labels across than the stock holds: the reason on row 22 and the labels-across question
+// again, until it takes an answer that fits (or is cancelled: 0).
+int askAcrossAgain(Program& p, const platform::PrinterLanguage& language,
+                   const platform::LabelStock& stock) {
+  std::string paper = language.type == PrinterType::laser ? " LASER LABELS" : " LABELS";
+  std::string reason = std::string(stock.inches) + "-INCH" + paper + ": AT MOST " +
+                       std::to_string(stock.maxAcross) + " ACROSS";
+  int across = 0;
+  do {
+    beep(p);
+    locate(p, 22, (platform::kColumns - static_cast<int>(reason.size())) / 2 + 1);
+    setColour(p, p.colours.alert);
+    printText(p, reason, newline);
+    across = askLabelsAcross(p);
+  } while (across > stock.maxAcross);
+  clearRow(p, 22, newline);
+  return across;
+}
+
 // "LENGTH OF LABELS? (...) " on row 12, offering the label stock of the printer type.
 const platform::LabelStock* askLabelLength(Program& p, const platform::PrinterLanguage& language) {
   std::string offered;
@@ -126,6 +145,7 @@ void printMailingLabels(Program& p) {
     locate(p, 1, 29);
     printText(p, " PRINT MAILING LABELS ", newline);
     setColour(p, p.colours.text, kBlack);
+    if (!destinationWritable(p)) break;
     long entries = file.lastRecord - 1;
 
     present::RecordRange range = present::askRecordRange(p, present::RangeCommand::print);
@@ -140,6 +160,10 @@ void printMailingLabels(Program& p) {
     const platform::PrinterLanguage& language = platform::printerLanguage(*type);
     const platform::LabelStock* stock = askLabelLength(p, language);
     if (!stock) continue;
+    if (across > stock->maxAcross) {
+      across = askAcrossAgain(p, language, *stock);
+      if (across == 0) continue;
+    }
     if (!checkPrinter(p)) continue;
 
     // A printer failure ends the run with its reason on screen; a failure of the list's own
@@ -200,6 +224,7 @@ void printMailingLabels(Program& p) {
       showPrinterFailure(p, out.stopReason);
       break;
     }
+    showDestination(p);
   } while (showPrintSummary(p, p.printCounters, file.lastRecord - 1));
   installRule(p, Rule::errorTrap);
 }

@@ -9,6 +9,73 @@ namespace pelidor::print {
 
 using namespace shell;
 
+namespace {
+
+// Row 18 in the alert colour: "Printer failure: " and why, control characters as spaces.
+void showFailureReason(Program& p, const std::string& reason) {
+  std::string text = cp437("Printer failure: " + reason);
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  }
+  beep(p);
+  setColour(p, p.colours.alert);
+  locate(p, 18, 1);
+  printText(p, blankLine, newline);
+  locate(p, 18, 1);
+  printText(p, text.substr(0, 80), newline);
+}
+
+}  // namespace
+
+bool destinationWritable(Program& p) {
+  std::string problem = p.platform.printer->destinationProblem();
+  if (problem.empty()) return true;
+  showFailureReason(p, problem);
+  locate(p, 19, 1);
+  printText(p, "Nothing was printed: check where --printer sends the printout.  Press any key.",
+            newline);
+  p.helpTopic = shell::HelpTopic::printerFailure;
+  waitKeyClockRunning(p);
+  return false;
+}
+
+void showDestination(Program& p) {
+  using Kind = platform::PrintedTo::Kind;
+  platform::PrintedTo to = p.platform.printer->printedTo();
+  std::string words;
+  switch (to.kind) {
+    case Kind::nowhere:
+      return;
+    case Kind::file:
+      words = "PRINTED INTO THE FILE ";
+      break;
+    case Kind::device:
+      words = "PRINTED ON THE DEVICE ";
+      break;
+    case Kind::command:
+      words = "PIPED TO THE COMMAND ";
+      break;
+    case Kind::pdfFile:
+      words = "DRAWN INTO THE PDF ";
+      break;
+    case Kind::pdfCommand:
+      words = "DRAWN INTO A PDF FOR THE COMMAND ";
+      break;
+  }
+  // A long path keeps its end, where the file's name is.
+  std::string where = cp437(to.where);
+  for (char& c : where) {
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  }
+  std::size_t room = static_cast<std::size_t>(platform::kColumns) - words.size();
+  if (where.size() > room) where = "..." + where.substr(where.size() - (room - 3));
+  std::string line = words + where;
+  clearRow(p, 21, newline);
+  locate(p, 21, (platform::kColumns - static_cast<int>(line.size())) / 2 + 1);
+  setColour(p, p.colours.accent);
+  printText(p, line, newline);
+}
+
 std::optional<char> askIdCodes(Program& p) {
   setColour(p, p.colours.text);
   locate(p, 8, 1);
@@ -76,16 +143,7 @@ void showAbortIfEsc(Program& p, const std::string& key) {
 }
 
 void showPrinterFailure(Program& p, const std::string& reason) {
-  std::string text = cp437("Printer failure: " + reason);
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 32) c = ' ';
-  }
-  beep(p);
-  setColour(p, p.colours.alert);
-  locate(p, 18, 1);
-  printText(p, blankLine, newline);
-  locate(p, 18, 1);
-  printText(p, text.substr(0, 80), newline);
+  showFailureReason(p, reason);
   locate(p, 19, 1);
   printText(p, "Printing stopped; the printout is incomplete.  Press any key for the main menu.",
             newline);

@@ -13,6 +13,11 @@ namespace pelidor::print {
 
 using platform::PrinterType;
 
+// Before the questions: true when the printer destination can take a run; otherwise its
+// problem on row 18, that nothing was printed on row 19, and a key (the main menu follows).
+bool destinationWritable(shell::Program& p);
+// After a print run: where it went, in words, on row 21.
+void showDestination(shell::Program& p);
 // "PRINT ID CODES? (Y/N) " on row 8: 'Y', 'N', or cancelled.
 std::optional<char> askIdCodes(shell::Program& p);
 // "PRINTER TYPE? (D=Dot Matrix, L=Laser) " on row 10.

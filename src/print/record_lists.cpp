@@ -250,6 +250,7 @@ void printRecordLists(Program& p) {
     locate(p, 1, 30);
     printText(p, " PRINT RECORD LISTS ", newline);
     setColour(p, p.colours.text, kBlack);
+    if (!destinationWritable(p)) break;
     long entries = file.lastRecord - 1;
 
     present::RecordRange range = present::askRecordRange(p, present::RangeCommand::print);
@@ -329,6 +330,7 @@ void printRecordLists(Program& p) {
       showPrinterFailure(p, out.stopReason);
       break;
     }
+    showDestination(p);
   } while (showPrintSummary(p, p.printCounters, file.lastRecord - 1));
   installRule(p, Rule::errorTrap);
 }

@@ -1,7 +1,9 @@
 // Command-line options.
 #include "shell/options.h"
 
+#include "platform/home_folder.h"
 #include "platform/pdf_printer.h"
+#include "platform/printer_destination.h"
 
 #include "record/text.h"
 #include "shell/texts.h"
@@ -46,7 +48,8 @@ std::string driveOption(const std::string& value, Settings& settings) {
   if (eq != 1 || value.size() < 3) return "--drive takes X=FOLDER, for example --drive B=~/lists";
   char letter = record::upcase(value[0]);
   if (letter < 'A' || letter > 'J') return "--drive letters are A to J, not " + value.substr(0, 1);
-  settings.drives.folders[static_cast<std::size_t>(letter - 'A')] = value.substr(2);
+  settings.drives.folders[static_cast<std::size_t>(letter - 'A')] =
+      platform::expandHome(value.substr(2), settings.home);
   return {};
 }
 
@@ -87,7 +90,8 @@ std::string readInto(const std::vector<std::string>& args, Settings& settings, b
       if (!takeValue() || value.empty()) return "--printer needs a destination";
       if (value == "|") return "--printer |COMMAND needs a command after the |";
       if (value == "pdf:") return "--printer pdf:PATH needs a file or folder after pdf:";
-      settings.printer = value;
+      if (value == "pdf:|") return "--printer pdf:|COMMAND needs a command after the |";
+      settings.printer = platform::expandDestinationHome(value, settings.home);
     } else if (arg == "--printer-offset") {
       platform::PdfSettings pdf;
       if (!takeValue() || !platform::parsePdfOffset(value, pdf)) {
@@ -160,7 +164,12 @@ std::string usageText() {
 }
 
 std::string versionText() {
-  return std::string(programTitle) + "\n";
+  return std::string(programTitle) +
+         "\n"
+         "License GPL-3.0-or-later: GNU General Public License, version 3 or any later version\n"
+         "<https://www.gnu.org/licenses/gpl-3.0.html>, in the file LICENSE.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace pelidor::shell

@@ -12,6 +12,9 @@
 namespace pelidor::shell {
 
 struct Settings {
+  // The home folder that "~" stands for at the start of a drive folder or a printer
+  // destination's path (empty: none).
+  std::string home;
   // Drive A stays empty until it is named; the program then gives it the data folder
   // (settleDriveA).
   platform::Drives drives;

@@ -7,7 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "record/text.h"
+#include "platform/home_folder.h"
+#include "platform/printer_destination.h"
 
 namespace pelidor::shell {
 namespace {
@@ -30,13 +31,6 @@ std::string normalKey(std::string_view key) {
   return out;
 }
 
-std::string expandHome(const std::string& value, const std::string& home) {
-  if (home.empty()) return value;
-  if (value == "~") return home;
-  if (value.rfind("~/", 0) == 0) return home + value.substr(1);
-  return value;
-}
-
 // One line as the command-line options it stands for, or what is wrong with it.
 std::string noSetting(const std::string& key) {
   return "there is no setting \"" + key + "\"";
@@ -48,7 +42,7 @@ std::string lineOptions(const std::string& key, const std::string& value, const 
     std::string letter = record::trim(key.substr(5), kSpaceOrTab);
     if (letter.size() != 1) return "a drive is set as drive X = FOLDER, X from A to J";
     letter = record::upcase(letter);
-    args = {"--drive", letter + "=" + expandHome(value, home)};
+    args = {"--drive", letter + "=" + platform::expandHome(value, home)};
     return {};
   }
   if (key == "monochrome") {
@@ -66,7 +60,8 @@ std::string lineOptions(const std::string& key, const std::string& value, const 
   }
   std::string option = "--";
   for (char c : key) option += c == ' ' ? '-' : c;
-  args = {option, expandHome(value, home)};
+  args = {option, option == "--printer" ? platform::expandDestinationHome(value, home)
+                                        : platform::expandHome(value, home)};
   return {};
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "record/text.h"
+#include "shell/text.h"
 
 namespace pelidor::tools {
 namespace {
@@ -54,6 +55,15 @@ std::map<std::string, Role> buildNames() {
       {"streetaddress", {kStreet, 0}},
       {"address", {kStreet, 0}},
       {"pobox", {kPoBox, 0}},
+      {"street2", {kStreet2, 0}},
+      {"streetline2", {kStreet2, 0}},
+      {"addressline2", {kStreet2, 0}},
+      {"extendedaddress", {kStreet2, 0}},
+      {"street3", {kStreet3, 0}},
+      {"streetline3", {kStreet3, 0}},
+      {"addressline3", {kStreet3, 0}},
+      {"country", {kCountry, 0}},
+      {"countryregion", {kCountry, 0}},
       {"city", {kCity, 0}},
       {"state", {kState, 0}},
       {"province", {kState, 0}},
@@ -91,6 +101,11 @@ std::map<std::string, Role> buildNames() {
     names[p + "street"] = {kStreet, rank};
     names[p + "address"] = {kStreet, rank};
     names[p + "pobox"] = {kPoBox, rank};
+    names[p + "street2"] = {kStreet2, rank};
+    names[p + "address2"] = {kStreet2, rank};
+    names[p + "street3"] = {kStreet3, rank};
+    names[p + "country"] = {kCountry, rank};
+    names[p + "countryregion"] = {kCountry, rank};
     names[p + "city"] = {kCity, rank};
     names[p + "state"] = {kState, rank};
     names[p + "postalcode"] = {kPostalCode, rank};
@@ -103,6 +118,8 @@ std::map<std::string, Role> buildNames() {
     int rank = kGoogleFirst + n;
     names[a + "street"] = {kStreet, rank};
     names[a + "pobox"] = {kPoBox, rank};
+    names[a + "extendedaddress"] = {kStreet2, rank};
+    names[a + "country"] = {kCountry, rank};
     names[a + "city"] = {kCity, rank};
     names[a + "region"] = {kState, rank};
     names[a + "postalcode"] = {kPostalCode, rank};
@@ -118,7 +135,24 @@ const std::map<std::string, Role>& columnNames() {
 }
 
 bool isAddressColumn(int c) {
-  return c == kStreet || c == kPoBox || c == kCity || c == kState || c == kPostalCode;
+  return c == kStreet || c == kPoBox || c == kCity || c == kState || c == kPostalCode ||
+         c == kStreet2 || c == kStreet3 || c == kCountry;
+}
+
+// A country alone does not make an address (an export may fill it in for every row).
+bool makesAddress(int c) {
+  return isAddressColumn(c) && c != kCountry;
+}
+
+// "Home Street "2 B St", Home City "Elko" and Home State "NV"".
+std::string namedValues(const std::vector<std::pair<std::string, std::string>>& values) {
+  std::string out;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += i + 1 == values.size() ? " and " : ", ";
+    out +=
+        shell::shownSafely(values[i].first) + " \"" + shell::shownSafely(values[i].second) + "\"";
+  }
+  return out;
 }
 
 }  // namespace
@@ -131,7 +165,9 @@ const std::array<std::string_view, kColumnCount> kFieldNames = {
     "organization",  "street/box address",
     "city",          "state/province",
     "postal code",   "telephone number",
-    "ID code",       "PO box"};
+    "ID code",       "PO box",
+    "street line 2", "street line 3",
+    "country"};
 
 std::string normalName(std::string_view header) {
   std::string out;
@@ -144,6 +180,7 @@ std::string normalName(std::string_view header) {
 
 HeaderColumns readHeader(const std::vector<std::string>& header) {
   HeaderColumns result;
+  result.names = header;
   for (std::size_t i = 0; i < header.size(); ++i) {
     auto found = columnNames().find(normalName(header[i]));
     if (found == columnNames().end()) {
@@ -179,35 +216,60 @@ RowValues resolveRow(const HeaderColumns& columns, const std::vector<std::string
                ? fields[static_cast<std::size_t>(index)]
                : none;
   };
+  auto name = [&](int index) {
+    return static_cast<std::size_t>(index) < columns.names.size()
+               ? columns.names[static_cast<std::size_t>(index)]
+               : std::string();
+  };
   std::optional<int> addressRank;  // the place the address comes from
   for (const auto& [rank, slots] : columns.byRank) {
     bool any = false;
     for (int c = 0; c < kColumnCount; ++c) {
-      if (isAddressColumn(c) && !record::isBlank(at(slots[static_cast<std::size_t>(c)]))) {
-        any = true;
-      }
+      if (makesAddress(c) && !record::isBlank(at(slots[static_cast<std::size_t>(c)]))) any = true;
     }
     if (any) {
       addressRank = rank;
       break;
     }
   }
+  std::array<int, kColumnCount> taken;  // the column each value came from
+  taken.fill(-1);
   for (const auto& [rank, slots] : columns.byRank) {
+    std::vector<std::pair<std::string, std::string>> otherAddress;
     for (int c = 0; c < kColumnCount; ++c) {
       int index = slots[static_cast<std::size_t>(c)];
       if (index < 0) continue;
       auto column = static_cast<std::size_t>(c);
       row.present[column] = true;
+      const std::string& value = at(index);
       if (isAddressColumn(c)) {
-        if (addressRank == rank) row.value[column] = at(index);
+        if (addressRank == rank) {
+          row.value[column] = value;
+        } else if (makesAddress(c) && !record::isBlank(value)) {
+          otherAddress.emplace_back(name(index), value);
+        }
       } else if (record::isBlank(row.value[column])) {
-        row.value[column] = at(index);  // the best rank that is not empty
+        row.value[column] = value;  // the best rank that is not empty
+        taken[column] = index;
+      } else if (!record::isBlank(value) && c != kRecordColumn) {
+        row.leftOut.push_back(namedValues({{name(index), value}}) + " is left out: an entry " +
+                              "holds one " + std::string(kFieldNames[column]) + ", " +
+                              shell::shownSafely(name(taken[column])) + " is taken");
       }
+    }
+    if (!otherAddress.empty()) {
+      row.leftOut.push_back(namedValues(otherAddress) +
+                            (otherAddress.size() == 1 ? " is" : " are") +
+                            " left out: an entry holds one address");
     }
   }
   if (record::isBlank(row.value[kStreet]) && !record::isBlank(row.value[kPoBox])) {
     row.value[kStreet] = streetOrPoBox(row.value[kStreet], row.value[kPoBox]);
     row.present[kStreet] = true;
+  } else if (!record::isBlank(row.value[kPoBox])) {
+    row.leftOut.push_back("the PO box \"" + shell::shownSafely(row.value[kPoBox]) +
+                          "\" is left out: an entry holds one street/box address, the street " +
+                          "is taken");
   }
   return row;
 }

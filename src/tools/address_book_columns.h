@@ -30,6 +30,11 @@ enum Column {
   kTelephone,
   kIdCode,
   kPoBox,  // a street/box address that stands in for an empty street
+  // Secondary address parts (apartment, suite, floor ...; street lines 2 and 3), which join
+  // the street, and the country, which must be the United States or Canada.
+  kStreet2,
+  kStreet3,
+  kCountry,
   kColumnCount
 };
 
@@ -44,6 +49,7 @@ struct HeaderColumns {
   // list's own columns; higher ranks are the further addresses, telephones and organizations.
   std::map<int, std::array<int, kColumnCount>> byRank;
   std::vector<std::string> unknown;  // header names no list field matches, as written
+  std::vector<std::string> names;    // every header name, as written
   bool ownExport = false;            // the header has the Kind column of the program's export
   std::string error;                 // a column named twice, or no name column
 };
@@ -56,6 +62,9 @@ HeaderColumns readHeader(const std::vector<std::string>& header);
 struct RowValues {
   std::array<std::string, kColumnCount> value;
   std::array<bool, kColumnCount> present{};  // the header has such a column
+  // Values of the row that map to a field but are not taken (a second address or telephone,
+  // a PO box beside a street), each said as a warning.
+  std::vector<std::string> leftOut;
 };
 
 RowValues resolveRow(const HeaderColumns& columns, const std::vector<std::string>& fields);

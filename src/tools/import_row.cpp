@@ -1,13 +1,17 @@
 // The row checker of import.
 #include "tools/import_row.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/transliterate.h"
 #include "record/char_class.h"
 #include "record/names.h"
 #include "record/places.h"
+#include "record/region_names.h"
+#include "record/street_words.h"
 #include "record/telephone.h"
 #include "record/text.h"
 #include "record/typed_text.h"
@@ -93,6 +97,33 @@ std::string describeParts(const record::PersonalName& n) {
          inQuotes(n.middle) + ", last " + inQuotes(n.last) + ", suffix " + inQuotes(n.suffix);
 }
 
+// The number of a telephone value without an extension (650-555-0133 x204, ext. 204,
+// extension 204, #204, ;ext=204), and the extension; none when it has none.
+std::pair<std::string, std::string> withoutExtension(const std::string& value) {
+  std::size_t end = value.find_last_not_of(' ');
+  if (end == std::string::npos) return {value, {}};
+  std::size_t digits = end + 1;
+  while (digits > 0 && value[digits - 1] >= '0' && value[digits - 1] <= '9') --digits;
+  if (digits == end + 1) return {value, {}};
+  std::string before = value.substr(0, digits);
+  while (!before.empty() && before.back() == ' ') before.pop_back();
+  std::string lower = before;
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  for (std::string_view mark : {";ext=", "extension", "ext.", "ext", "x", "#"}) {
+    if (!lower.ends_with(mark)) continue;
+    std::string number = before.substr(0, before.size() - mark.size());
+    while (!number.empty() && (number.back() == ' ' || number.back() == ',')) number.pop_back();
+    // A mark within a word (a letter before "x") is no extension.
+    bool digitBefore =
+        !number.empty() && ((number.back() >= '0' && number.back() <= '9') || number.back() == ')');
+    if (!digitBefore) {
+      return {value, {}};
+    }
+    return {number, value.substr(digits, end + 1 - digits)};
+  }
+  return {value, {}};
+}
+
 // One row as the entry form would store it, or the reasons it cannot be.
 class RowReader {
  public:
@@ -103,17 +134,18 @@ class RowReader {
                              std::vector<std::string>& warnings) {
     Record record;
     record.fill(' ');  // the filler of a new entry is spaces
+    for (const std::string& w : values_.leftOut) warnings_.push_back(w);
     readName(record);
     if (!record::checkStoredName(record::getField(record, fields::name)).accepted())
       problem(kName, "would read as a deleted entry (25 \"~\")");
     storeText(record, kOrganization, fields::organization, 25,
               [](std::string v) { return record::cleanInput(v, false); });
-    storeText(record, kStreet, fields::street, 20, [](std::string v) {
-      return record::replacePostOffice(record::cleanInput(v, false));
-    });
-    storeText(record, kCity, fields::city, 18,
-              [](std::string v) { return record::cleanInput(v, false); });
+    readStreet(record);
+    storeText(
+        record, kCity, fields::city, 18, [](std::string v) { return record::cleanInput(v, false); },
+        true);
     readState(record);
+    readCountry();
     readPostalCode(record);
     readTelephone(record);
     storeText(record, kIdCode, fields::idCode, 7,
@@ -141,10 +173,11 @@ class RowReader {
 
   // The field in code page 437, checked against the keyboard of the entry form. A field that
   // had to be transliterated is a warning, or with --strict a refusal.
-  std::optional<std::string> text(Column c, bool typed = true) {
+  std::optional<std::string> text(Column c, bool typed = true) { return textOf(c, raw(c), typed); }
+
+  std::optional<std::string> textOf(Column c, const std::string& original, bool typed = true) {
     std::string why;
     bool changed = false;
-    std::string original = raw(c);
     std::optional<std::string> value = listText(original, typed, why, changed);
     if (!value) {
       problem(c, why);
@@ -165,15 +198,112 @@ class RowReader {
   }
 
   template <typename Clean>
-  void storeText(Record& record, Column c, record::Field field, std::size_t most, Clean clean) {
+  void storeText(Record& record, Column c, record::Field field, std::size_t most, Clean clean,
+                 bool abbreviate = false) {
     std::optional<std::string> value = text(c);
     if (!value) return;
     std::string cleaned = clean(*value);
+    if (abbreviate && !fits(c, cleaned, most)) return;
     if (cleaned.size() > most) {
       problem(c, inQuotes(cleaned) + " is longer than " + std::to_string(most) + " characters");
       return;
     }
     record::putLeft(record, field, cleaned);
+  }
+
+  // The state/province code of the row as it will be stored, or blank: it tells whose post
+  // office's abbreviations a street and a city take.
+  std::string officeState() const {
+    platform::Cp437Text state = platform::transliterateToCp437(trim(raw(kState)));
+    record::Verdict code = record::checkStateCode(state.text);
+    if (code.accepted()) return code.value;
+    std::optional<std::string_view> named = record::regionCode(state.text);
+    return named ? std::string(*named) : std::string();
+  }
+
+  // A value longer than its field, put in the post office's standard form (capitals, its
+  // abbreviations), with a warning; false (and refused) when even that form is too long.
+  bool fits(Column c, std::string& value, std::size_t most) {
+    if (value.size() <= most) return true;
+    record::PostOffice office = record::postOfficeFor(officeState(), value);
+    std::string shortened = record::standardStreet(value, office);
+    if (shortened.size() > most) {
+      problem(c, inQuotes(value) + " is longer than " + std::to_string(most) + " characters" +
+                     (shortened == value ? ", even with the post office's abbreviations"
+                                         : ", and still " + std::to_string(shortened.size()) +
+                                               " abbreviated as " + inQuotes(shortened)));
+      return false;
+    }
+    warnings_.push_back("the " + fieldName(c) + " " + inQuotes(value) + " is longer than " +
+                        std::to_string(most) + " characters; it is stored abbreviated as " +
+                        inQuotes(shortened));
+    value = shortened;
+    return true;
+  }
+
+  // The street, its further lines and the secondary parts (apartment, suite ...) of other
+  // columns joined on one line in the post office's form, then fitted to the field.
+  void readStreet(Record& record) {
+    std::vector<std::string> parts;
+    for (Column c : {kStreet, kStreet2, kStreet3}) {
+      std::string value = raw(c);
+      std::size_t at = 0;
+      while (at <= value.size()) {
+        std::size_t end = value.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = value.size();
+        std::string line = trim(value.substr(at, end - at));
+        // A secondary part of a number alone is a unit: #4B.
+        if (!line.empty() && c != kStreet && line[0] >= '0' && line[0] <= '9') line = "# " + line;
+        if (!line.empty()) parts.push_back(line);
+        at = end + 1;
+      }
+    }
+    if (parts.size() <= 1) {
+      storeText(
+          record, kStreet, fields::street, 20,
+          [](std::string v) { return record::replacePostOffice(record::cleanInput(v, false)); },
+          true);
+      return;
+    }
+    std::string joined, shown;
+    for (const std::string& part : parts) {
+      joined += (joined.empty() ? "" : " ") + part;
+      shown += (shown.empty() ? "" : ", ") + inQuotesUtf8(part);
+    }
+    std::optional<std::string> value = textOf(kStreet, joined);
+    if (!value) return;
+    std::string cleaned = record::replacePostOffice(record::cleanInput(*value, false));
+    std::string standard =
+        record::standardStreet(cleaned, record::postOfficeFor(officeState(), cleaned));
+    warnings_.push_back("the street/box address " + shown +
+                        " is stored on one line in the post office's form as " +
+                        inQuotes(standard));
+    if (!fits(kStreet, standard, 20)) return;
+    record::putLeft(record, fields::street, standard);
+  }
+
+  // A country, where the source gives one: only addresses of the United States and Canada
+  // fit a list's state/province and postal code.
+  void readCountry() {
+    std::string country = normalName(raw(kCountry));
+    static constexpr std::string_view kOurs[] = {"",
+                                                 "us",
+                                                 "usa",
+                                                 "unitedstates",
+                                                 "unitedstatesofamerica",
+                                                 "america",
+                                                 "ca",
+                                                 "can",
+                                                 "canada",
+                                                 "puertorico",
+                                                 "guam",
+                                                 "virginislands",
+                                                 "americansamoa",
+                                                 "northernmarianaislands"};
+    if (std::find(std::begin(kOurs), std::end(kOurs), country) != std::end(kOurs)) return;
+    problems_.push_back("the country " + inQuotesUtf8(trim(raw(kCountry))) +
+                        " is neither the United States nor Canada: a list holds addresses of "
+                        "those two only");
   }
 
   void readName(Record& record) {
@@ -291,6 +421,13 @@ class RowReader {
     }
     record::Verdict checked = record::checkStateCode(*value);
     if (!checked.accepted()) {
+      // A region named in full: Massachusetts, Québec, District of Columbia.
+      if (std::optional<std::string_view> code = record::regionCode(*value)) {
+        warnings_.push_back("the state/province " + inQuotes(trim(*value)) + " is stored as " +
+                            inQuotes(*code));
+        record::putLeft(record, fields::state, *code);
+        return;
+      }
       problem(kState, notStateCode(*value));
       stateRefused_ = true;
       return;
@@ -307,6 +444,7 @@ class RowReader {
     }
     // Read as the entry form reads it: 95814-1234 and K1A 0B1 lose their dash or space.
     std::string state = record::getField(record, fields::state);
+    restoreLeadingZeros(*value, trim(state));
     record::Verdict checked = record::checkPostalCode(*value, state);
     if (checked.accepted()) {
       record::putLeft(record, fields::postalCode, checked.value);
@@ -325,10 +463,32 @@ class RowReader {
     }
   }
 
+  // A ZIP code that a spreadsheet read as a number lost its leading zeros: 2108 for 02108.
+  // Given back in the states whose codes all begin with 0, with a warning.
+  void restoreLeadingZeros(std::string& value, const std::string& state) {
+    static constexpr std::string_view kZeroStates[] = {"CT", "MA", "ME", "NH", "NJ",
+                                                       "PR", "RI", "VT", "VI", "AE"};
+    if (std::find(std::begin(kZeroStates), std::end(kZeroStates), state) == std::end(kZeroStates))
+      return;
+    std::string digits = trim(value);
+    std::erase(digits, '-');
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return;
+    std::size_t want = digits.size() == 3 || digits.size() == 4   ? 5
+                       : digits.size() == 7 || digits.size() == 8 ? 9
+                                                                  : 0;
+    if (want == 0) return;
+    std::string restored = std::string(want - digits.size(), '0') + digits;
+    warnings_.push_back("the postal code " + inQuotes(trim(value)) + " is stored as " +
+                        inQuotes(restored) + ": a ZIP code of " + state +
+                        " begins with 0, which a spreadsheet drops");
+    value = restored;
+  }
+
   void readTelephone(Record& record) {
     std::optional<std::string> value = text(kTelephone, false);
     if (!value) return;
     if (record::isBlank(*value)) return;  // stays blank
+    *value = firstTelephone(*value);
     // Read as the entry form reads it: (805) 555-1212 and 555-1234 become their digits.
     record::Verdict checked = record::checkTelephone(*value);
     if (checked.refusal == record::Refusal::notDigits) {
@@ -342,6 +502,33 @@ class RowReader {
       return;
     }
     record::putRight(record, fields::telephone, checked.value);
+  }
+
+  // The first of several numbers in one value (Google writes them "A ::: B"), without an
+  // extension; what is left out is a warning.
+  std::string firstTelephone(const std::string& value) {
+    std::string first = value;
+    if (std::size_t cut = value.find(":::"); cut != std::string::npos) {
+      first = trim(value.substr(0, cut));
+      std::string others = trim(value.substr(cut + 3));
+      std::string shown;
+      for (std::size_t at = 0; at <= others.size();) {
+        std::size_t next = others.find(":::", at);
+        if (next == std::string::npos) next = others.size();
+        std::string one = trim(others.substr(at, next - at));
+        if (!one.empty()) shown += (shown.empty() ? "" : ", ") + inQuotes(one);
+        at = next + 3;
+      }
+      warnings_.push_back("the telephone number " + inQuotes(trim(value)) +
+                          " holds several numbers; the first is stored, " + shown +
+                          " left out: an entry holds one telephone number");
+    }
+    auto [number, extension] = withoutExtension(first);
+    if (!extension.empty()) {
+      warnings_.push_back("the telephone number " + inQuotes(trim(first)) + " has the extension " +
+                          inQuotes(extension) + ", which a list has no room for; it is left out");
+    }
+    return number;
   }
 
   const RowValues& values_;

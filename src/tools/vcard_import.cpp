@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "record/text.h"
 #include "shell/text.h"
 #include "tools/text_decoding.h"
 
@@ -208,18 +209,45 @@ RowValues cardValues(const std::vector<Property>& card) {
   }
   if (adr) {
     std::vector<std::string> a = components(adr->value);
-    // PO box; extended address; street; locality; region; postal code; country
+    // PO box; extended address; street; locality; region; postal code; country. A street of
+    // several lines is joined by the row checker.
     std::string street = streetOrPoBox(part(a, 2), part(a, 0));
-    if (auto nl = street.find('\n'); nl != std::string::npos) street.erase(nl);  // first line
+    if (!record::isBlank(part(a, 2)) && !record::isBlank(part(a, 0))) {
+      row.leftOut.push_back("the PO box \"" + shell::shownSafely(part(a, 0)) +
+                            "\" is left out: an entry holds one street/box address, the street "
+                            "is taken");
+    }
     set(kStreet, street);
+    set(kStreet2, part(a, 1));
     set(kCity, part(a, 3));
     set(kState, part(a, 4));
     set(kPostalCode, part(a, 5));
+    set(kCountry, part(a, 6));
   }
   if (tel) {
     std::string number = part(components(tel->value), 0);
     if (number.starts_with("tel:")) number.erase(0, 4);  // vCard 4.0's URI form
     set(kTelephone, number);
+  }
+  // Further addresses and telephones, which an entry has no room for.
+  for (const Property& p : card) {
+    if (p.name == "adr" && &p != adr) {
+      std::string shown;
+      for (const std::string& c : components(p.value)) {
+        if (!record::isBlank(c)) shown += (shown.empty() ? "" : ", ") + c;
+      }
+      if (!shown.empty()) {
+        row.leftOut.push_back("the address \"" + shell::shownSafely(shown) + "\" (ADR, line " +
+                              std::to_string(p.line) + ") is left out: an entry holds one address");
+      }
+    }
+    if (p.name == "tel" && &p != tel && !hasParam(p, "fax") && !hasParam(p, "pager")) {
+      std::string number = part(components(p.value), 0);
+      if (number.starts_with("tel:")) number.erase(0, 4);
+      row.leftOut.push_back("the telephone number \"" + shell::shownSafely(number) +
+                            "\" (TEL, line " + std::to_string(p.line) +
+                            ") is left out: an entry holds one telephone number");
+    }
   }
   if (categories) {
     // A list of categories: the first, up to its first comma that is not escaped.

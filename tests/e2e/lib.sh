@@ -182,6 +182,20 @@ start_print() {
   answer 1 "$last" "$@"
 }
 
+# expect_unwritable OPTION REASON: chooses print option OPTION (7 or 8) from the main menu with
+# a printer destination that can't be written: REASON shows at once, before any question, and a
+# key goes back to the main menu.
+expect_unwritable() {
+  keys "$1"
+  key Enter
+  wait_for "Printer failure: " 20 || return 1
+  expect_at 18 1 "Printer failure: $2"
+  expect_at 19 1 "Nothing was printed: check where --printer sends the printout.  Press any key."
+  [[ $(screen) != *"FIRST RECORD:"* ]] || fail "the questions came before the destination's problem"
+  key Enter
+  wait_for "MAIN MENU"
+}
+
 # open_program COLUMNS ROWS [OPTIONS...]: starts the program and passes the title screen.
 open_program() {
   start "$@"

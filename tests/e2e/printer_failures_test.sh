@@ -26,18 +26,29 @@ try_destination() {
   cmp "$WORK/before.PLD" "$WORK/FRIENDS.PLD" >&2 || fail "$destination: the list changed"
 }
 
+# try_unwritable DESTINATION OPTION EXPECTED-REASON: a destination that can't be written is
+# told when print is chosen, before the questions.
+try_unwritable() {
+  local destination=$1 option=$2 reason=$3
+  reopen_program --printer "$destination" --printer-timeout 2
+  select_list friends
+  expect_unwritable "$option" "$reason"
+  quit_program "$destination"
+  cmp "$WORK/before.PLD" "$WORK/FRIENDS.PLD" >&2 || fail "$destination: the list changed"
+}
+
 try_destination "|exit 3" 7 "the command ended with exit status 3"
 try_destination "|no-such-printer-command -o raw" 7 "sh: 1: no-such-printer-command: not found"
 try_destination "|head -c 100 >/dev/null" 7 "the command stopped reading the printout"
 try_destination "|exit 3" 8 "the command ended with exit status 3"
 try_destination "/dev/full" 7 "/dev/full: No space left on device"
 try_destination "/dev/full" 8 "/dev/full: No space left on device"
-try_destination "folder" 7 "folder: Is a directory"
-try_destination "missing/out.prn" 8 "missing/out.prn: No such file or directory"
+try_unwritable "folder" 7 "folder: Is a directory"
+try_unwritable "missing/out.prn" 8 "missing/out.prn: No such file or directory"
 # A PDF printer whose drawing module is missing: a copy of the program without it.
 mkdir -p "$WORK/alone"
 cp "$PELIDOR" "$WORK/alone/pelidor"
-PELIDOR=$WORK/alone/pelidor try_destination "pdf:out.pdf" 7 \
+PELIDOR=$WORK/alone/pelidor try_unwritable "pdf:out.pdf" 7 \
   "No PDF printer: pelidor-pdf.so is not installed"
 # A PDF printer on a machine without the font it draws with.
 mkdir -p "$WORK/no-fonts"

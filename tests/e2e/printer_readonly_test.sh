@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A printer file on a read-only mount: the printer failure names the read-only file system, and
-# the program runs on. The mount is made in a private mount namespace, which needs the
+# A printer file on a read-only mount: the printer failure names the read-only file system as
+# soon as print is chosen, and the program runs on. The mount is made in a private mount namespace, which needs the
 # superuser and unshare(1); without them the journey is skipped.
 FAKE_TIME="1990-03-05 09:05:00"
 source "$(dirname "$0")/lib.sh"
@@ -24,9 +24,7 @@ PELIDOR=$WORK/in-namespace
 
 open_program 80 24 --printer "ro/out.prn"
 select_list friends
-start_print 7 7 yd
-wait_for "Printer failure: " 20
-expect_at 18 1 "Printer failure: ro/out.prn: Read-only file system"
-leave_program
+expect_unwritable 7 "ro/out.prn: Read-only file system"
+quit_program
 cmp "$WORK/before.PLD" "$WORK/FRIENDS.PLD" >&2 || fail "the list changed"
 finish

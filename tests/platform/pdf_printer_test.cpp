@@ -29,22 +29,12 @@ namespace {
 
 using pelidor::testing::fileNamesIn;
 using pelidor::testing::readFileBytes;
+using pelidor::testing::runTool;
 using pelidor::testing::TempDir;
 using pelidor::testing::writeFileBytes;
 using namespace pelidor::pdfstreams;
 
 // --- Reading the PDFs back -------------------------------------------------------------------
-
-std::string runTool(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return output;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
 
 struct Word {
   int page;                       // 1-based

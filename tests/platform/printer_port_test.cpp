@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -19,6 +20,7 @@ namespace {
 
 using testing::readFileBytes;
 using testing::TempDir;
+using testing::writeFileBytes;
 
 Condition sendText(PrinterPort& port, const std::string& text) {
   return port.send({reinterpret_cast<const unsigned char*>(text.data()), text.size()});
@@ -43,6 +45,54 @@ TEST(PrinterPort, PdfDestinationDrawsEachRunIntoAPdf) {
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   EXPECT_TRUE(isPdfDestination("pdf:/tmp/out"));
   EXPECT_FALSE(isPdfDestination("/tmp/pdf:out"));
+}
+
+// pdf:|COMMAND draws each run into a PDF and pipes it to a new COMMAND, which fails as a piped
+// printout fails: with the first line of its error output, or its exit status.
+TEST(PrinterPort, PdfIntoACommand) {
+  TempDir dir;
+  std::string out = (dir / "piped.pdf").string();
+  auto port = makePrinterPort("pdf:|cat > '" + out + "'", 2000);
+  EXPECT_EQ(port->destinationProblem(), "");
+  ASSERT_FALSE(sendText(*port, "\x1b@\x1bP\x1byHELLO FROM THE PRINTER\r\n\x0c\x1b@\r\n"));
+  ASSERT_FALSE(port->finishRun());
+  EXPECT_EQ(readFileBytes(out).substr(0, 5), "%PDF-");
+  EXPECT_EQ(port->printedTo().kind, PrintedTo::Kind::pdfCommand);
+  EXPECT_EQ(port->printedTo().where, "cat > '" + out + "'");
+
+  struct Case {
+    const char* command;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"exit 3", "the command ended with exit status 3"},
+                        Case{"echo no queue >&2; exit 1", "no queue"}}) {
+    auto failing = makePrinterPort(std::string("pdf:|") + c.command, 2000);
+    ASSERT_FALSE(sendText(*failing, "\x1b@HELLO\r\n"));
+    EXPECT_TRUE(failing->finishRun()) << c.command;
+    EXPECT_EQ(failing->failureReason(), c.reason);
+  }
+}
+
+// Before printing, a destination tells what keeps it from being written.
+TEST(PrinterPort, DestinationProblemsAreToldBeforePrinting) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "folder");
+  writeFileBytes(dir / "old.prn", "");
+  std::string d = dir.path().string();
+  struct Case {
+    std::string destination;
+    std::string problem;
+  };
+  for (const Case& c :
+       {Case{d + "/new.prn", ""}, Case{d + "/old.prn", ""},
+        Case{d + "/folder", d + "/folder: Is a directory"},
+        Case{d + "/missing/new.prn", d + "/missing/new.prn: No such file or directory"},
+        Case{"pdf:" + d + "/folder", ""}, Case{"pdf:" + d + "/new.pdf", ""},
+        Case{"pdf:" + d + "/missing/new.pdf", d + "/missing/new.pdf: No such file or directory"},
+        Case{"|lp", ""}, Case{"pdf:|lp", ""}, Case{"/dev/null", ""}}) {
+    EXPECT_EQ(makePrinterPort(c.destination, 1000)->destinationProblem(), c.problem)
+        << c.destination;
+  }
 }
 
 TEST(PrinterPort, EachRunIsAppendedToTheFile) {

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/condition.h"
 #include "platform/keys.h"
+#include "platform/pdf_printer.h"
+#include "platform/printer_language.h"
 #include "print/print_fixture.h"
 
 namespace pelidor::print {
@@ -14,8 +18,10 @@ namespace {
 
 using testing::printFixture;
 using testing::runMailingLabels;
+using testing::runTool;
 using testing::sameBytes;
 using testing::selectFixture;
+using testing::TempDir;
 using testing::TestProgram;
 
 struct LabelCase {
@@ -88,6 +94,64 @@ TEST(LabelQuestions, EscIsNoAnswerToLabelsAcross) {
   // One label across, dot matrix, 3.5-inch (the default length): entry 2 alone.
   EXPECT_EQ(t.printer().runs[0].substr(0, 8), "\x1b@\x1bM\x1bz\r\n");
   EXPECT_NE(t.printer().runs[0].find("\r\nPACIFIC SUPPLY CO."), std::string::npos);
+}
+
+// Laser sheets hold three 2.63-inch or two 4-inch labels across: a larger answer is refused
+// once the length is known, and the labels-across question is asked again in its place.
+TEST(LabelQuestions, LaserLabelsAcrossTakesOnlyWhatTheSheetHolds) {
+  struct Case {
+    const char* answers;  // ID codes, across, printer type, length
+    const char* again;    // the answers to labels across when it is asked again
+    const char* reason;
+  };
+  for (const Case& c : {Case{"N3LL", "2", "4-INCH LASER LABELS: AT MOST 2 ACROSS"},
+                        Case{"N5LS", "43", "2.63-INCH LASER LABELS: AT MOST 3 ACROSS"}}) {
+    SCOPED_TRACE(c.answers);
+    TestProgram t;
+    selectFixture(t, "FRIENDS.PLD");
+    t.type("1\r7\r").type(c.answers).type(c.again).type("\r").pause(1).type("\r");
+    std::string shownReason;
+    std::string question;
+    // While the program waits for the first answer asked again.
+    t.onKey(std::string(1, c.again[0]), [&] {
+      shownReason = t.text(22, 1, 80);
+      question = t.text(8, 33, 27);
+    });
+    EXPECT_EQ(runMailingLabels(t), -1);
+    EXPECT_NE(shownReason.find(c.reason), std::string::npos) << shownReason;
+    EXPECT_EQ(question, "LABELS ACROSS PAGE? (1-5) 1");
+    char across = c.again[std::strlen(c.again) - 1];
+    EXPECT_TRUE(t.shows(8, 59, std::string(1, across)));
+    ASSERT_EQ(t.printer().runs.size(), 1u);
+    EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  6 "));
+  }
+}
+
+// Every layout the questions accept, drawn into a PDF: each label of the range is on the page.
+TEST(LabelLayoutsInPdf, EveryLabelOfTheRangeIsOnThePaper) {
+  const platform::PrinterLanguage* languages[] = {
+      &platform::printerLanguage(platform::PrinterType::dotMatrix),
+      &platform::printerLanguage(platform::PrinterType::laser)};
+  for (const platform::PrinterLanguage* language : languages) {
+    for (const platform::LabelStock& stock : language->labels) {
+      for (int across = 1; across <= stock.maxAcross; ++across) {
+        std::string answers = "1\r7\rN" + std::to_string(across) +
+                              static_cast<char>(language->type) + stock.letter + "\r";
+        SCOPED_TRACE(answers);
+        TempDir dir;
+        TestProgram t;
+        selectFixture(t, "FRIENDS.PLD");
+        t.usePrinter(platform::makePdfPrinterPort(dir / "labels.pdf", {}));
+        t.type(answers).pause(1).type("\r");
+        EXPECT_EQ(runMailingLabels(t), -1);
+        std::string text = runTool("pdftotext '" + (dir / "labels.pdf").string() + "' -");
+        for (const char* name : {"SMITH", "PACIFIC SUPPLY CO.", "DELETED RECORD", "TREMBLAY", "DOE",
+                                 "BARTHOLOMEW", "VAN BUREN", "VALID LABELS PRINTED 6"}) {
+          EXPECT_NE(text.find(name), std::string::npos) << name << " in\n" << text;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

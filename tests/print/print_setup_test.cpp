@@ -4,16 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/keys.h"
+#include "platform/printer_destination.h"
 #include "print/print_fixture.h"
 #include "shell/screen.h"
 
 namespace pelidor::print {
 namespace {
 
+using testing::fileNamesIn;
+using testing::readFileBytes;
 using testing::runMailingLabels;
 using testing::runRecordLists;
 using testing::selectFixture;
+using testing::TempDir;
 using testing::TestProgram;
 
 struct IdAnswer {
@@ -175,6 +181,61 @@ TEST(PrintQuestions, PRunsTheCommandAgainFromItsFirstScreen) {
             "\x1b"
             "E");
   EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  1 "));
+}
+
+// After every print run the summary names, on row 21, where the printout went: the file with
+// its full path (the name a PDF folder gave it included), or the command.
+TEST(PrintSummary, NamesWhereThePrintoutWent) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "pdf");
+  const std::string piped = (dir / "piped").string();
+  struct Case {
+    std::string destination;
+    std::string words;
+    std::string where;  // empty: the one file in the PDF folder
+  };
+  for (const Case& c :
+       {Case{(dir / "out.prn").string(), "PRINTED INTO THE FILE ", (dir / "out.prn").string()},
+        Case{"pdf:" + (dir / "pdf").string(), "DRAWN INTO THE PDF ", ""},
+        Case{"|cat > " + piped, "PIPED TO THE COMMAND ", "cat > " + piped},
+        Case{"pdf:|cat > " + piped, "DRAWN INTO A PDF FOR THE COMMAND ", "cat > " + piped}}) {
+    SCOPED_TRACE(c.destination);
+    TestProgram t;
+    selectFixture(t, "FRIENDS.PLD");
+    t.usePrinter(platform::makePrinterPort(c.destination, 2000));
+    t.type("1\r7\rN3DS\r").pause(1).type("\r");
+    EXPECT_EQ(runMailingLabels(t), -1);
+    std::string where = c.where;
+    if (where.empty()) {
+      std::vector<std::string> pdfs = fileNamesIn(dir / "pdf");
+      ASSERT_EQ(pdfs.size(), 1u);
+      where = (dir / "pdf" / pdfs[0]).string();
+    }
+    std::string line = c.words + where;
+    ASSERT_LE(line.size(), 80u);
+    EXPECT_TRUE(t.shows(21, static_cast<int>(80 - line.size()) / 2 + 1, line));
+    EXPECT_TRUE(t.shows(18, 25, "VALID RECORDS PRINTED:  6 "));
+  }
+  EXPECT_EQ(readFileBytes(dir / "piped").substr(0, 5), "%PDF-");
+}
+
+// A destination that can't be written is told when print is chosen, before any question.
+TEST(PrintSummary, AnUnwritableDestinationIsToldBeforeTheQuestions) {
+  for (std::string destination : {"no-such-folder/out.prn", "pdf:no-such-folder/out.pdf"}) {
+    for (auto command : {runRecordLists, runMailingLabels}) {
+      TestProgram t;
+      selectFixture(t, "FRIENDS.PLD");
+      t.usePrinter(platform::makePrinterPort(destination, 2000));
+      t.type("\r");
+      EXPECT_EQ(command(t), -1);
+      std::string path = destination.substr(destination.find('n'));
+      EXPECT_TRUE(t.shows(18, 1, "Printer failure: " + path + ": No such file or directory"));
+      EXPECT_EQ(t.fg(18, 1), t.program().colours.alert);
+      EXPECT_TRUE(t.shows(
+          19, 1, "Nothing was printed: check where --printer sends the printout.  Press any key."));
+      EXPECT_EQ(t.row(6), "");  // no record range question
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace pelidor::shell {
 namespace {
 
@@ -19,6 +22,36 @@ TEST(Options, DrivesPrinterAndMachine) {
   EXPECT_EQ(s.machine, platform::MachineKind::ibm);
   EXPECT_EQ(s.model, 253);
   EXPECT_TRUE(s.monochrome);
+}
+
+// "~" and "~/" at the start of a drive folder or of a printer destination's path are the home
+// folder; a command, and "~user", are left to whoever reads them.
+TEST(Options, TildeIsTheHomeFolder) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string printer;
+    std::string driveB;
+  };
+  const std::string home = "/home/ann";
+  for (const Case& c : {
+           Case{{"--printer", "pdf:~/labels.pdf"}, "pdf:" + home + "/labels.pdf", ""},
+           Case{{"--printer=pdf:~"}, "pdf:" + home, ""},
+           Case{{"--printer", "~/out.prn"}, home + "/out.prn", ""},
+           Case{{"--printer", "|lp ~/x"}, "|lp ~/x", ""},
+           Case{{"--printer", "pdf:|lp -d office"}, "pdf:|lp -d office", ""},
+           Case{{"--printer", "~ann/out.prn"}, "~ann/out.prn", ""},
+           Case{{"--drive", "b=~/lists"}, "", home + "/lists"},
+           Case{{"--drive=B=~"}, "", home},
+       }) {
+    Settings s;
+    s.home = home;
+    EXPECT_EQ(parseOptions(c.args, s), "") << c.args[0];
+    EXPECT_EQ(s.printer, c.printer) << c.args[0];
+    EXPECT_EQ(s.drives.folders[1], c.driveB) << c.args[0];
+  }
+  Settings noHome;
+  ASSERT_EQ(parseOptions({"--printer", "pdf:~/labels.pdf"}, noHome), "");
+  EXPECT_EQ(noHome.printer, "pdf:~/labels.pdf");
 }
 
 TEST(Options, BadOptionsGiveAOneLineMessage) {

@@ -86,6 +86,24 @@ TEST(SettingsFile, LinesSetTheOptionsOfTheSameNames) {
   EXPECT_FALSE(off.monochrome);
 }
 
+TEST(SettingsFile, TildeStandsForTheHomeFolderInEveryPath) {
+  struct Case {
+    const char* line;
+    std::string printer;
+    std::string driveB;
+  };
+  for (const Case& c :
+       {Case{"printer = pdf:~/labels.pdf", "pdf:/home/ann/labels.pdf", ""},
+        Case{"printer = pdf:~/printouts/", "pdf:/home/ann/printouts/", ""},
+        Case{"printer = ~/out.prn", "/home/ann/out.prn", ""},
+        Case{"printer = pdf:|lp", "pdf:|lp", ""}, Case{"drive B = ~", "", "/home/ann"}}) {
+    Settings s;
+    ASSERT_EQ(applySettingsText(c.line, "pelidor.conf", "/home/ann", s), "") << c.line;
+    EXPECT_EQ(s.printer, c.printer) << c.line;
+    EXPECT_EQ(s.drives.folders[1], c.driveB) << c.line;
+  }
+}
+
 TEST(SettingsFile, AMalformedLineIsReportedWithItsNumber) {
   const std::pair<std::string, std::string> cases[] = {
       {"# fine\nprinter |lp\n", "pelidor.conf:2: expected a setting as key = value"},

@@ -37,6 +37,8 @@ std::string readFileBytes(const std::filesystem::path& path);
 void writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
 // The names of the files in a folder, sorted.
 std::vector<std::string> fileNamesIn(const std::filesystem::path& folder);
+// What a shell command writes to its standard output (its error output dropped).
+std::string runTool(const std::string& command);
 
 // Opens a list without locking it (creating it empty when missing) and loads its header.
 platform::Condition openListFile(const platform::Drives& drives, const std::string& path,

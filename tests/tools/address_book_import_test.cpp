@@ -113,7 +113,13 @@ TEST(ImportGoogle, NamePartsTheFirstPhoneAndAddressNotEmptyAndOneWarningForUnkno
                 "\"Phone 2 - Type\", \"Address 1 - Type\", \"Address 2 - Type\" are skipped: a "
                 "list has no such field",
                 "4: the first name \"Łukasz\" is stored as \"Lukasz\"",
-                "4: the last name \"Żółć\" is stored as \"Zólc\""}));
+                "4: the last name \"Żółć\" is stored as \"Zólc\"",
+                // nothing of a second place goes without a word
+                "5: Phone 2 - Value \"555-1234\" is left out: an entry holds one telephone number, "
+                "Phone 1 - Value is taken",
+                "5: Address 2 - Street \"2 B St\", Address 2 - City \"Elko\", Address 2 - Region "
+                "\"NV\" and Address 2 - Postal Code \"89801\" are left out: an entry holds one "
+                "address"}));
 }
 
 TEST(ImportOutlook, SemicolonsCrlfAndTheBusinessPlaceBeforeTheHome) {
@@ -131,8 +137,11 @@ TEST(ImportOutlook, SemicolonsCrlfAndTheBusinessPlaceBeforeTheHome) {
                         "M5V2T6", "4165550101", ""},
                        {'P', "Hopper!Grace!!!", "Navy", "1 Navy Way", "Arlington", "VA",
                         "222021234", "7035550199", ""}});
-  ASSERT_EQ(rows.warnings.size(), 1u);
+  ASSERT_EQ(rows.warnings.size(), 2u);
   EXPECT_NE(rows.warnings[0].reason.find("\"Department\", \"E-mail Address\""), std::string::npos);
+  EXPECT_EQ(rows.warnings[1].reason,
+            "Home Street \"9 Home Ln\", Home City \"Arlington\", Home State \"VA\" and Home "
+            "Postal Code \"22201\" are left out: an entry holds one address");
 }
 
 TEST(ImportThunderbird, Utf16WithTabsAndCrLineEndsInEitherByteOrder) {
@@ -220,10 +229,19 @@ TEST(ImportVcard, VersionsTwoOneThreeAndFourWithTheirEncodingsAndPreferences) {
   expectRecords(
       rows, {{'P', "M\x81ller!J\x81rgen!!!", "Kaffeehaus", "10 Main St.", "Springfield", "IL",
               "62701", "2125550111", ""},
-             {'P', "O'Brien!Mary!Ellen!!Dr.", "Smith, Jones Co.", "1 Infinite", "Cupertino", "CA",
-              "95014", "4085550123", "VIP"},
+             // a street of two lines joined in the post office's form
+             {'P', "O'Brien!Mary!Ellen!!Dr.", "Smith, Jones Co.", "1 INFINITE LOOP", "Cupertino",
+              "CA", "95014", "4085550123", "VIP"},
              {'B', "Zenith Radio", "", "1 Lake Dr", "Chicago", "IL", "60601", "3125550142", ""},
              {'P', "Lovelace!Ada!!!", "", "", "", "", "", "", ""}});
+  EXPECT_EQ(warningTexts(rows),
+            (std::vector<std::string>{
+                "1: the telephone number \"212-555-0100\" (TEL, line 8) is left out: an entry "
+                "holds one telephone number",
+                "12: the address \"221B Baker St., London, NW1 6XE, UK\" (ADR, line 18) is left "
+                "out: an entry holds one address",
+                "12: the street/box address \"1 Infinite\", \"Loop\" is stored on one line in the "
+                "post office's form as \"1 INFINITE LOOP\""}));
 }
 
 TEST(ImportFiles, OnlyValidUtf8IsTakenAndTheLineIsNamed) {
@@ -458,11 +476,11 @@ TEST(ImportFiles, EveryCutBetweenBlocksReadsAsTheWholeFile) {
   // The table's rows are read, each on its own line, so its cuts fall inside rows.
   ImportRows rows = readImportRows(table, {}, 1);
   EXPECT_EQ(rows.error, "");
-  EXPECT_EQ(rows.recordLines, std::vector<int>{5});
-  ASSERT_EQ(rows.refused.size(), 2u);  // the line breaks in the quoted street and city
-  EXPECT_EQ(rows.refused[0].line, 2);
-  EXPECT_EQ(rows.refused[1].line, 6);
-  EXPECT_EQ(rows.warnings.size(), 2u);
+  // The street of two lines is joined; a city has no second line.
+  EXPECT_EQ(rows.recordLines, (std::vector<int>{2, 5}));
+  ASSERT_EQ(rows.refused.size(), 1u);
+  EXPECT_EQ(rows.refused[0].line, 6);
+  EXPECT_EQ(rows.warnings.size(), 3u);
   // The second card is refused once, at its value of an unknown character set.
   rows = readImportRows(cards, {}, 1);
   EXPECT_EQ(rows.records.size(), 1u);
