@@ -9,6 +9,7 @@
 
 #include "platform/home_folder.h"
 #include "platform/printer_destination.h"
+#include "record/text.h"
 
 namespace pelidor::shell {
 namespace {

@@ -214,7 +214,8 @@ constexpr std::string_view kImportHelp =
     "mark) or UTF-16 with one. Every field is cleaned and checked as the entry form of\n"
     "ADD RECORDS does; nothing is written unless every row passes, and each refused row\n"
     "is reported with its line number and the reason. FILE may be - for the standard\n"
-    "input.\n"
+    "input, or a folder of vCard files (one .vcf a contact, as vdirsyncer and khard keep\n"
+    "an address book), read in the order of their names.\n"
     "\n"
     "  --strict   refuse columns a list does not have, characters that code page 437\n"
     "             lacks and titles the entry form does not take, instead of skipping or\n"
@@ -315,8 +316,11 @@ bool readStep(std::string_view tool, const std::string& path, const std::string&
               const ImportOptions& options, ImportRows& rows) {
   std::ifstream file;
   std::istream* in = nullptr;
-  std::string readError = openInput(path, file, in);
-  if (readError.empty()) {
+  std::error_code ec;
+  std::string readError;
+  if (path != "-" && std::filesystem::is_directory(path, ec)) {
+    rows = readFolderRows(path, options);
+  } else if (readError = openInput(path, file, in); readError.empty()) {
     rows = readImportRows(
         [in](char* to, std::size_t most) {
           in->read(to, static_cast<std::streamsize>(most));
@@ -350,10 +354,11 @@ struct ImportTarget {
 bool checkStep(std::string_view tool, const std::string& shown, const ImportRows& rows,
                const std::string& listPath, bool dryRun, ImportTarget& target) {
   for (const RefusedRow& w : rows.warnings) {
-    std::fprintf(stderr, "%s:%d: warning: %s\n", shown.c_str(), w.line, w.reason.c_str());
+    std::fprintf(stderr, "%s: warning: %s\n", lineWhere(rows, shown, w.line).c_str(),
+                 w.reason.c_str());
   }
   for (const RefusedRow& r : rows.refused) {
-    std::fprintf(stderr, "%s:%d: %s\n", shown.c_str(), r.line, r.reason.c_str());
+    std::fprintf(stderr, "%s: %s\n", lineWhere(rows, shown, r.line).c_str(), r.reason.c_str());
   }
   if (!rows.refused.empty()) {
     toolMessage(tool, std::to_string(rows.refused.size()) + " of " + std::to_string(rows.rows) +
@@ -418,7 +423,7 @@ void reportDryRun(const std::string& shown, const ImportRows& rows, const std::s
     const Record& r = rows.records[i];
     std::string name = record::getField(r, fields::name);
     if (r[0] != 'B') name = record::naturalOrderName(record::splitPersonalName(name));
-    std::printf("%s:%d: would add %s\n", shown.c_str(), rows.recordLines[i],
+    std::printf("%s: would add %s\n", lineWhere(rows, shown, rows.recordLines[i]).c_str(),
                 platform::cp437ToUtf8(trim(name)).c_str());
   }
   std::printf("Would add %s (%s) to %s%s; it would hold %s. Nothing written (--dry-run).\n",

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ struct RefusedRow {
   std::string reason;
 };
 
+// Where the lines of a file of a folder brought to import begin, counted across the folder.
+struct LineOrigin {
+  int firstLine = 1;
+  std::string file;
+};
+
 struct ImportRows {
   // A fault of the whole text (its header row, its quoting): nothing can be imported.
   std::string error;
@@ -28,6 +35,7 @@ struct ImportRows {
   std::vector<RefusedRow> warnings;  // what was skipped or changed, by line
   int rows = 0;                      // data rows (or vCards) read
   std::string source;                // what the file was read as: "vCards", ...
+  std::vector<LineOrigin> origins;   // for a folder: each card file's first line
 };
 
 // Reads a file brought to import, its kind told by its content: vCards (2.1, 3.0, 4.0), or a
@@ -44,6 +52,12 @@ ImportRows readImportRows(std::string_view bytes, const ImportOptions& options =
 using ReadBlock = std::function<std::size_t(char* to, std::size_t most)>;
 ImportRows readImportRows(const ReadBlock& read, const ImportOptions& options = {},
                           std::size_t blockSize = kImportBlockSize);
+
+// The *.vcf files of a folder read as vCards, one after the other in the order of their names
+// (import_folder.cpp); a file that holds no vCards is a fault of the whole folder.
+ImportRows readFolderRows(const std::filesystem::path& folder, const ImportOptions& options);
+// Where line `line` of what was read is: "FILE:LINE", with the card's own file for a folder.
+std::string lineWhere(const ImportRows& rows, const std::string& shown, int line);
 
 // The header of a list after `added` entries were appended to it, as ADD RECORDS leaves it
 // (lastRecord, unsorted, today's date, reserved spaces, the program tag; the description
