@@ -4,9 +4,11 @@
 # and licence, holds no fault plan, has its manual page where man finds it, exports a list by
 # drive name and prints into a PDF through its own module, with the build tree out of reach
 # (moved away). As root the package is installed with apt-get, checked the same way, and
-# removed, leaving no file of it behind.
+# removed, leaving no file of it behind. The examples of the README and the manual page are run
+# with the installed program as written (doc_examples.sh).
 FAKE_TIME="1990-03-05 09:05:00"
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/doc_examples.sh"
 TOP=$(cd "$(dirname "$0")/../.." && pwd)
 FIXTURES=$TOP/tests/fixtures/print
 RELEASE=$TOP/build-release
@@ -88,9 +90,10 @@ grep -v '^\./usr/' contents | grep -vxF './' | grep -q . && fail "the package ha
 mkdir unpacked && dpkg-deb -x "$deb" unpacked
 strings -a unpacked/usr/bin/pelidor | grep -q PELIDOR_FAULT && fail "the package's program holds PELIDOR_FAULT"
 
-# 3. The installed program, with the build tree out of reach.
+# 3. The installed program, with the build tree out of reach; the documents' examples with it.
 mv "$RELEASE" "$AWAY"
 check_program "$WORK/prefix/bin/pelidor" "$WORK/prefix/share/man/man1/pelidor.1"
+run_doc_examples "$WORK/prefix/bin"
 
 # 4. The package installed with apt-get, and removed again.
 if [[ $(id -u) != 0 ]] || ! command -v apt-get >/dev/null; then

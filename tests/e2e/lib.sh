@@ -303,7 +303,7 @@ long_list() {
 # is not installed.
 need_tool() {
   command -v "$1" >/dev/null && return 0
-  echo "SKIP: $1 is not installed (Debian package $2; scripts/setup installs it)"
+  echo "SKIP: $1 is not installed (Debian package $2; scripts/setup test installs it)"
   exit 77
 }
 
