@@ -9,6 +9,7 @@
 #include <string>
 
 #include "datafile/file_name_dialog.h"
+#include "datafile/header_stamp.h"
 #include "datafile/list_file.h"
 #include "datafile/list_lock.h"
 #include "platform/file_ops.h"
@@ -228,8 +229,7 @@ bool storeDescription(Program& p, ListFile& file, const std::string& description
     return false;
   }
   record::putLeft(file.buffer, record::header::description, description);
-  putLeft(file.buffer, record::header::lastUpdate, p.platform.clock->dateText());
-  putLeft(file.buffer, record::header::programTag, programTitle);
+  stampHeader(file.buffer, {.date = HeaderChange::Date::today}, p.platform.clock->dateText());
   for (;;) {
     platform::Condition c = tryWriteRecord(file, 1);
     if (!c) c = platform::syncFile(file.file);

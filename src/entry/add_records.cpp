@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
+#include "datafile/header_stamp.h"
 #include "datafile/list_file.h"
 #include "entry/entry_form.h"
-#include "entry/entry_header.h"
 #include "entry/refusals.h"
 #include "record/places.h"
 #include "record/telephone.h"
@@ -122,14 +122,14 @@ EntryDefaults askDefaults(Program& p) {
 // The header as the end of the command writes it, for `lastRecord`: the count, the held sort
 // state and description, the program tag, and today's date once the file was modified.
 void setHeaderFields(Program& p, Record& h, int lastRecord, const std::string& sortState) {
-  record::putLastRecord(h, lastRecord);
-  putSortState(h, sortState);
-  record::putLeft(h, header::description, p.description);
-  record::putLeft(h, header::reserved, "");
-  record::putLeft(h, header::programTag, programTitle);
-  if (p.editor.fileModified || h[static_cast<std::size_t>(header::lastUpdate.offset)] == 0) {
-    record::putLeft(h, header::lastUpdate, p.platform.clock->dateText());
-  }
+  using Date = datafile::HeaderChange::Date;
+  record::putLeft(h, record::header::description, p.description);
+  record::putLeft(h, record::header::reserved, "");
+  datafile::stampHeader(h,
+                        {.lastRecord = lastRecord,
+                         .sortState = sortState,
+                         .date = p.editor.fileModified ? Date::today : Date::ifNone},
+                        p.platform.clock->dateText());
 }
 
 void writeHeader(Program& p, ListFile& file, const AddRun& run) {

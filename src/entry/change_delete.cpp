@@ -1,11 +1,10 @@
 // CHANGE RECORDS and DELETE RECORDS.
 #include "entry/change_delete.h"
 
+#include "datafile/header_stamp.h"
 #include "datafile/list_file.h"
-#include "entry/entry_header.h"
 #include "record/names.h"
 #include "shell/field_editor.h"
-#include "shell/program.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
 
@@ -50,10 +49,11 @@ int askRecordNumber(Program& p, const ListFile& file) {
 // The header after changes or deletions: the count (unchanged here), the sort state, today's
 // date and the program tag; the description stays as stored.
 void setHeaderFields(Program& p, Record& h, const ListFile& file) {
-  record::putLastRecord(h, file.lastRecord);
-  putSortState(h, file.sortState);
-  record::putLeft(h, header::lastUpdate, p.platform.clock->dateText());
-  record::putLeft(h, header::programTag, programTitle);
+  datafile::stampHeader(h,
+                        {.lastRecord = file.lastRecord,
+                         .sortState = file.sortState,
+                         .date = datafile::HeaderChange::Date::today},
+                        p.platform.clock->dateText());
 }
 
 void writeHeader(Program& p, ListFile& file) {
@@ -186,13 +186,14 @@ void writeHeaderOnTheWayOut(Program& p, ListFile& file) {
 
 void showRecordInForm(Program& p, const Record& record) {
   setColour(p, kYellow);
-  std::string name = getField(record, fields::name);
+  std::string name = getField(record, record::fields::name);
   if (record[0] != 'B') name = record::naturalOrderName(record::splitPersonalName(name));
   locate(p, 5, 40);
   printText(p, name, join);
-  const record::Field shownFields[] = {fields::organization, fields::street,     fields::city,
-                                       fields::state,        fields::postalCode, fields::telephone,
-                                       fields::idCode};
+  const record::Field shownFields[] = {record::fields::organization, record::fields::street,
+                                       record::fields::city,         record::fields::state,
+                                       record::fields::postalCode,   record::fields::telephone,
+                                       record::fields::idCode};
   int row = 7;
   for (const record::Field& field : shownFields) {
     locate(p, row, 40);

@@ -91,8 +91,8 @@ Step askName(Program& p, EntryForm& form, Record& record) {
   }
   // The mode is stored together with the name, so that a refused personal name never leaves a
   // business name marked as personal.
-  putLeft(record, fields::nameMode, std::string(1, mode));
-  putLeft(record, fields::name, name);
+  putLeft(record, record::fields::nameMode, std::string(1, mode));
+  putLeft(record, record::fields::name, name);
   sortKeyTest(p, form, 'N');
   return Step::next;
 }
@@ -106,10 +106,12 @@ struct TextField {
   bool postOffice;  // "P.O." is stored as "PO"
   shell::HelpTopic help;
 };
-constexpr TextField kOrganizationField{7,   25,    fields::organization,
+constexpr TextField kOrganizationField{7,   25,    record::fields::organization,
                                        'O', false, shell::HelpTopic::formOrganization};
-constexpr TextField kStreetField{9, 20, fields::street, 0, true, shell::HelpTopic::formStreet};
-constexpr TextField kCityField{11, 18, fields::city, 'C', false, shell::HelpTopic::formCity};
+constexpr TextField kStreetField{9, 20,   record::fields::street,
+                                 0, true, shell::HelpTopic::formStreet};
+constexpr TextField kCityField{11,  18,    record::fields::city,
+                               'C', false, shell::HelpTopic::formCity};
 
 Step askText(Program& p, EntryForm& form, Record& record, const TextField& f,
              const std::string* defaultValue) {
@@ -148,7 +150,7 @@ Step askState(Program& p, EntryForm& form, Record& record) {
       }
       answer = checked.value;
     }
-    putLeft(record, fields::state, answer);
+    putLeft(record, record::fields::state, answer);
     sortKeyTest(p, form, 'S');
     return Step::next;
   }
@@ -164,20 +166,21 @@ Step askPostalCode(Program& p, EntryForm& form, Record& record) {
     if (isEsc(answer)) return Step::stop;
     // The default postal code belongs to the default city and state only.
     const EntryDefaults& d = form.defaults;
-    if (answer.empty() && getField(record, fields::city) == padded(d.city, fields::city.width) &&
-        getField(record, fields::state) == padded(d.state, fields::state.width)) {
+    if (answer.empty() &&
+        getField(record, record::fields::city) == padded(d.city, record::fields::city.width) &&
+        getField(record, record::fields::state) == padded(d.state, record::fields::state.width)) {
       showDefault(p, 15, d.postalCode);
       answer = d.postalCode;
     }
     if (!record::isBlank(answer)) {
-      Verdict checked = record::checkPostalCode(answer, getField(record, fields::state));
+      Verdict checked = record::checkPostalCode(answer, getField(record, record::fields::state));
       if (!checked.accepted()) {
         showRefusal(p, checked.refusal, record::FormField::postalCode);
         continue;
       }
       answer = checked.value;
     }
-    putLeft(record, fields::postalCode, answer);
+    putLeft(record, record::fields::postalCode, answer);
     sortKeyTest(p, form, 'P');
     return Step::next;
   }
@@ -215,7 +218,7 @@ Step askTelephone(Program& p, EntryForm& form, Record& record) {
         answer = form.defaults.areaCode + answer;
       }
     }
-    putRight(record, fields::telephone, answer);
+    putRight(record, record::fields::telephone, answer);
     sortKeyTest(p, form, 'T');
     return Step::next;
   }
@@ -230,14 +233,15 @@ Step askIdCode(Program& p, EntryForm& form, Record& record) {
     showDefault(p, 19, form.defaults.idCode);
     answer = form.defaults.idCode;
   }
-  putLeft(record, fields::idCode, answer);
+  putLeft(record, record::fields::idCode, answer);
   sortKeyTest(p, form, 'I');
   return Step::next;
 }
 
 void warnIfConflict(Program& p, const Record& record) {
   if (!p.editor.changeMode) return;
-  warnStatePostalConflict(p, getField(record, fields::postalCode), getField(record, fields::state));
+  warnStatePostalConflict(p, getField(record, record::fields::postalCode),
+                          getField(record, record::fields::state));
 }
 
 // On the form Home goes back to the name field; the flag holds while the form runs.

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "datafile/header_stamp.h"
+#include "datafile/list_file.h"
 #include "datafile/list_replacement.h"
 #include "platform/file_ops.h"
 #include "shell/error_trap.h"
@@ -114,6 +116,13 @@ Condition runCopy(shell::Program& p, Attempt& a, const std::string& source,
   return {};
 }
 
+// What a merge did to its target: `lastRecord` records now, in no order, changed today.
+datafile::HeaderChange mergedHeader(int lastRecord) {
+  return {.lastRecord = lastRecord,
+          .sortState = record::unsortedState(),
+          .date = datafile::HeaderChange::Date::today};
+}
+
 // A target that does not exist yet is made whole beside its name, the source's entries under a
 // new header, and takes only a name still free.
 Condition mergeIntoNewList(shell::Program& p, Attempt& a, int sourceLast) {
@@ -129,10 +138,7 @@ Condition mergeIntoNewList(shell::Program& p, Attempt& a, int sourceLast) {
     if (Condition c = datafile::tryReadRecord(a.source, i)) return c;
     if (Condition c = platform::writeAt(work, offsetOf(i), a.source.buffer)) return c;
   }
-  record::putLastRecord(header, sourceLast);
-  record::putLeft(header, record::header::sortState, record::unsortedState());
-  record::putLeft(header, record::header::lastUpdate, p.platform.clock->dateText());
-  record::putLeft(header, record::header::programTag, shell::programTitle);
+  datafile::stampHeader(header, mergedHeader(sourceLast), p.platform.clock->dateText());
   if (Condition c = platform::writeAt(work, offsetOf(1), header)) return c;
   if (platform::ReplaceFailure failed = a.copy.commit(a.newLock, platform::CommitTo::newNameOnly)) {
     if (failed.renaming && failed.error == EEXIST) {
@@ -179,10 +185,7 @@ Condition runMerge(shell::Program& p, Attempt& a, const std::string& source,
   // The appended entries reach the disk before the header that counts them.
   if (Condition c = platform::syncFile(a.target.file)) return c;
   if (Condition c = datafile::tryReadRecord(a.target, 1)) return c;
-  record::putLastRecord(a.target.buffer, mergedLast);
-  record::putLeft(a.target.buffer, record::header::sortState, record::unsortedState());
-  record::putLeft(a.target.buffer, record::header::lastUpdate, p.platform.clock->dateText());
-  record::putLeft(a.target.buffer, record::header::programTag, shell::programTitle);
+  datafile::stampHeader(a.target.buffer, mergedHeader(mergedLast), p.platform.clock->dateText());
   a.headerWritten = true;
   if (Condition c = datafile::tryWriteRecord(a.target, 1)) return c;
   return platform::syncFile(a.target.file);

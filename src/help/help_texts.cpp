@@ -321,8 +321,11 @@ HelpPage helpPage(HelpTopic topic) {
                    kFieldKeys});
     case HelpTopic::sortCapitals:
       return page("UPPERCASE",
-                  {{"Y SORTS SMALL AND CAPITAL LETTERS ALIKE (SMITH BESIDE Smith); N SORTS",
-                    "THEM BY THEIR CODES, CAPITALS FIRST. ESC OR SPACE SKIPS THE SORT."},
+                  {{"Y SORTS SMALL AND CAPITAL LETTERS ALIKE (SMITH BESIDE Smith), AND AN ACCENTED",
+                    "LETTER WITH ITS PLAIN LETTER (\x90"
+                    "THIER BETWEEN ETHERIDGE AND ETHRIDGE); N SORTS",
+                    "THEM BY THEIR CODES, CAPITALS FIRST, ACCENTED LETTERS LAST.",
+                    "ESC OR SPACE SKIPS THE SORT."},
                    kYesNoKeys});
     case HelpTopic::searchMode:
       return page("SEARCH FIELD",

@@ -34,8 +34,9 @@ class LineBuilder {
 
 std::string_view formatNameLine(const record::Record& record, NameLineBuffer& buffer) {
   namespace fields = record::fields;
-  std::string_view stored(reinterpret_cast<const char*>(record.data()) + fields::name.offset,
-                          static_cast<std::size_t>(fields::name.width));
+  std::string_view stored(
+      reinterpret_cast<const char*>(record.data()) + record::fields::name.offset,
+      static_cast<std::size_t>(record::fields::name.width));
   if (record[0] == 'B') return stored;
   const record::StoredNameParts name = record::storedNameParts(stored);
   const std::string_view suffix = name.suffix, title = name.title;

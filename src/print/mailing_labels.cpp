@@ -28,10 +28,10 @@ using Label = std::array<std::string, kLabelLines>;
 
 // The last address line: city, state and postal code.
 std::string cityLine(const record::Record& r) {
-  std::string city = record::trimRight(getField(r, fields::city));
-  std::string state = getField(r, fields::state);
+  std::string city = record::trimRight(getField(r, record::fields::city));
+  std::string state = getField(r, record::fields::state);
   std::string line = city.empty() ? state + "  " : city + ", " + state + "  ";
-  std::string code = getField(r, fields::postalCode);
+  std::string code = getField(r, record::fields::postalCode);
   if (code.substr(6, 3) == "   " && code[5] != ' ') {
     return line + code.substr(0, 3) + " " + code.substr(3, 3);
   }
@@ -44,11 +44,11 @@ std::string cityLine(const record::Record& r) {
 Label makeLabel(const record::Record& r, bool idCodes) {
   Label label;
   int at = 0;
-  if (idCodes) label[at++] = std::string(24, ' ') + getField(r, fields::idCode);
-  std::string name = getField(r, fields::name);
+  if (idCodes) label[at++] = std::string(24, ' ') + getField(r, record::fields::idCode);
+  std::string name = getField(r, record::fields::name);
   label[at++] = r[0] == 'B' ? name : record::naturalOrderName(record::splitPersonalName(name));
-  label[at++] = getField(r, fields::organization);
-  label[at++] = getField(r, fields::street);
+  label[at++] = getField(r, record::fields::organization);
+  label[at++] = getField(r, record::fields::street);
   label[at] = cityLine(r);
   return label;
 }

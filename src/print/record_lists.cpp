@@ -148,17 +148,17 @@ void recordLine(ListRun& run, long entry) {
   printerTab(out, 7 + m);
   printerText(out, present::formatNameLine(r).substr(0, 26), join);
   printerTab(out, 34 + m);
-  printerText(out, getField(r, fields::organization), join);
+  printerText(out, getField(r, record::fields::organization), join);
   printerTab(out, 60 + m);
-  printerText(out, getField(r, fields::street), join);
+  printerText(out, getField(r, record::fields::street), join);
   printerTab(out, 81 + m);
-  printerText(out, getField(r, fields::city), join);
+  printerText(out, getField(r, record::fields::city), join);
   printerTab(out, 100 + m);
-  printerText(out, getField(r, fields::state), join);
+  printerText(out, getField(r, record::fields::state), join);
   printerTab(out, 103 + m);
-  printerText(out, present::formatPostalCode(getField(r, fields::postalCode)), join);
+  printerText(out, present::formatPostalCode(getField(r, record::fields::postalCode)), join);
 
-  std::string phone = getField(r, fields::telephone);
+  std::string phone = getField(r, record::fields::telephone);
   if (phone.substr(0, 3) != "   ") {
     printerTab(out, 114 + m);
     printerText(out, phone.substr(0, 3) + "-" + phone.substr(3, 3) + "-" + phone.substr(6, 4),
@@ -172,7 +172,7 @@ void recordLine(ListRun& run, long entry) {
     printerText(out, "", newline);
   } else {
     printerTab(out, 127 + m);
-    printerText(out, getField(r, fields::idCode), newline);
+    printerText(out, getField(r, record::fields::idCode), newline);
   }
 }
 

@@ -34,23 +34,23 @@ constexpr std::size_t kTextRoom = sizeof(present::NameLineBuffer::text);
 record::Field fieldOf(SearchMode mode) {
   switch (mode) {
     case SearchMode::organization:
-      return fields::organization;
+      return record::fields::organization;
     case SearchMode::street:
-      return fields::street;
+      return record::fields::street;
     case SearchMode::city:
-      return fields::city;
+      return record::fields::city;
     case SearchMode::state:
-      return fields::state;
+      return record::fields::state;
     case SearchMode::postalCode:
-      return fields::postalCode;
+      return record::fields::postalCode;
     case SearchMode::telephone:
-      return fields::telephone;
+      return record::fields::telephone;
     case SearchMode::idCode:
-      return fields::idCode;
+      return record::fields::idCode;
     case SearchMode::name:
       break;
   }
-  return fields::name;
+  return record::fields::name;
 }
 
 // The entries of the file, read a block at a time; the scan only ever moves forward.

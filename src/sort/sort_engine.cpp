@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "datafile/header_stamp.h"
 #include "datafile/list_file.h"
 #include "record/names.h"
 #include "shell/error_trap.h"
@@ -158,6 +159,10 @@ bool greater(const KeyRest& a, const KeyRest& b) {
   return a.words[2] > b.words[2];
 }
 
+bool equal(const KeyRest& a, const KeyRest& b) {
+  return a.words[0] == b.words[0] && a.words[1] == b.words[1] && a.words[2] == b.words[2];
+}
+
 // Which entry stands at a position: its index in the file as read, and a mark while it is an
 // older-form deleted entry not yet rewritten (at most 32 766 entries leave the top bit free).
 using Placed = std::uint16_t;
@@ -167,7 +172,7 @@ constexpr Placed kEntryIndex = 0x7FFF;
 // The entries of one run. Positions 2 to L of the file are indexes 0 to L - 2 here; entry e is
 // the one that stood at index e when the run began.
 struct SortTable {
-  SortTable(int last, const FileImage& file)
+  SortTable(int last, const FileImage& file, bool foldsAccents)
       : lastRecord(last),
         count(last - 1),
         image(file),
@@ -175,8 +180,9 @@ struct SortTable {
                   kRecordSize),
         arena(
             Arena::sizeFor<KeyRest, std::uint64_t, Placed, bool>(static_cast<std::size_t>(count)) +
-            chunkSize),
+            (foldsAccents ? Arena::sizeFor<bool>(static_cast<std::size_t>(count)) : 0) + chunkSize),
         rest(arena.take<KeyRest>(static_cast<std::size_t>(count))),
+        accented(foldsAccents ? arena.take<bool>(static_cast<std::size_t>(count)) : nullptr),
         first(arena.take<std::uint64_t>(static_cast<std::size_t>(count))),
         placed(arena.take<Placed>(static_cast<std::size_t>(count))),
         rewritten(arena.take<bool>(static_cast<std::size_t>(count))),
@@ -190,12 +196,15 @@ struct SortTable {
   std::size_t chunkSize;
   Arena arena;
   KeyRest* rest;                   // by entry: the key's words after the first
+  bool* accented;                  // by entry, where accents fold: folding changed its key
   std::uint64_t* first;            // by position: the key's first word
   Placed* placed;                  // by position
   bool* rewritten;                 // by entry: now a current-form deleted entry
   std::span<unsigned char> chunk;  // the new version of the file passes through here
   std::uint64_t deletedFirst = 0;
   KeyRest deletedRest{};
+  SortOrder order = SortOrder::nameMixed;
+  char capitals = 'N';
 
   // The record that stands at position n (2 to L) now.
   const unsigned char* recordAt(int n) const {
@@ -204,20 +213,48 @@ struct SortTable {
   }
 };
 
-std::uint64_t keyOf(const unsigned char* record, SortOrder order, char capitals, KeyRest& rest) {
+// The key of a record in words. With `accented`, the words are those of the key with its
+// accents folded, and `*accented` says whether that changed the key.
+std::uint64_t keyOf(const unsigned char* record, SortOrder order, char capitals, KeyRest& rest,
+                    bool* accented) {
   unsigned char key[32] = {};
-  key[31] = static_cast<unsigned char>(sortKeyInto(record, order, capitals, key));
-  for (int w = 0; w < 3; ++w) rest.words[w] = bigEndianWord(key + 8 * (w + 1));
-  return bigEndianWord(key);
+  int length = sortKeyInto(record, order, capitals, key);
+  key[31] = static_cast<unsigned char>(length);
+  std::uint64_t words[4];
+  for (int w = 0; w < 4; ++w) words[w] = bigEndianWord(key + 8 * w);
+  // Only a key with a character above code 127 has an accented letter to fold.
+  constexpr std::uint64_t highBits = 0x8080808080808080;
+  if (accented && ((words[0] | words[1] | words[2] | words[3]) & highBits) != 0) {
+    foldAccents(key, length);
+    std::uint64_t folded[4];
+    for (int w = 0; w < 4; ++w) folded[w] = bigEndianWord(key + 8 * w);
+    *accented = std::memcmp(folded, words, sizeof words) != 0;
+    std::memcpy(words, folded, sizeof words);
+  }
+  for (int w = 0; w < 3; ++w) rest.words[w] = words[w + 1];
+  return words[0];
+}
+
+// Of two entries whose folded keys are equal, one at least accented, whether the first has the
+// greater key before folding. Rare, so the two keys are built again here.
+[[gnu::noinline]] bool greaterUnfolded(const SortTable& t, int a, int b) {
+  unsigned char keyA[kMaxKeyLength], keyB[kMaxKeyLength];
+  int lengthA = sortKeyInto(t.image.record(a + 2), t.order, t.capitals, keyA);
+  int lengthB = sortKeyInto(t.image.record(b + 2), t.order, t.capitals, keyB);
+  int common = std::min(lengthA, lengthB);
+  if (int c = std::memcmp(keyA, keyB, static_cast<std::size_t>(common)); c != 0) return c > 0;
+  return lengthA > lengthB;
 }
 
 void keyEntries(SortTable& t, SortOrder order, char capitals) {
   for (int e = 0; e < t.count; ++e) {
     const unsigned char* record = t.image.record(e + 2);
-    t.first[e] = keyOf(record, order, capitals, t.rest[e]);
+    t.first[e] = keyOf(record, order, capitals, t.rest[e], t.accented ? &t.accented[e] : nullptr);
     t.placed[e] = static_cast<Placed>(e | (isOlderFormDeleted(record) ? kOlderForm : 0));
   }
-  t.deletedFirst = keyOf(deletedRecord().data(), order, capitals, t.deletedRest);
+  bool deletedAccented = false;
+  t.deletedFirst = keyOf(deletedRecord().data(), order, capitals, t.deletedRest,
+                         t.accented ? &deletedAccented : nullptr);
 }
 
 // Reports the pair being compared (indexes j and k); true when the sort is to stop. Kept out
@@ -231,6 +268,7 @@ void keyEntries(SortTable& t, SortOrder order, char capitals) {
 [[gnu::noinline]] Placed rewriteOlderForm(SortTable& t, Placed entry) {
   entry &= kEntryIndex;
   t.rest[entry] = t.deletedRest;
+  if (t.accented) t.accented[entry] = false;
   t.rewritten[entry] = true;
   return entry;
 }
@@ -246,6 +284,15 @@ void keyEntries(SortTable& t, SortOrder order, char capitals) {
   std::uint64_t* const first = t.first;
   Placed* const placed = t.placed;
   const KeyRest* const rest = t.rest;
+  const bool* const accented = t.accented;
+  // Whether the entry standing has the greater key when the first words are equal; equal
+  // folded keys go by their keys before folding.
+  auto greaterAfterFirst = [&](Placed standing, Placed moving) {
+    int a = standing & kEntryIndex, b = moving & kEntryIndex;
+    if (!accented || !equal(rest[a], rest[b])) return greater(rest[a], rest[b]);
+    if (!accented[a] && !accented[b]) return false;
+    return greaterUnfolded(t, a, b);
+  };
   // Comparisons are counted down to the next look at the keyboard; `checks` says how many
   // looks were made.
   long long exchanges = 0, checks = 0;
@@ -270,10 +317,7 @@ void keyEntries(SortTable& t, SortOrder order, char capitals) {
         std::uint64_t standingFirst = first[j];
         Placed standing = placed[j];
         if (standingFirst < movingFirst) break;
-        if (standingFirst == movingFirst &&
-            !greater(rest[standing & kEntryIndex], rest[moving & kEntryIndex])) {
-          break;
-        }
+        if (standingFirst == movingFirst && !greaterAfterFirst(standing, moving)) break;
         ++exchanges;
         if ((moving | standing) & kOlderForm) [[unlikely]] {
           if (moving & kOlderForm) {
@@ -360,13 +404,15 @@ SortOutcome runSort(shell::Program& p, SortOrder order, char capitalsOption,
   if (platform::Condition c = image.load(file.file, file.lastRecord)) {
     shell::failure(p, c, location::sortRead);
   }
-  SortTable t(file.lastRecord, image);
+  SortTable t(file.lastRecord, image, foldsAccents(order, capitalsOption));
+  t.order = order;
+  t.capitals = capitalsOption;
   keyEntries(t, order, capitalsOption);
   if (!runPasses(progress, t, s)) {
     if (progress.stopped) progress.stopped();
     Record header = headerOf(image);
-    record::putLeft(header, record::header::sortState, record::unsortedState());
-    record::putLeft(header, record::header::programTag, shell::programTitle);
+    datafile::stampHeader(header, {.sortState = record::unsortedState()},
+                          p.platform.clock->dateText());
     if (platform::Condition c = writeBack(p, file, t, header)) {
       if (progress.notWritten) progress.notWritten(c);
       return SortOutcome::notWritten;
@@ -378,12 +424,12 @@ SortOutcome runSort(shell::Program& p, SortOrder order, char capitalsOption,
   s.removed = removeTrailingDeleted(t, last);
   if (progress.passesDone) progress.passesDone(last >= 2);
   Record header = headerOf(image);
-  record::putLastRecord(header, last);
-  record::putLeft(header, record::header::sortState, sortStateText(order));
-  record::putLeft(header, record::header::programTag, shell::programTitle);
-  if (s.removed > 0) {
-    record::putLeft(header, record::header::lastUpdate, p.platform.clock->dateText());
-  }
+  using Date = datafile::HeaderChange::Date;
+  datafile::stampHeader(header,
+                        {.lastRecord = last,
+                         .sortState = sortStateText(order),
+                         .date = s.removed > 0 ? Date::today : Date::kept},
+                        p.platform.clock->dateText());
   if (platform::Condition c = writeBack(p, file, t, header)) {
     if (progress.notWritten) progress.notWritten(c);
     return SortOutcome::notWritten;

@@ -1,10 +1,12 @@
 // Sort keys: building them from an entry's fields and normalising them for comparison.
 #include "sort/sort_keys.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "record/plain_letters.h"
 #include "record/text.h"
 #include "shell/texts.h"
 
@@ -95,27 +97,27 @@ int copyField(const unsigned char* record, Field field, unsigned char* out) {
 int buildInto(const unsigned char* record, SortOrder order, unsigned char* out) {
   switch (order) {
     case SortOrder::nameMixed:
-      return copyField(record, fields::name, out);
+      return copyField(record, record::fields::name, out);
     case SortOrder::nameBusinessFirst: {
-      int n = copyField(record, fields::nameMode, out);
-      return n + copyField(record, fields::name, out + n);
+      int n = copyField(record, record::fields::nameMode, out);
+      return n + copyField(record, record::fields::name, out + n);
     }
     case SortOrder::organization:
-      return copyField(record, fields::organization, out);
+      return copyField(record, record::fields::organization, out);
     case SortOrder::city: {
-      int n = copyField(record, fields::city, out);
-      return n + copyField(record, fields::state, out + n);
+      int n = copyField(record, record::fields::city, out);
+      return n + copyField(record, record::fields::state, out + n);
     }
     case SortOrder::state: {
-      int n = copyField(record, fields::state, out);
-      return n + copyField(record, fields::city, out + n);
+      int n = copyField(record, record::fields::state, out);
+      return n + copyField(record, record::fields::city, out + n);
     }
     case SortOrder::postalCode:
-      return copyField(record, fields::postalCode, out);
+      return copyField(record, record::fields::postalCode, out);
     case SortOrder::telephone:
-      return copyField(record, fields::telephone, out);
+      return copyField(record, record::fields::telephone, out);
     case SortOrder::idCode:
-      return copyField(record, fields::idCode, out);
+      return copyField(record, record::fields::idCode, out);
   }
   return 0;
 }
@@ -190,6 +192,14 @@ bool asksCapitals(SortOrder order) {
   return order != SortOrder::postalCode && order != SortOrder::telephone;
 }
 
+bool foldsAccents(SortOrder order, char capitalsOption) {
+  return capitalsOption == 'Y' && asksCapitals(order);
+}
+
+void foldAccents(unsigned char* key, int length) {
+  for (int i = 0; i < length; ++i) key[i] = record::plainCapital(key[i]);
+}
+
 std::string buildSortKey(const record::Record& record, SortOrder order) {
   unsigned char key[kMaxKeyLength];
   int length = buildInto(record.data(), order, key);
@@ -203,6 +213,14 @@ std::string normaliseSortKey(std::string_view key, SortOrder order, char capital
                                 static_cast<int>(buffer.size()), order, capitalsOption);
   return std::string(reinterpret_cast<const char*>(buffer.data()),
                      static_cast<std::size_t>(length));
+}
+
+std::string comparedSortKey(std::string_view normalised, SortOrder order, char capitalsOption) {
+  if (!foldsAccents(order, capitalsOption)) return std::string(normalised);
+  std::string folded(normalised);
+  for (char& c : folded) c = record::plainCapital(c);
+  folded.resize(std::max<std::size_t>(folded.size(), kMaxKeyLength), '\0');
+  return folded + static_cast<char>(normalised.size()) + std::string(normalised);
 }
 
 int sortKeyInto(const unsigned char* record, SortOrder order, char capitalsOption,

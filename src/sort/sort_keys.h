@@ -58,11 +58,23 @@ inline constexpr std::string_view kTriggerCharacters = "1EFMNPSW";
 // out (at most 2 characters more). The city and state keys (20) grow by at most 3.
 inline constexpr int kMaxKeyLength = 31;
 
+// Whether `order` under `capitalsOption` sorts accented letters with their plain letters: when
+// small letters sort as capitals, for every order that asks. The key as normalised then breaks
+// the ties between keys that differ only in accents, so that the order stays total.
+bool foldsAccents(SortOrder order, char capitalsOption);
+// Every letter of a key as its plain capital (É and é as E), in place.
+void foldAccents(unsigned char* key, int length);
+
 // The key of an entry: its fields for `order`, exactly as stored.
 std::string buildSortKey(const record::Record& record, SortOrder order);
 // The key as compared: abbreviations spelt out and letters capitalised as `capitalsOption`
 // ('Y' or 'N') says.
 std::string normaliseSortKey(std::string_view key, SortOrder order, char capitalsOption);
+// A normalised key in the form two keys are compared in, as text: the key itself, or where the
+// order folds accents, the folded key padded with code 0 to kMaxKeyLength and followed by its
+// length, then the key unfolded, so that the folded keys decide and the unfolded ones break a
+// tie.
+std::string comparedSortKey(std::string_view normalised, SortOrder order, char capitalsOption);
 
 // The same two steps, from the 128 bytes of an entry into a buffer of kMaxKeyLength
 // characters, without allocating; returns the key's length. The sort engine keys every entry

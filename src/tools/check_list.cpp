@@ -63,8 +63,8 @@ std::vector<std::string> entryProblems(const Record& record) {
   std::vector<std::string> out;
   if (record::isAllNul(record)) return {"its record holds only NUL bytes"};
   // NULs are what reading past the end of a file gives; no entry the program writes has any.
-  if (std::find(record.begin(), record.begin() + fields::filler.offset, 0) !=
-      record.begin() + fields::filler.offset) {
+  if (std::find(record.begin(), record.begin() + record::fields::filler.offset, 0) !=
+      record.begin() + record::fields::filler.offset) {
     return {"its record holds NUL bytes (the end of the file cut it short?)"};
   }
   char mode = static_cast<char>(record[0]);
@@ -76,20 +76,20 @@ std::vector<std::string> entryProblems(const Record& record) {
     std::string_view label;
     record::Field field;
   };
-  const Text texts[] = {{"name", fields::name},
-                        {"organization", fields::organization},
-                        {"street/box address", fields::street},
-                        {"city", fields::city},
-                        {"state/province", fields::state},
-                        {"postal code", fields::postalCode},
-                        {"ID code", fields::idCode}};
+  const Text texts[] = {{"name", record::fields::name},
+                        {"organization", record::fields::organization},
+                        {"street/box address", record::fields::street},
+                        {"city", record::fields::city},
+                        {"state/province", record::fields::state},
+                        {"postal code", record::fields::postalCode},
+                        {"ID code", record::fields::idCode}};
   for (const Text& t : texts) {
     std::string value = getField(record, t.field);
     if (std::string why = untypable(value); !why.empty()) {
       out.push_back("the " + std::string(t.label) + " " + why);
     }
   }
-  std::string name = getField(record, fields::name);
+  std::string name = getField(record, record::fields::name);
   if (record::isBlank(name)) {
     out.push_back("the name is empty");
   } else if (mode == 'P' && std::count(name.begin(), name.end(), '!') < 4) {
@@ -97,7 +97,7 @@ std::vector<std::string> entryProblems(const Record& record) {
                   " is not in the stored form LAST!FIRST!MIDDLE!SUFFIX!TITLE");
   }
 
-  std::string state = getField(record, fields::state);
+  std::string state = getField(record, record::fields::state);
   if (!record::isBlank(state)) {
     record::Verdict checked = record::checkStateCode(state);
     if (!checked.accepted()) {
@@ -108,7 +108,7 @@ std::vector<std::string> entryProblems(const Record& record) {
     }
   }
 
-  std::string postal = getField(record, fields::postalCode);
+  std::string postal = getField(record, record::fields::postalCode);
   if (!record::isBlank(postal)) {
     // The form of the code alone.
     std::string code = trimRight(postal);
@@ -121,7 +121,7 @@ std::vector<std::string> entryProblems(const Record& record) {
     }
   }
 
-  std::string phone = getField(record, fields::telephone);
+  std::string phone = getField(record, record::fields::telephone);
   record::Refusal phoneFault = record::checkStoredTelephone(phone);
   if (phoneFault == record::Refusal::notDigits) {
     out.push_back("the telephone number " + notTelephoneDigits(phone));

@@ -149,7 +149,7 @@ MatchEntry matchEntry(const record::Record& record, int list, int number) {
   MatchEntry e;
   e.list = list;
   e.number = number;
-  const std::string name = getField(record, fields::name);
+  const std::string name = getField(record, record::fields::name);
   e.business = record[0] == 'B';
   if (e.business) {
     std::vector<std::string> words = wordsOf(plainWords(name));
@@ -173,15 +173,17 @@ MatchEntry matchEntry(const record::Record& record, int list, int number) {
     }
     e.soundKey = soundKey(e.last);
   }
-  e.state = plainWords(getField(record, fields::state));
-  e.street = streetKey(record::trimRight(getField(record, fields::street)), e.state);
-  e.city = plainWords(getField(record, fields::city));
-  e.postal = postalKey(getField(record, fields::postalCode));
-  for (char c : getField(record, fields::telephone)) {
+  e.state = plainWords(getField(record, record::fields::state));
+  e.street = streetKey(record::trimRight(getField(record, record::fields::street)), e.state);
+  e.city = plainWords(getField(record, record::fields::city));
+  e.postal = postalKey(getField(record, record::fields::postalCode));
+  for (char c : getField(record, record::fields::telephone)) {
     if (c >= '0' && c <= '9') e.telephone += c;
   }
-  for (record::Field f : {fields::name, fields::organization, fields::street, fields::city,
-                          fields::state, fields::postalCode, fields::telephone, fields::idCode}) {
+  for (record::Field f :
+       {record::fields::name, record::fields::organization, record::fields::street,
+        record::fields::city, record::fields::state, record::fields::postalCode,
+        record::fields::telephone, record::fields::idCode}) {
     if (!record::isBlank(getField(record, f))) ++e.filledFields;
   }
   return e;

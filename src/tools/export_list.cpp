@@ -45,8 +45,8 @@ std::string uuidV5(std::string_view name) {
 
 // What an entry's UID is made from: its name mode, name and organization.
 std::string uidKey(const record::Record& record) {
-  return getField(record, fields::nameMode) + getField(record, fields::name) +
-         getField(record, fields::organization);
+  return getField(record, record::fields::nameMode) + getField(record, record::fields::name) +
+         getField(record, record::fields::organization);
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ ExportEntry exportEntry(const record::Record& record, int number) {
   ExportEntry e;
   e.number = number;
   e.business = record[0] == 'B';
-  std::string nameField = getField(record, fields::name);
+  std::string nameField = getField(record, record::fields::name);
   if (e.business) {
     e.name = utf8(trimRight(nameField));
   } else {
@@ -96,13 +96,14 @@ ExportEntry exportEntry(const record::Record& record, int number) {
     e.parts = {utf8(parts.title), utf8(parts.first), utf8(parts.middle), utf8(parts.last),
                utf8(parts.suffix)};
   }
-  e.organization = utf8(trimRight(getField(record, fields::organization)));
-  e.street = utf8(trimRight(getField(record, fields::street)));
-  e.city = utf8(trimRight(getField(record, fields::city)));
-  e.state = utf8(trimRight(getField(record, fields::state)));
-  e.postalCode = utf8(trimRight(present::formatPostalCode(getField(record, fields::postalCode))));
-  e.telephone = utf8(trim(present::formatPhone(getField(record, fields::telephone))));
-  e.idCode = utf8(trimRight(getField(record, fields::idCode)));
+  e.organization = utf8(trimRight(getField(record, record::fields::organization)));
+  e.street = utf8(trimRight(getField(record, record::fields::street)));
+  e.city = utf8(trimRight(getField(record, record::fields::city)));
+  e.state = utf8(trimRight(getField(record, record::fields::state)));
+  e.postalCode =
+      utf8(trimRight(present::formatPostalCode(getField(record, record::fields::postalCode))));
+  e.telephone = utf8(trim(present::formatPhone(getField(record, record::fields::telephone))));
+  e.idCode = utf8(trimRight(getField(record, record::fields::idCode)));
   return e;
 }
 

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+#include "datafile/header_stamp.h"
+#include "datafile/list_file.h"
 #include "datafile/list_lock.h"
 #include "datafile/list_replacement.h"
 #include "platform/clock.h"
@@ -192,15 +194,14 @@ record::Record importedHeader(const record::Record& old, bool newFile, std::size
   int last = stored < 1 ? 1 : stored;
   // The header as ADD RECORDS writes it when it ends. A new file (or one that never got its
   // header) starts from NULs: no description, and unsorted.
-  record::putLastRecord(header, last + static_cast<int>(added));
-  if (added > 0 || newFile) {
-    record::putLeft(header, record::header::sortState, record::unsortedState());
-  }
+  using Date = datafile::HeaderChange::Date;
   record::putLeft(header, record::header::reserved, "");
-  record::putLeft(header, record::header::programTag, shell::programTitle);
-  if (added > 0 || header[static_cast<std::size_t>(record::header::lastUpdate.offset)] == 0) {
-    record::putLeft(header, record::header::lastUpdate, today);
-  }
+  datafile::stampHeader(
+      header,
+      {.lastRecord = last + static_cast<int>(added),
+       .sortState = added > 0 || newFile ? std::optional(record::unsortedState()) : std::nullopt,
+       .date = added > 0 ? Date::today : Date::ifNone},
+      today);
   return header;
 }
 
@@ -421,7 +422,7 @@ void reportDryRun(const std::string& shown, const ImportRows& rows, const std::s
                   const ImportTarget& target) {
   for (std::size_t i = 0; i < rows.records.size(); ++i) {
     const Record& r = rows.records[i];
-    std::string name = record::getField(r, fields::name);
+    std::string name = record::getField(r, record::fields::name);
     if (r[0] != 'B') name = record::naturalOrderName(record::splitPersonalName(name));
     std::printf("%s: would add %s\n", lineWhere(rows, shown, rows.recordLines[i]).c_str(),
                 platform::cp437ToUtf8(trim(name)).c_str());

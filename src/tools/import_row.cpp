@@ -136,19 +136,19 @@ class RowReader {
     record.fill(' ');  // the filler of a new entry is spaces
     for (const std::string& w : values_.leftOut) warnings_.push_back(w);
     readName(record);
-    if (!record::checkStoredName(record::getField(record, fields::name)).accepted())
+    if (!record::checkStoredName(record::getField(record, record::fields::name)).accepted())
       problem(kName, "would read as a deleted entry (25 \"~\")");
-    storeText(record, kOrganization, fields::organization, 25,
+    storeText(record, kOrganization, record::fields::organization, 25,
               [](std::string v) { return record::cleanInput(v, false); });
     readStreet(record);
     storeText(
-        record, kCity, fields::city, 18, [](std::string v) { return record::cleanInput(v, false); },
-        true);
+        record, kCity, record::fields::city, 18,
+        [](std::string v) { return record::cleanInput(v, false); }, true);
     readState(record);
     readCountry();
     readPostalCode(record);
     readTelephone(record);
-    storeText(record, kIdCode, fields::idCode, 7,
+    storeText(record, kIdCode, record::fields::idCode, 7,
               [](std::string v) { return record::trimRight(v); });  // filling spaces
     problems = std::move(problems_);
     warnings = std::move(warnings_);
@@ -260,7 +260,7 @@ class RowReader {
     }
     if (parts.size() <= 1) {
       storeText(
-          record, kStreet, fields::street, 20,
+          record, kStreet, record::fields::street, 20,
           [](std::string v) { return record::replacePostOffice(record::cleanInput(v, false)); },
           true);
       return;
@@ -279,7 +279,7 @@ class RowReader {
                         " is stored on one line in the post office's form as " +
                         inQuotes(standard));
     if (!fits(kStreet, standard, 20)) return;
-    record::putLeft(record, fields::street, standard);
+    record::putLeft(record, record::fields::street, standard);
   }
 
   // A country, where the source gives one: only addresses of the United States and Canada
@@ -353,7 +353,7 @@ class RowReader {
       return;
     }
     if (business) {
-      record::putLeft(record, fields::name, cleaned);
+      record::putLeft(record, record::fields::name, cleaned);
       return;
     }
     std::optional<record::PersonalName> parsed = record::splitTypedName(cleaned);
@@ -380,13 +380,14 @@ class RowReader {
       return;
     }
     std::string stored = record::storedForm(*parsed);
-    if (stored.size() > static_cast<std::size_t>(fields::name.width)) {
+    if (stored.size() > static_cast<std::size_t>(record::fields::name.width)) {
       problem(kName, inQuotes(cleaned) + " does not fit: its parts take " +
                          std::to_string(stored.size()) + " of the " +
-                         std::to_string(fields::name.width) + " characters of the name field");
+                         std::to_string(record::fields::name.width) +
+                         " characters of the name field");
       return;
     }
-    record::putLeft(record, fields::name, stored);
+    record::putLeft(record, record::fields::name, stored);
   }
 
   // A title and a suffix from their columns in the form's spelling. A title the form has not
@@ -416,7 +417,7 @@ class RowReader {
     std::optional<std::string> value = text(kState);
     if (!value) return;
     if (record::isBlank(*value)) {
-      record::putLeft(record, fields::state, *value);
+      record::putLeft(record, record::fields::state, *value);
       return;
     }
     record::Verdict checked = record::checkStateCode(*value);
@@ -425,29 +426,29 @@ class RowReader {
       if (std::optional<std::string_view> code = record::regionCode(*value)) {
         warnings_.push_back("the state/province " + inQuotes(trim(*value)) + " is stored as " +
                             inQuotes(*code));
-        record::putLeft(record, fields::state, *code);
+        record::putLeft(record, record::fields::state, *code);
         return;
       }
       problem(kState, notStateCode(*value));
       stateRefused_ = true;
       return;
     }
-    record::putLeft(record, fields::state, checked.value);
+    record::putLeft(record, record::fields::state, checked.value);
   }
 
   void readPostalCode(Record& record) {
     std::optional<std::string> value = text(kPostalCode);
     if (!value) return;
     if (record::isBlank(*value)) {
-      record::putLeft(record, fields::postalCode, *value);
+      record::putLeft(record, record::fields::postalCode, *value);
       return;
     }
     // Read as the entry form reads it: 95814-1234 and K1A 0B1 lose their dash or space.
-    std::string state = record::getField(record, fields::state);
+    std::string state = record::getField(record, record::fields::state);
     restoreLeadingZeros(*value, trim(state));
     record::Verdict checked = record::checkPostalCode(*value, state);
     if (checked.accepted()) {
-      record::putLeft(record, fields::postalCode, checked.value);
+      record::putLeft(record, record::fields::postalCode, checked.value);
       return;
     }
     // Well formed when a state/province of its own country would take it.
@@ -501,7 +502,7 @@ class RowReader {
                               "; a telephone number has 7 or 10 digits");
       return;
     }
-    record::putRight(record, fields::telephone, checked.value);
+    record::putRight(record, record::fields::telephone, checked.value);
   }
 
   // The first of several numbers in one value (Google writes them "A ::: B"), without an

@@ -1,11 +1,19 @@
 // What COPY and MERGE write: the bytes of the target file.
 #include "files/transfer.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <filesystem>
 
 #include "files/files_support.h"
+#include "platform/keys.h"
 #include "support/fault_plan.h"
 
 namespace pelidor::files {
@@ -155,6 +163,47 @@ TEST_F(TransferTest, ANewTargetMadeMeanwhileIsLeftToItsMaker) {
     EXPECT_EQ(readFileBytes(theirList), "THEIR LIST");
     EXPECT_EQ(filesIn(driveB.path()), 1u);
   }
+}
+
+// A target list its user may not write (0444, in a folder the user may write) is never replaced
+// by a copy: the write-protect message takes the key, Esc gives up, and the list is as it was.
+TEST(TransferAsAUser, ACopyNeverReplacesAWriteProtectedList) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  constexpr uid_t kUser = 1001;
+  testing::TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const std::string former = sampleList(2, "PROTECTED");
+  writeFileBytes(dir / "OLD.PLD", sampleList(3));
+  writeFileBytes(dir / "NEW.PLD", former);
+  ASSERT_EQ(::chown(dir.path().c_str(), kUser, kUser), 0);
+  ASSERT_EQ(::chown((dir / "NEW.PLD").c_str(), kUser, kUser), 0);
+  ASSERT_EQ(::chmod((dir / "NEW.PLD").c_str(), 0444), 0);
+  std::fflush(stdout);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 ||
+        ::setresuid(kUser, kUser, kUser) != 0) {
+      ::_exit(100);
+    }
+    ::setenv("TMPDIR", dir.path().c_str(), 1);
+    int result = 0;
+    {
+      TestProgram t;
+      t.mapDrive('B', dir.path());
+      t.type(platform::keys::kEsc);
+      TransferResult r = TransferResult::done;
+      t.run([&](shell::Program& p) {
+        r = transferRecords(p, FileOperation::copy, "B:OLD.PLD", "B:NEW.PLD");
+      });
+      // Only the write-protect message gives up with the not-done result: Esc was its key.
+      result = r == TransferResult::notDone ? 0 : 1;
+    }
+    ::_exit(result);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(readFileBytes(dir / "NEW.PLD"), former);
 }
 
 TEST_F(TransferTest, MergeNeverWritesOverAHeaderThatCountsNothing) {

@@ -37,7 +37,9 @@ inline bool sortOnDisk(const std::filesystem::path& path, SortOrder order, char 
 
   auto fetch = [&](int n) {
     mustSucceed(tryReadRecord(f, n));
-    Fetched out{f.buffer, normaliseSortKey(buildSortKey(f.buffer, order), order, capitals)};
+    Fetched out{f.buffer,
+                comparedSortKey(normaliseSortKey(buildSortKey(f.buffer, order), order, capitals),
+                                order, capitals)};
     if (record::isDeletedForSort(out.image)) out.image.fill(record::kDeletedByte);
     return out;
   };
@@ -56,7 +58,7 @@ inline bool sortOnDisk(const std::filesystem::path& path, SortOrder order, char 
         Fetched b = fetch(k);
         if (comparisons++ == abortAt) {
           mustSucceed(tryReadRecord(f, 1));
-          record::putLeft(f.buffer, record::header::sortState, record::unsortedState());
+          putLeft(f.buffer, record::header::sortState, record::unsortedState());
           putLeft(f.buffer, record::header::programTag, shell::programTitle);
           mustSucceed(tryWriteRecord(f, 1));
           return false;
@@ -81,7 +83,7 @@ inline bool sortOnDisk(const std::filesystem::path& path, SortOrder order, char 
   }
   mustSucceed(tryReadRecord(f, 1));
   record::putLastRecord(f.buffer, last);
-  record::putLeft(f.buffer, record::header::sortState, sortStateText(order));
+  putLeft(f.buffer, record::header::sortState, sortStateText(order));
   putLeft(f.buffer, record::header::programTag, shell::programTitle);
   if (removed > 0) putLeft(f.buffer, record::header::lastUpdate, today);
   mustSucceed(tryWriteRecord(f, 1));

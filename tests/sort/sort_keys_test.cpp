@@ -105,6 +105,26 @@ TEST(SortKeys, Normalisation) {
   }
 }
 
+// Where small letters sort as capitals, a key is compared by its letters without their accents
+// first and by its bytes after; otherwise, and for postal codes and telephones, as it is.
+TEST(SortKeys, ComparedKeysFoldAccentsWithY) {
+  const std::string ethier = platform::utf8ToCp437("\u00C9THIER");
+  std::string folded = "ETHIER" + std::string(kMaxKeyLength - 6, '\0') + '\x06';
+  EXPECT_EQ(comparedSortKey(ethier, SortOrder::nameMixed, 'Y'), folded + ethier);
+  EXPECT_EQ(comparedSortKey(ethier, SortOrder::idCode, 'Y'), folded + ethier);
+  EXPECT_EQ(comparedSortKey(ethier, SortOrder::nameMixed, 'N'), ethier);
+  EXPECT_EQ(comparedSortKey(ethier, SortOrder::postalCode, 'Y'), ethier);
+  auto before = [](std::string_view a, std::string_view b) {
+    return comparedSortKey(a, SortOrder::nameMixed, 'Y') <
+           comparedSortKey(b, SortOrder::nameMixed, 'Y');
+  };
+  EXPECT_TRUE(before("ETHERIDGE", ethier));
+  EXPECT_TRUE(before(ethier, "ETHRIDGE"));
+  EXPECT_TRUE(before("ETHIER", ethier));  // the tie goes by the byte
+  EXPECT_TRUE(before("ETHIER", platform::utf8ToCp437("\u00E9THIER")));
+  EXPECT_TRUE(before(platform::utf8ToCp437("\u00E9THIER"), ethier));
+}
+
 // "Y" changes a to z and nothing else, whatever the key's length and wherever a character
 // stands in it; the characters next to the letters (@ [ ` {) and those above 127 stay.
 TEST(SortKeys, CapitalsChangeOnlyTheLettersAToZ) {

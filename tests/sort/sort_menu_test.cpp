@@ -2,12 +2,16 @@
 #include "sort/sort_menu.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <random>
 
 #include <filesystem>
 
 #include "datafile/list_file.h"
+#include "help/help_texts.h"
 #include "platform/keys.h"
 #include "sort/random_list.h"
 #include "support/fault_plan.h"
@@ -133,6 +137,81 @@ TEST_F(SortMenu, CapitalsDecideWhereSmallLettersGo) {
   std::string bytes = readFileBytes(u.driveA() / "LIST.PLD");
   EXPECT_EQ(bytes.substr(2 * 128 + 1, 12), "SMITH!BOB!!!");
   EXPECT_EQ(bytes.substr(3 * 128 + 1, 12), "smith!ann!!!");
+}
+
+// With small letters sorted as capitals an accented letter sorts with its plain letter, a tie
+// going by the byte (E, then é, then É); without, the order is the bytes', accented letters
+// after every plain one.
+TEST(SortMenuAccents, AccentedNamesInBothCapitalOptions) {
+  const std::vector<std::string> names = {
+      "ZOLA!EMILE!!!",    "\x90THIER!ANNE!!!", "ETHRIDGE!BOB!!!", "ETHERIDGE!CY!!!",
+      "\x82thier!dan!!!", "ETHIER!ED!!!",      "Eaton!fay!!!",    "MU\xa5OZ!GUY!!!",
+      "MUNOZ!HAL!!!",     "mu\xa4oz!ivy!!!",   "\x90THIER!ED!!!", "\x82thier!ed!!!",
+  };
+  // Written out by hand: 1-based places in `names`.
+  const struct {
+    char capitals;
+    std::vector<int> order;
+  } cases[] = {
+      {'y', {7, 4, 2, 5, 6, 12, 11, 3, 8, 9, 10, 1}},
+      {'n', {4, 6, 3, 7, 9, 8, 10, 1, 5, 12, 2, 11}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("capitals ") + c.capitals);
+    std::vector<std::string> entries;
+    for (const std::string& name : names) entries.push_back(entryBytes(person(name, "X")));
+    TestProgram t;
+    pelidor::testing::writeFileBytes(t.driveA() / "LIST.PLD", pldFile({}, entries));
+    t.program().selectedFile = "A:LIST.PLD";
+    t.type(std::string("1\r") + c.capitals).pause(10).type("\r");
+    EXPECT_EQ(t.run([](shell::Program& p) { datafile::withSelectedFile(p, sortRecords); }), -1);
+    std::string bytes = readFileBytes(t.driveA() / "LIST.PLD");
+    for (std::size_t i = 0; i < c.order.size(); ++i) {
+      const std::string& want = names[static_cast<std::size_t>(c.order[i] - 1)];
+      EXPECT_EQ(bytes.substr(128 * (i + 1) + 1, want.size()), want) << "place " << i + 1;
+    }
+  }
+}
+
+// Esc during a sort leaves what its help page says: the records where the sort had moved them
+// (all of them still there, deleted ones included) and the list marked unsorted.
+TEST(SortMenuHelp, EscDuringTheSortLeavesWhatTheHelpSays) {
+  std::string said;
+  for (const std::string& line : help::helpPage(shell::HelpTopic::sortOrder).lines) {
+    said += line + " ";
+  }
+  EXPECT_NE(said.find("THE RECORDS STAY WHERE THE SORT HAS MOVED THEM SO FAR, AND THE FILE IS "
+                      "MARKED UNSORTED"),
+            std::string::npos)
+      << said;
+  std::mt19937 rng(23);
+  const std::string list = sort::testing::randomList(rng, 800, false);
+  TestProgram t;
+  pelidor::testing::writeFileBytes(t.driveA() / "LIST.PLD", list);
+  t.program().selectedFile = "A:LIST.PLD";
+  // The sort's first look at the keyboard takes "x"; the next one, Esc.
+  t.type("1\rn").key("x").key(kEsc).pause(10).type("\r");
+  EXPECT_EQ(t.run([](shell::Program& p) { datafile::withSelectedFile(p, sortRecords); }), -1);
+  EXPECT_TRUE(t.shows(18, 30, "  SORTING ABORTED  "));
+  const std::string after = readFileBytes(t.driveA() / "LIST.PLD");
+  ASSERT_EQ(after.size(), list.size());
+  EXPECT_EQ(after.substr(3, 16), std::string(1, '\0') + std::string(15, ' '));
+  EXPECT_EQ(after.substr(0, 3), list.substr(0, 3));  // the count of records stays
+  // The same live records, moved: none removed, none lost.
+  auto live = [](const std::string& file) {
+    std::vector<std::string> records;
+    for (std::size_t at = 128; at + 128 <= file.size(); at += 128) {
+      record::Record r;
+      std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), 128, r.begin());
+      if (!record::isDeletedForSort(r)) records.push_back(file.substr(at, 128));
+    }
+    return records;
+  };
+  std::vector<std::string> before = live(list), now = live(after);
+  EXPECT_NE(now, before);
+  std::sort(before.begin(), before.end());
+  std::sort(now.begin(), now.end());
+  EXPECT_EQ(now, before);
 }
 
 TEST_F(SortMenu, EscOrSpaceAtTheCapitalsQuestionSkipsTheSort) {

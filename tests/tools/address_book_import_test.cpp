@@ -48,14 +48,14 @@ void expectRecords(const ImportRows& rows, const std::vector<Expected>& expected
     const Expected& e = expected[i];
     SCOPED_TRACE("entry " + std::to_string(i + 1));
     EXPECT_EQ(static_cast<char>(r[0]), e.mode);
-    EXPECT_EQ(field(r, fields::name), e.name);
-    EXPECT_EQ(field(r, fields::organization), e.organization);
-    EXPECT_EQ(field(r, fields::street), e.street);
-    EXPECT_EQ(field(r, fields::city), e.city);
-    EXPECT_EQ(field(r, fields::state), e.state);
-    EXPECT_EQ(field(r, fields::postalCode), e.postalCode);
-    EXPECT_EQ(field(r, fields::telephone), e.telephone);
-    EXPECT_EQ(field(r, fields::idCode), e.idCode);
+    EXPECT_EQ(field(r, record::fields::name), e.name);
+    EXPECT_EQ(field(r, record::fields::organization), e.organization);
+    EXPECT_EQ(field(r, record::fields::street), e.street);
+    EXPECT_EQ(field(r, record::fields::city), e.city);
+    EXPECT_EQ(field(r, record::fields::state), e.state);
+    EXPECT_EQ(field(r, record::fields::postalCode), e.postalCode);
+    EXPECT_EQ(field(r, record::fields::telephone), e.telephone);
+    EXPECT_EQ(field(r, record::fields::idCode), e.idCode);
   }
 }
 
@@ -178,7 +178,7 @@ TEST(ImportNames, ANameColumnAsAddressBooksWriteIt) {
     ImportRows rows = readImportRows("Name\n\"" + typed + "\"\n");
     ASSERT_EQ(rows.records.size(), 1u)
         << typed << (rows.refused.empty() ? "" : rows.refused[0].reason);
-    EXPECT_EQ(field(rows.records[0], fields::name), stored) << typed;
+    EXPECT_EQ(field(rows.records[0], record::fields::name), stored) << typed;
   }
   EXPECT_TRUE(isNameSuffix("M.D.") && isNameSuffix("esq") && !isNameSuffix("JOHN"));
   EXPECT_EQ(formTitle("dr"), "DR.");

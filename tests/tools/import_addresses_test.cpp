@@ -246,11 +246,11 @@ TEST(ImportAddresses, SourceRowsToStoredFieldsAndWarnings) {
     for (const RefusedRow& r : rows.refused) ADD_FAILURE() << r.line << ": " << r.reason;
     ASSERT_FALSE(rows.records.empty());
     const record::Record& r = rows.records[0];
-    EXPECT_EQ(field(r, fields::street), c.street);
-    EXPECT_EQ(field(r, fields::city), c.city);
-    EXPECT_EQ(field(r, fields::state), c.state);
-    EXPECT_EQ(field(r, fields::postalCode), c.postalCode);
-    EXPECT_EQ(field(r, fields::telephone), c.telephone);
+    EXPECT_EQ(field(r, record::fields::street), c.street);
+    EXPECT_EQ(field(r, record::fields::city), c.city);
+    EXPECT_EQ(field(r, record::fields::state), c.state);
+    EXPECT_EQ(field(r, record::fields::postalCode), c.postalCode);
+    EXPECT_EQ(field(r, record::fields::telephone), c.telephone);
   }
 }
 
