@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "datafile/output_target.h"
 #include "platform/curses_terminal.h"
 #include "platform/printer_destination.h"
 #include "shell/options.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) try {
   platform.firmware = platform::makeFirmware(settings.machine, settings.model, monochrome);
   platform.printer = platform::makePrinterPort(settings.printer, settings.printerTimeoutMs,
                                                settings.printerOffset);
+  platform.printer->setOutputCheck(datafile::listAtOutput);  // never a printout over a list
 
   shell::Program program(platform);
   installCommands(program);

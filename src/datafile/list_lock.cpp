@@ -163,6 +163,19 @@ void ListLock::lockNewFile(int fd) {
   fd_ = mine;
 }
 
+bool heldByAnyProgram(int fd) {
+  struct flock range {};
+  range.l_type = F_WRLCK;  // meets any lock, shared or exclusive
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = 0;
+  if (::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK) return true;
+  // The lock file of an earlier version is taken with flock, and so may other programs' be.
+  if (::flock(fd, LOCK_SH | LOCK_NB) != 0) return errno == EWOULDBLOCK;
+  ::flock(fd, LOCK_UN);
+  return false;
+}
+
 bool openAndLock(const fs::path& path, ListLock& lock, const std::function<int()>& open) {
   lock.release();
   for (int moves = 0; moves < kMostLockMoves; ++moves) {

@@ -64,6 +64,10 @@ class ListLock {
 // its journal (see list_replacement.h).
 LockTry lockOpenList(int fd, const std::filesystem::path& name, ListLock& lock);
 
+// Whether any program (this one included) holds a lock on the file open on `fd`: an open-file
+// or process lock of any part of it. Nothing is locked by asking.
+bool heldByAnyProgram(int fd);
+
 // Opens a list with `open` and locks it, opening it again while the name is replaced under it.
 // `open` opens `path` afresh, closing what it opened before, and returns the descriptor, or -1
 // when it cannot (false, nothing locked; the caller knows why). Afterwards `lock` is held, or

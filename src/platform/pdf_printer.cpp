@@ -219,6 +219,33 @@ Condition takePdfRunName(const std::filesystem::path& folder, Clock& clock,
   return Condition{condition::deviceIoError, EEXIST};
 }
 
+void clearKilledPdfRuns(const std::filesystem::path& folder) {
+  // The work file of run file NAME is ".NAME.pelidor-PID-N" (see workFilePath).
+  constexpr std::string_view workStart = ".PELIDOR-";
+  constexpr std::string_view workOf = ".pdf.pelidor-";
+  std::vector<std::filesystem::path> runs;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    auto at = name.find(workOf);
+    if (name.rfind(workStart, 0) != 0 || at == std::string::npos) continue;
+    runs.push_back(folder / name.substr(1, at + 3));
+  }
+  for (const std::filesystem::path& run : runs) {
+    removeStaleWorkFiles(run);
+    // A run file with no work file left and nothing in it is a name a killed run had taken.
+    bool working = false;
+    std::string prefix = "." + run.filename().string() + ".pelidor-";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+      working = working || entry.path().filename().string().rfind(prefix, 0) == 0;
+    }
+    struct stat st {};
+    if (!working && ::lstat(run.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) {
+      fileops::unlink(run.c_str());
+    }
+  }
+}
+
 bool parsePdfOffset(std::string_view text, PdfSettings& settings) {
   auto comma = text.find(',');
   if (comma == std::string_view::npos) return false;
@@ -258,7 +285,7 @@ class PdfPrinterPort final : public PrinterPort {
   Condition send(std::span<const unsigned char> bytes) override {
     if (run_.empty()) {
       reason_ = pdfPrinterProblem();
-      if (!reason_.empty()) return Condition{condition::deviceUnavailable, 0};
+      if (!reason_.empty() || refused()) return Condition{condition::deviceUnavailable, 0};
     }
     run_.insert(run_.end(), bytes.begin(), bytes.end());
     return {};
@@ -269,12 +296,16 @@ class PdfPrinterPort final : public PrinterPort {
     std::vector<unsigned char> run;
     run.swap(run_);
     if (command_) return pipeRun(run);
+    if (refused()) return Condition{condition::deviceUnavailable, 0};
     std::error_code ec;
     bool folder = std::filesystem::is_directory(path_, ec);
     std::filesystem::path target = path_;
     Condition drawn;
     std::string problem;
-    if (folder) drawn = takePdfRunName(path_, clock_ ? *clock_ : systemClock_, target);
+    if (folder) {
+      clearKilledPdfRuns(path_);
+      drawn = takePdfRunName(path_, clock_ ? *clock_ : systemClock_, target);
+    }
     std::filesystem::path full = std::filesystem::absolute(target, ec);
     lastTarget_ = ec ? target : full.lexically_normal();
     if (!drawn) {
@@ -292,6 +323,17 @@ class PdfPrinterPort final : public PrinterPort {
     return drawn;
   }
 
+  // A file at the path that must not be written (a folder takes new files only): the reason
+  // is kept.
+  bool refused() {
+    std::error_code ec;
+    if (command_ || std::filesystem::is_directory(path_, ec)) return false;
+    std::string why = refusedOutput(path_);
+    if (why.empty()) return false;
+    reason_ = path_.string() + ": " + why;
+    return true;
+  }
+
   // The PDF is always ready to take a run.
   std::uint8_t readStatus() override { return kPrinterReady; }
   std::string failureReason() const override { return reason_; }
@@ -300,7 +342,10 @@ class PdfPrinterPort final : public PrinterPort {
     if (std::string module = pdfPrinterProblem(); !module.empty()) return module;
     if (command_) return command_->destinationProblem();
     std::error_code ec;
-    if (!std::filesystem::is_directory(path_, ec)) return pathProblem(path_.string(), true);
+    if (!std::filesystem::is_directory(path_, ec)) {
+      if (std::string why = refusedOutput(path_); !why.empty()) return path_.string() + ": " + why;
+      return pathProblem(path_.string(), true);
+    }
     if (::access(path_.c_str(), W_OK | X_OK) != 0) {
       return path_.string() + ": " + std::strerror(errno);
     }

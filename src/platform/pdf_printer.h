@@ -41,6 +41,11 @@ std::string pdfPrinterProblem();
 Condition takePdfRunName(const std::filesystem::path& folder, Clock& clock,
                          std::filesystem::path& out);
 
+// Clears what PDF runs killed in `folder` left behind: the work file of a run whose process is
+// gone, and with it the run's file, still empty, that takePdfRunName had made for its name.
+// The files of runs still under way, and every other file, stay.
+void clearKilledPdfRuns(const std::filesystem::path& folder);
+
 // Reads a printer offset "X,Y" in inches (each from -1 to 1, for example 0.1,-0.05).
 bool parsePdfOffset(std::string_view text, PdfSettings& settings);
 

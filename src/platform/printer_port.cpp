@@ -22,6 +22,7 @@
 #include <linux/lp.h>
 #endif
 
+#include "platform/curses_terminal.h"
 #include "platform/file_ops.h"
 #include "platform/replace_file.h"
 
@@ -40,6 +41,13 @@ int msLeft(SteadyClock::time_point deadline) {
 
 SteadyClock::time_point deadlineIn(int ms) {
   return SteadyClock::now() + std::chrono::milliseconds(ms);
+}
+
+// The longest single wait on a printer: a stop signal (SIGTERM) is seen within it.
+constexpr int kWaitSliceMs = 100;
+
+bool stopAsked() {
+  return stopSignal() != 0;
 }
 
 // A write error of the printer as a condition.
@@ -103,9 +111,9 @@ Condition writeAll(int fd, std::span<const unsigned char> bytes, int timeoutMs, 
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       int left = msLeft(deadline);
-      if (left == 0) return {condition::deviceTimeout, 0};
+      if (left == 0 || stopAsked()) return {condition::deviceTimeout, 0};
       pollfd pfd{fd, POLLOUT, 0};
-      int ready = ::poll(&pfd, 1, left);
+      int ready = ::poll(&pfd, 1, left < kWaitSliceMs ? left : kWaitSliceMs);
       if (ready < 0 && errno != EINTR) return writeFailure(errno);
       continue;  // writable, hung up (the write tells) or the time is up (checked above)
     }
@@ -181,7 +189,7 @@ Condition FilePrinter::open() {
     if (err == EINTR) continue;
     if (err != ENXIO && err != EBUSY && err != EAGAIN) return {condition::deviceUnavailable, err};
     int left = msLeft(deadline);
-    if (left == 0) return {condition::deviceTimeout, err};
+    if (left == 0 || stopAsked()) return {condition::deviceTimeout, err};
     std::this_thread::sleep_for(std::chrono::milliseconds(left < 20 ? left : 20));
   }
   regular_ = false;
@@ -209,6 +217,10 @@ Condition FilePrinter::writeBlocks(bool all) {
 Condition FilePrinter::send(std::span<const unsigned char> bytes) {
   sent_ = 0;
   if (fd_ < 0) {
+    if (std::string why = refusedOutput(path_); !why.empty()) {
+      reason_ = path_ + ": " + why;
+      return {condition::deviceUnavailable, 0};
+    }
     if (Condition c = open()) return failed(c);
   }
   if (regular_) {
@@ -266,6 +278,11 @@ std::uint8_t FilePrinter::readStatus() {
   return kPrinterReady;
 }
 
+std::string FilePrinter::destinationProblem() const {
+  if (std::string why = refusedOutput(path_); !why.empty()) return path_ + ": " + why;
+  return pathProblem(path_, false);
+}
+
 PrintedTo FilePrinter::printedTo() const {
   if (!regular_) return {PrintedTo::Kind::device, path_};
   std::error_code ec;
@@ -280,7 +297,43 @@ std::string PipePrinter::destinationProblem() const {
   return {};
 }
 
+namespace {
+
+// The bytes written into the pipe that its reader has not taken yet.
+std::size_t unreadBytes(int fd) {
+  int n = 0;
+  if (::ioctl(fd, FIONREAD, &n) != 0 || n < 0) return 0;
+  return static_cast<std::size_t>(n);
+}
+
+// Ends the command of a run that is given up, with all it started: SIGTERM to its process
+// group, SIGKILL to what is left of it a moment later. Returns false when the command itself
+// had still not ended then.
+bool endProcessGroup(pid_t pid) {
+  ::kill(-pid, SIGTERM);
+  bool ended = false;
+  for (int i = 0; i < 100 && !ended; ++i) {
+    int status = 0;
+    pid_t done = ::waitpid(pid, &status, WNOHANG);
+    ended = done == pid || (done < 0 && errno != EINTR);
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(-pid, SIGKILL);
+  for (int i = 0; i < 100 && !ended; ++i) {
+    int status = 0;
+    pid_t done = ::waitpid(pid, &status, WNOHANG);
+    ended = done == pid || (done < 0 && errno != EINTR);
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return ended;
+}
+
+}  // namespace
+
 PipePrinter::~PipePrinter() {
+  // A run cut off while the command had not taken all of it is given up: nobody waits for that
+  // command any more. One that has taken everything is left to finish its printout.
+  if (fd_ >= 0 && pid_ > 0 && unreadBytes(fd_) > 0) giveUp();
   if (fd_ >= 0) ::close(fd_);
   if (errorFd_ >= 0) ::close(errorFd_);
   if (pid_ > 0) stillRunning_.push_back(pid_);
@@ -300,7 +353,8 @@ std::string PipePrinter::firstErrorLine() const {
   ssize_t n = ::pread(errorFd_, buffer, sizeof buffer, 0);
   if (n <= 0) return {};
   std::string line(buffer, static_cast<std::size_t>(n));
-  line = line.substr(0, line.find('\n'));
+  // The error file is of fixed size: NULs stand where nothing was written.
+  line = line.substr(0, line.find_first_of(std::string_view("\n\0", 2)));
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
   return line;
 }
@@ -308,7 +362,15 @@ std::string PipePrinter::firstErrorLine() const {
 Condition PipePrinter::start() {
   reapFinished();
   if (errorFd_ >= 0) ::close(errorFd_);
-  errorFd_ = ::memfd_create("pelidor-printer-errors", MFD_CLOEXEC);
+  // The command's error output goes to a file in memory of a fixed size: what comes after its
+  // first kErrorBytes is refused, so that a command flooding it cannot fill the memory.
+  errorFd_ = ::memfd_create("pelidor-printer-errors", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (errorFd_ >= 0 &&
+      (::ftruncate(errorFd_, kErrorBytes) != 0 ||
+       ::fcntl(errorFd_, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL) != 0)) {
+    ::close(errorFd_);
+    errorFd_ = -1;
+  }
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return {condition::deviceUnavailable, errno};
   posix_spawn_file_actions_t actions;
@@ -329,7 +391,10 @@ Condition PipePrinter::start() {
   for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A process group of its own, so that a run given up ends the command and all it started.
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   std::string shell = "sh";
   std::string dashC = "-c";
   char* argv[] = {shell.data(), dashC.data(), command_.data(), nullptr};
@@ -348,34 +413,69 @@ Condition PipePrinter::start() {
   return {};
 }
 
-Condition PipePrinter::stop(int waitMs) {
+void PipePrinter::closePipe() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (pid_ <= 0) return {};
-  int pid = pid_;
+}
+
+void PipePrinter::giveUp() {
+  closePipe();
+  if (pid_ > 0 && !endProcessGroup(pid_)) stillRunning_.push_back(pid_);
   pid_ = -1;
+}
+
+bool PipePrinter::awaitExit(int waitMs, int& status) {
   auto deadline = deadlineIn(waitMs);
   for (;;) {
-    int status = 0;
-    pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) {
-      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
-      reason_ = firstErrorLine();
-      if (reason_.empty() && WIFEXITED(status)) {
-        reason_ = "the command ended with exit status " + std::to_string(WEXITSTATUS(status));
-      } else if (reason_.empty()) {
-        reason_ = "the command was ended by signal " + std::to_string(WTERMSIG(status));
-      }
-      return {condition::deviceFault, 0};
+    pid_t done = ::waitpid(pid_, &status, WNOHANG);
+    if (done == pid_ || (done < 0 && errno != EINTR)) {
+      if (done < 0) status = 0;  // not this program's to wait for: nothing to tell
+      pid_ = -1;
+      return true;
     }
-    if (done < 0 && errno != EINTR) return {};
-    if (msLeft(deadline) == 0) {
-      // Still busy with the printout it has been given: left to finish on its own.
-      stillRunning_.push_back(pid);
-      return {};
-    }
+    if (msLeft(deadline) == 0 || stopAsked()) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+Condition PipePrinter::exitCondition(int status) {
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+  reason_ = firstErrorLine();
+  if (reason_.empty() && WIFEXITED(status)) {
+    reason_ = "the command ended with exit status " + std::to_string(WEXITSTATUS(status));
+  } else if (reason_.empty()) {
+    reason_ = "the command was ended by signal " + std::to_string(WTERMSIG(status));
+  }
+  return {condition::deviceFault, 0};
+}
+
+Condition PipePrinter::awaitTaken() {
+  auto deadline = deadlineIn(timeoutMs_);
+  std::size_t unread = unreadBytes(fd_);
+  while (unread > 0) {
+    int status = 0;
+    if (awaitExit(0, status)) {
+      // Ended with the printout, or part of it, still in the pipe: it was never printed.
+      if (Condition failed = exitCondition(status)) return failed;
+      reason_ = "the command ended without taking the printout";
+      return {condition::deviceFault, 0};
+    }
+    pollfd pfd{fd_, POLLOUT, 0};
+    if (::poll(&pfd, 1, 0) == 1 && (pfd.revents & POLLERR) != 0) {
+      // Nothing reads the pipe any more, yet the command lives on.
+      reason_ = "the command stopped reading the printout";
+      return {condition::deviceFault, EPIPE};
+    }
+    if (msLeft(deadline) == 0 || stopAsked()) {
+      reason_ = "the command " + printerFailureText({condition::deviceTimeout, 0}, timeoutMs_);
+      return {condition::deviceTimeout, 0};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::size_t now = unreadBytes(fd_);
+    if (now < unread) deadline = deadlineIn(timeoutMs_);
+    unread = now;
+  }
+  return {};
 }
 
 Condition PipePrinter::send(std::span<const unsigned char> bytes) {
@@ -387,12 +487,21 @@ Condition PipePrinter::send(std::span<const unsigned char> bytes) {
     }
   }
   Condition c = writeAll(fd_, bytes, timeoutMs_, sent_);
-  if (c.number == condition::deviceTimeout) {
+  stalled_ = c.number == condition::deviceTimeout;
+  if (stalled_) {
     reason_ = "the command " + printerFailureText(c, timeoutMs_);
   } else if (c) {
     // The command has gone (or the pipe broke): the next send starts it anew. Its exit status
-    // and error output tell why, when it failed.
-    if (!stop(100)) {
+    // and error output tell why, when it failed; one that lives on without reading is ended.
+    closePipe();
+    int status = 0;
+    Condition ended;
+    if (awaitExit(100, status)) {
+      ended = exitCondition(status);
+    } else {
+      giveUp();
+    }
+    if (!ended) {
       reason_ = c.number == condition::deviceFault ? "the command stopped reading the printout"
                                                    : printerFailureText(c, timeoutMs_);
     }
@@ -402,7 +511,26 @@ Condition PipePrinter::send(std::span<const unsigned char> bytes) {
 
 Condition PipePrinter::finishRun() {
   if (fd_ < 0) return {};
-  return stop(timeoutMs_);
+  if (stalled_) {
+    // Ended while the command took nothing: the run was given up, its failure told already.
+    stalled_ = false;
+    giveUp();
+    return {};
+  }
+  // The run is done once the command has taken all of it from the pipe; one that ends
+  // without, or takes nothing for the time limit, has not printed it.
+  if (Condition c = awaitTaken()) {
+    giveUp();
+    return c;
+  }
+  closePipe();
+  if (pid_ <= 0) return {};
+  int status = 0;
+  if (awaitExit(timeoutMs_, status)) return exitCondition(status);
+  // Still busy with the printout it has taken: left to finish on its own.
+  stillRunning_.push_back(pid_);
+  pid_ = -1;
+  return {};
 }
 
 std::uint8_t PipePrinter::readStatus() {

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,7 +32,8 @@ class PrinterPort {
   // Sends bytes to the printer, starting a run when none is open; fails with device timeout
   // or another device condition.
   virtual Condition send(std::span<const unsigned char> bytes) = 0;
-  // Ends a print run (closes the file or pipe of the run).
+  // Ends a print run (closes the file or pipe of the run). A run whose last send timed out has
+  // been given up: it ends at once, without a failure of its own.
   virtual Condition finishRun() = 0;
   // The TI Professional's printer status byte: 198 when the printer can take data now.
   virtual std::uint8_t readStatus() = 0;
@@ -44,6 +47,19 @@ class PrinterPort {
   virtual std::string destinationProblem() const { return {}; }
   // Where the last print run went, for the screen to name.
   virtual PrintedTo printedTo() const { return {}; }
+
+  // The test every file a run is to be written into must pass: why it may not be written (it
+  // is a list, say), or empty. Without one every file may be written.
+  using OutputCheck = std::function<std::string(const std::filesystem::path&)>;
+  void setOutputCheck(OutputCheck check) { outputCheck_ = std::move(check); }
+
+ protected:
+  std::string refusedOutput(const std::filesystem::path& path) const {
+    return outputCheck_ ? outputCheck_(path) : std::string();
+  }
+
+ private:
+  OutputCheck outputCheck_;
 };
 
 inline constexpr std::uint8_t kPrinterReady = 198;   // C6h, the ready status byte
@@ -81,7 +97,7 @@ class FilePrinter final : public PrinterPort {
   std::uint8_t readStatus() override;
   std::size_t sentBeforeFailure() const override { return sent_; }
   std::string failureReason() const override { return reason_; }
-  std::string destinationProblem() const override { return pathProblem(path_, false); }
+  std::string destinationProblem() const override;
   PrintedTo printedTo() const override;
   const std::string& path() const { return path_; }
 
@@ -102,9 +118,10 @@ class FilePrinter final : public PrinterPort {
   std::string reason_;
 };
 
-// Each run piped to the standard input of a new `/bin/sh -c COMMAND`; the command's own output
-// is discarded so that it cannot disturb the screen, and its error output is kept aside to
-// tell why it failed.
+// Each run piped to the standard input of a new `/bin/sh -c COMMAND`, in a process group of
+// its own; the command's own output is discarded so that it cannot disturb the screen, and the
+// start of its error output is kept aside to tell why it failed. A run counts as printed once
+// the command has taken all of it; a run given up ends the command.
 class PipePrinter final : public PrinterPort {
  public:
   PipePrinter(std::string command, int timeoutMs)
@@ -123,11 +140,22 @@ class PipePrinter final : public PrinterPort {
 
  private:
   Condition start();
-  // Closes the pipe and waits up to `waitMs` for the command; a non-zero exit is a fault.
-  Condition stop(int waitMs);
+  void closePipe();
+  // Waits up to `waitMs` for the command of the run to end: true, with its wait `status`, when
+  // it has ended.
+  bool awaitExit(int waitMs, int& status);
+  // A command that ended: a device fault, with the first line of its error output (or the
+  // status) as the reason, unless it exited with status 0.
+  Condition exitCondition(int status);
+  // Waits until the command has taken everything in the pipe. Fails with a device timeout when
+  // it takes nothing for the time limit, a device fault when it ends before.
+  Condition awaitTaken();
+  // Gives the run up: closes the pipe and ends the command's process group.
+  void giveUp();
   void reapFinished();
   // The first line the command of the run wrote to its error output.
   std::string firstErrorLine() const;
+  static constexpr int kErrorBytes = 4096;  // the most of its error output that is kept
   std::string command_;
   int timeoutMs_;
   int fd_ = -1;
@@ -135,6 +163,7 @@ class PipePrinter final : public PrinterPort {
   int errorFd_ = -1;  // the error output of the run's command (a file in memory)
   std::string reason_;
   std::size_t sent_ = 0;
+  bool stalled_ = false;           // the last send of the run timed out
   std::vector<int> stillRunning_;  // commands of earlier runs that had not ended yet
 };
 

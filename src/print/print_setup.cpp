@@ -11,12 +11,9 @@ using namespace shell;
 
 namespace {
 
-// Row 18 in the alert colour: "Printer failure: " and why, control characters as spaces.
+// Row 18 in the alert colour: "Printer failure: " and why, control characters escaped.
 void showFailureReason(Program& p, const std::string& reason) {
-  std::string text = cp437("Printer failure: " + reason);
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 32) c = ' ';
-  }
+  std::string text = cp437("Printer failure: " + shownSafely(reason, platform::kColumns));
   beep(p);
   setColour(p, p.colours.alert);
   locate(p, 18, 1);
@@ -63,10 +60,7 @@ void showDestination(Program& p) {
       break;
   }
   // A long path keeps its end, where the file's name is.
-  std::string where = cp437(to.where);
-  for (char& c : where) {
-    if (static_cast<unsigned char>(c) < 32) c = ' ';
-  }
+  std::string where = cp437(shownSafely(to.where, to.where.size() * 4));
   std::size_t room = static_cast<std::size_t>(platform::kColumns) - words.size();
   if (where.size() > room) where = "..." + where.substr(where.size() - (room - 3));
   std::string line = words + where;

@@ -6,6 +6,7 @@
 #include "platform/printer_destination.h"
 
 #include "record/text.h"
+#include "shell/text.h"
 #include "shell/texts.h"
 
 namespace pelidor::shell {
@@ -47,7 +48,8 @@ std::string driveOption(const std::string& value, Settings& settings) {
   auto eq = value.find('=');
   if (eq != 1 || value.size() < 3) return "--drive takes X=FOLDER, for example --drive B=~/lists";
   char letter = record::upcase(value[0]);
-  if (letter < 'A' || letter > 'J') return "--drive letters are A to J, not " + value.substr(0, 1);
+  if (letter < 'A' || letter > 'J')
+    return "--drive letters are A to J, not " + shownSafely(value.substr(0, 1));
   settings.drives.folders[static_cast<std::size_t>(letter - 'A')] =
       platform::expandHome(value.substr(2), settings.home);
   return {};
@@ -111,7 +113,7 @@ std::string readInto(const std::vector<std::string>& args, Settings& settings, b
       } else if (value == "ti") {
         settings.machine = platform::MachineKind::ti;
       } else {
-        return "--machine takes compatible, ibm or ti, not " + value;
+        return "--machine takes compatible, ibm or ti, not " + shownSafely(value);
       }
     } else if (arg == "--model") {
       if (!takeValue() || !parseNumber(value, 0, 255, settings.model)) {
@@ -119,7 +121,7 @@ std::string readInto(const std::vector<std::string>& args, Settings& settings, b
       }
     } else {
       unknown = true;
-      return "unknown command or option " + args[i] + " (pelidor --help lists them)";
+      return "unknown command or option " + shownSafely(args[i]) + " (pelidor --help lists them)";
     }
   }
   return {};

@@ -1,10 +1,12 @@
 // Reading the settings file.
 #include "shell/settings_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/home_folder.h"
@@ -15,6 +17,7 @@ namespace pelidor::shell {
 namespace {
 
 constexpr std::string_view kSpaceOrTab = " \t";
+constexpr std::size_t kShownPath = 200;  // the most of a file name a message shows
 
 // The key in lower case with single spaces between its words.
 std::string normalKey(std::string_view key) {
@@ -34,7 +37,7 @@ std::string normalKey(std::string_view key) {
 
 // One line as the command-line options it stands for, or what is wrong with it.
 std::string noSetting(const std::string& key) {
-  return "there is no setting \"" + key + "\"";
+  return "there is no setting \"" + shownSafely(key) + "\"";
 }
 
 std::string lineOptions(const std::string& key, const std::string& value, const std::string& home,
@@ -52,7 +55,7 @@ std::string lineOptions(const std::string& key, const std::string& value, const 
     } else if (value == "no" || value == "false" || value == "off" || value == "0") {
       args = {};
     } else {
-      return "monochrome takes yes or no, not " + value;
+      return "monochrome takes yes or no, not " + shownSafely(value);
     }
     return {};
   }
@@ -113,7 +116,7 @@ std::string applySettingsText(std::string_view text, std::string_view fileName,
     if (line.empty() || line[0] == '#') continue;
 
     auto bad = [&](const std::string& what) {
-      return std::string(fileName) + ":" + std::to_string(number) + ": " + what;
+      return shownSafely(fileName, kShownPath) + ":" + std::to_string(number) + ": " + what;
     };
     auto eq = line.find('=');
     if (eq == std::string::npos) return bad("expected a setting as key = value");
@@ -123,7 +126,7 @@ std::string applySettingsText(std::string_view text, std::string_view fileName,
       value = value.substr(1, value.size() - 2);
     }
     if (key.empty()) return bad("no setting is named before the =");
-    if (value.empty()) return bad(key + " needs a value after the =");
+    if (value.empty()) return bad(shownSafely(key) + " needs a value after the =");
 
     std::vector<std::string> args;
     if (std::string error = lineOptions(key, value, home, args); !error.empty()) {
@@ -149,14 +152,41 @@ std::string applySettingsText(std::string_view text, std::string_view fileName,
 
 std::string readSettingsFile(const std::filesystem::path& path, const std::string& home,
                              Settings& settings) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return {};
-  if (std::filesystem::is_directory(path, ec)) return path.string() + ": it is a folder";
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return path.string() + ": " + std::strerror(errno);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return applySettingsText(text.str(), path.string(), home, settings);
+  std::string name = shownSafely(path.string(), kShownPath);
+  // Opened without waiting, so that a named pipe at the name cannot hold up the start.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};  // no settings file: nothing to read
+    if (errno == EISDIR) return name + ": it is a folder";
+    return name + ": " + std::strerror(errno);
+  }
+  struct stat st {};
+  std::string text;
+  std::string error;
+  if (::fstat(fd, &st) != 0) {
+    error = std::strerror(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    error = "it is a folder";
+  } else if (!S_ISREG(st.st_mode)) {
+    error = "it is not a regular file";
+  } else {
+    // At most one byte past the limit is read, whatever the file claims or grows to.
+    char block[4096];
+    while (text.size() <= kMostSettingsBytes) {
+      ssize_t n = ::read(fd, block, sizeof block);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) error = std::strerror(errno);
+      if (n <= 0) break;
+      text.append(block, static_cast<std::size_t>(n));
+    }
+    if (error.empty() && text.size() > kMostSettingsBytes) {
+      error = "it is larger than " + std::to_string(kMostSettingsBytes / 1024) +
+              " KiB; a settings file is a few lines";
+    }
+  }
+  ::close(fd);
+  if (!error.empty()) return name + ": " + error;
+  return applySettingsText(text, path.string(), home, settings);
 }
 
 }  // namespace pelidor::shell

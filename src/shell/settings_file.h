@@ -35,7 +35,12 @@ std::string settleDriveA(platform::Drives& drives, const char* xdgDataHome, cons
 std::string applySettingsText(std::string_view text, std::string_view fileName,
                               const std::string& home, Settings& settings);
 
-// Reads the file at `path` when there is one (a missing file is no error).
+// The most a settings file may hold: a few lines, with room to spare.
+inline constexpr std::size_t kMostSettingsBytes = 64 * 1024;
+
+// Reads the file at `path` when there is one (a missing file is no error). Only a regular file
+// of at most kMostSettingsBytes is read; anything else (a folder, a named pipe, a device) is
+// refused at once, without waiting on it.
 std::string readSettingsFile(const std::filesystem::path& path, const std::string& home,
                              Settings& settings);
 

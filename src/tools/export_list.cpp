@@ -213,7 +213,8 @@ int exportCommand(const std::vector<std::string>& args) {
     } else if (f->second == "json") {
       format = ExportFormat::json;
     } else {
-      return usageError(tool, "--format takes csv, vcard, json or vdir, not " + f->second);
+      return usageError(tool,
+                        "--format takes csv, vcard, json or vdir, not " + shownName(f->second));
     }
   }
   std::string output = a.options.count("--output") ? a.options["--output"] : "-";

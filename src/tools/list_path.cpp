@@ -12,6 +12,7 @@
 
 #include "datafile/file_name_dialog.h"
 #include "datafile/list_lock.h"
+#include "datafile/output_target.h"
 #include "platform/file_ops.h"
 #include "platform/replace_file.h"
 #include "shell/text.h"
@@ -191,6 +192,10 @@ std::string Output::open(const std::string& path) {
     if (direct_.fd() < 0) return "cannot write " + name + ": " + errorText(errno);
     fd_ = direct_.fd();
     return {};
+  }
+  // A list, or a file a program holds locked, is never written over by an export.
+  if (std::string why = datafile::listAtOutput(target); !why.empty()) {
+    return "cannot write " + name + ": " + why + "; it is left as it was";
   }
   // A file the user may not write stays as it is, although its folder would take the new one.
   if (exists && ::access(target.c_str(), W_OK) != 0) {

@@ -70,7 +70,7 @@ ToolArgs parseToolArgs(const std::vector<std::string>& args,
     bool takesValue = arg == "--drive";
     for (const std::string& name : valueOptions) takesValue = takesValue || name == arg;
     if (!takesValue) {
-      out.error = "unknown option " + args[i];
+      out.error = "unknown option " + shell::shownSafely(args[i]);
       return out;
     }
     if (!hasValue) {

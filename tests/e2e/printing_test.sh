@@ -69,9 +69,8 @@ else
     fail "the PDF does not show the list: $text"
 fi
 
-# 4. A command that takes nothing (and ends by itself a little later, since a command still
-# busy when the run ends is left to finish): once the pipe is full, off-line after the time limit; Esc
-# ends the run, and Esc again gives up the closing lines. The list must be longer than what a
+# 4. A command that takes nothing: once the pipe is full, off-line after the time limit; Esc
+# ends the run, and Esc again gives up the closing lines (and with them the command). The list must be longer than what a
 # pipe holds: 600 entries.
 long_list "$WORK/FRIENDS.PLD"
 [[ $(stat -c %s "$WORK/FRIENDS.PLD") == $((601 * 128)) ]] || fail "the long list is not 601 records"

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -583,6 +584,37 @@ TEST_F(PdfPrinterTest, FolderGetsOnePdfPerRunNamedByDateAndTime) {
             std::vector<std::string>{"FIRST"});
   EXPECT_EQ(readPdf(dir / "PELIDOR-1990-03-05-090533-2.pdf").lines(1),
             std::vector<std::string>{"SECOND"});
+}
+
+// A run killed in a folder leaves its empty run file and its hidden partial PDF; the next run in
+// that folder clears both, and leaves alone what a run still under way has there.
+TEST_F(PdfPrinterTest, ARunInAFolderClearsWhatKilledRunsLeft) {
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string killed = "PELIDOR-1990-03-05-080000.pdf";
+  const std::string running = "PELIDOR-1990-03-05-080100.pdf";
+  const std::string mine = "." + running + ".pelidor-" + std::to_string(::getpid()) + "-7";
+  testing::writeFileBytes(dir / killed, "");
+  testing::writeFileBytes(dir / ("." + killed + ".pelidor-" + std::to_string(gone) + "-0"),
+                          "%PDF-1.7 partial");
+  testing::writeFileBytes(dir / running, "");
+  testing::writeFileBytes(dir / mine, "%PDF-1.7 under way");
+  testing::writeFileBytes(dir / "PELIDOR-1990-03-05-080200.pdf", "");  // no work file: kept
+
+  FixedClock clock("03-05-1990", "09:05:33");
+  auto port = makePdfPrinterPort(dir.path(), {}, &clock);
+  ASSERT_FALSE(port->send(bytesOf("\x1b@NEXT\r\n")));
+  ASSERT_FALSE(port->finishRun());
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{mine, "PELIDOR-1990-03-05-080100.pdf",
+                                             "PELIDOR-1990-03-05-080200.pdf",
+                                             "PELIDOR-1990-03-05-090533.pdf"}));
 }
 
 TEST_F(PdfPrinterTest, FileIsReplacedByEachRunAndARunCutShortIsStillDrawn) {

@@ -3,13 +3,21 @@
 #include "platform/printer_destination.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +201,118 @@ TEST(PrinterPort, ANamedPipeWhoseReaderLeavesAndComesBack) {
   EXPECT_FALSE(port.finishRun());
   comesBack.join();
   EXPECT_EQ(got, "EF");
+}
+
+// Whether a process of the process group `group` still runs after a second (an ended one may
+// stay a zombie until whoever took it over reaps it).
+bool groupAlive(pid_t group) {
+  auto running = [group] {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      std::ifstream stat(entry.path() / "stat");
+      std::string line;
+      if (!std::getline(stat, line)) continue;
+      auto close = line.rfind(')');
+      if (close == std::string::npos) continue;
+      std::istringstream rest(line.substr(close + 2));
+      char state = 0;
+      long parent = 0, pgrp = 0;
+      if (rest >> state >> parent >> pgrp && pgrp == group && state != 'Z') return true;
+    }
+    return false;
+  };
+  for (int i = 0; i < 100; ++i) {
+    if (!running()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// A run the command never takes is a failure, never a printout done, and the command with all
+// it started is ended once the run is given up.
+TEST(PrinterPort, ARunTheCommandDoesNotTakeFails) {
+  struct Case {
+    const char* command;
+    int number;
+    std::vector<std::string> reasons;  // which one depends on when the command goes
+  };
+  const std::string stopped = "the command stopped reading the printout";
+  const Case cases[] = {
+      {"sleep 1000", condition::deviceTimeout, {"the command took no data in 1 seconds"}},
+      {"sleep 1000 & sleep 1000",
+       condition::deviceTimeout,
+       {"the command took no data in 1 seconds"}},
+      {"true", condition::deviceFault, {"the command ended without taking the printout", stopped}},
+      {"exec 0<&-; sleep 1000", condition::deviceFault, {stopped}},
+      {"exit 4", condition::deviceFault, {"the command ended with exit status 4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    TempDir dir;
+    std::string group = (dir / "group").string();
+    PipePrinter port("echo $$ > '" + group + "'; " + c.command, 300);
+    auto started = std::chrono::steady_clock::now();
+    Condition failed = sendText(port, "\x1b@HELLO\r\n\x0c");
+    if (!failed) failed = port.finishRun();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_EQ(failed.number, c.number);
+    EXPECT_NE(std::find(c.reasons.begin(), c.reasons.end(), port.failureReason()), c.reasons.end())
+        << port.failureReason();
+    pid_t pgid = 0;
+    std::ifstream(group) >> pgid;
+    ASSERT_GT(pgid, 0);
+    EXPECT_FALSE(groupAlive(pgid));
+  }
+}
+
+TEST(PrinterPort, ARunGivenUpWhileStalledEndsTheCommandAtOnce) {
+  TempDir dir;
+  std::string group = (dir / "group").string();
+  PipePrinter port("echo $$ > '" + group + "'; exec sleep 1000", 200);
+  EXPECT_EQ(sendText(port, std::string(1 << 20, 'x')).number, condition::deviceTimeout);
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(port.finishRun());  // the timeout has been told already
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  pid_t pgid = 0;
+  std::ifstream(group) >> pgid;
+  ASSERT_GT(pgid, 0);
+  EXPECT_FALSE(groupAlive(pgid));
+}
+
+TEST(PrinterPort, ACommandThatTakesTheRunAndWorksOnIsLeftToFinish) {
+  TempDir dir;
+  std::string done = (dir / "done").string();
+  PipePrinter port("cat >/dev/null; sleep 1; echo done > '" + done + "'", 200);
+  EXPECT_FALSE(sendText(port, "DATA"));
+  EXPECT_FALSE(port.finishRun());
+  for (int i = 0; i < 300 && !std::filesystem::exists(done); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(readFileBytes(done), "done\n");
+}
+
+// The size of the error outputs of printer commands this process holds.
+std::uintmax_t heldErrorBytes() {
+  std::uintmax_t bytes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+    struct stat st {};
+    if (target.find("pelidor-printer-errors") != std::string::npos &&
+        ::stat(entry.path().c_str(), &st) == 0) {
+      bytes += static_cast<std::uintmax_t>(st.st_size);
+    }
+  }
+  return bytes;
+}
+
+TEST(PrinterPort, OnlyTheStartOfACommandsErrorOutputIsKept) {
+  PipePrinter port(
+      "cat >/dev/null; echo 'lp: printer on fire'>&2; head -c 50000000 /dev/zero >&2; exit 1",
+      2000);
+  EXPECT_FALSE(sendText(port, "DATA"));
+  EXPECT_EQ(port.finishRun().number, condition::deviceFault);
+  EXPECT_EQ(port.failureReason(), "lp: printer on fire");
+  EXPECT_LE(heldErrorBytes(), 4096u);
 }
 
 }  // namespace

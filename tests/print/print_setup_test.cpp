@@ -238,5 +238,18 @@ TEST(PrintSummary, AnUnwritableDestinationIsToldBeforeTheQuestions) {
   }
 }
 
+// Control characters of a reason (here in the destination's name) are shown escaped, never
+// sent to the terminal as they are.
+TEST(PrintSummary, AFailureShowsControlCharactersEscaped) {
+  TestProgram t;
+  selectFixture(t, "FRIENDS.PLD");
+  t.usePrinter(platform::makePrinterPort("gone\x1b[2J\x07/out.prn", 2000));
+  t.type("\r");
+  EXPECT_EQ(runRecordLists(t), -1);
+  EXPECT_TRUE(
+      t.shows(18, 1, "Printer failure: gone\\x1b[2J\\x07/out.prn: No such file or directory"))
+      << t.row(18);
+}
+
 }  // namespace
 }  // namespace pelidor::print

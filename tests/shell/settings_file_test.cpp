@@ -1,6 +1,10 @@
 // The settings file: where it is, what its lines set, and bad lines.
 #include "shell/settings_file.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "support/test_program.h"
@@ -117,6 +121,12 @@ TEST(SettingsFile, AMalformedLineIsReportedWithItsNumber) {
       {"printer =\n", "pelidor.conf:1: printer needs a value after the ="},
       {" = x\n", "pelidor.conf:1: no setting is named before the ="},
       {"help = yes\n", "pelidor.conf:1: there is no setting \"help\""},
+      {"\x1b[2J = 1\n", "pelidor.conf:1: there is no setting \"\\x1b[2j\""},
+      {"monochrome = \x1b]0;x\x07\n",
+       "pelidor.conf:1: monochrome takes yes or no, not \\x1b]0;x\\x07"},
+      {"machine = \xc2\x9b"
+       "2J\n",
+       "pelidor.conf:1: machine takes compatible, ibm or ti, not \\xc2\\x9b2J"},
   };
   for (const auto& [text, error] : cases) {
     Settings s;
@@ -140,6 +150,34 @@ TEST(SettingsFile, OptionsOnTheCommandLineWin) {
   Settings none;
   EXPECT_EQ(readSettingsFile(dir / "missing.conf", "/home/ann", none), "");
   EXPECT_EQ(none.drives.folders[0], "");  // not named: the data folder, once settled
+}
+
+// Only a regular file of a few lines is read; anything else is refused at once, without
+// waiting on it or reading it whole.
+TEST(SettingsFile, OnlyARegularFileOfSaneSizeIsRead) {
+  testing::TempDir dir;
+  std::filesystem::path fifo = dir / "fifo.conf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::path zero = dir / "zero.conf";
+  std::filesystem::create_symlink("/dev/zero", zero);
+  std::filesystem::path big = dir / "big.conf";
+  testing::writeFileBytes(big, std::string(kMostSettingsBytes, '#') + "\nmachine = ti\n");
+  std::filesystem::path folder = dir / "folder.conf";
+  std::filesystem::create_directory(folder);
+  std::filesystem::path fits = dir / "fits.conf";
+  testing::writeFileBytes(fits, std::string(kMostSettingsBytes - 13, '#') + "\nmachine = ti");
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {fifo, ": it is not a regular file"},
+      {zero, ": it is not a regular file"},
+      {big, ": it is larger than 64 KiB; a settings file is a few lines"},
+      {folder, ": it is a folder"},
+      {fits, ""},
+  };
+  for (const auto& [path, error] : cases) {
+    Settings s;
+    EXPECT_EQ(readSettingsFile(path, "/home/ann", s), error.empty() ? "" : path.string() + error);
+    EXPECT_EQ(s.machine == platform::MachineKind::ti, error.empty()) << path;
+  }
 }
 
 }  // namespace
