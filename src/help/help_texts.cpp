@@ -394,6 +394,13 @@ HelpPage helpPage(HelpTopic topic) {
                     "SHOWN, SO THE PRINT RUN STOPPED AND THE PRINTOUT IS INCOMPLETE. CHECK THE",
                     "PRINTER, OR WHERE --printer SENDS THE PRINTOUT, AND PRINT AGAIN.", "",
                     "AFTER THIS HELP, ANY KEY RETURNS TO THE MAIN MENU."}});
+    case HelpTopic::printerUnwritable:
+      return page("PRINTER FAILURE",
+                  {{"WHERE --printer OR THE SETTINGS FILE SENDS THE PRINTOUT CAN'T BE WRITTEN,",
+                    "FOR THE REASON SHOWN: A FOLDER, A MISSING FOLDER, NO PERMISSION, A READ-ONLY",
+                    "DISK, NO PDF PRINTER. NOTHING WAS PRINTED. MEND IT, OR START THE PROGRAM",
+                    "WITH ANOTHER --printer, AND PRINT AGAIN.", "",
+                    "AFTER THIS HELP, ANY KEY RETURNS TO THE MAIN MENU."}});
     case HelpTopic::fileName:
       return page(
           "DATA FILE NAME",

@@ -3,6 +3,7 @@
 
 #include "platform/keys.h"
 #include "shell/screen.h"
+#include "shell/text.h"
 #include "shell/texts.h"
 
 namespace pelidor::print {
@@ -31,7 +32,7 @@ bool destinationWritable(Program& p) {
   locate(p, 19, 1);
   printText(p, "Nothing was printed: check where --printer sends the printout.  Press any key.",
             newline);
-  p.helpTopic = shell::HelpTopic::printerFailure;
+  p.helpTopic = shell::HelpTopic::printerUnwritable;
   waitKeyClockRunning(p);
   return false;
 }

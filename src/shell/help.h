@@ -50,6 +50,7 @@ enum class HelpTopic {
   labelLength,
   printerReady,
   printerFailure,
+  printerUnwritable,  // the destination can't be written: nothing printed
   // SELECT FILES and MANAGE FILES.
   fileName,
   fileDrive,

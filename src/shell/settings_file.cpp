@@ -12,6 +12,7 @@
 #include "platform/home_folder.h"
 #include "platform/printer_destination.h"
 #include "record/text.h"
+#include "shell/text.h"
 
 namespace pelidor::shell {
 namespace {

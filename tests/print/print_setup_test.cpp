@@ -234,6 +234,7 @@ TEST(PrintSummary, AnUnwritableDestinationIsToldBeforeTheQuestions) {
       EXPECT_TRUE(t.shows(
           19, 1, "Nothing was printed: check where --printer sends the printout.  Press any key."));
       EXPECT_EQ(t.row(6), "");  // no record range question
+      EXPECT_EQ(t.program().helpTopic, shell::HelpTopic::printerUnwritable);
     }
   }
 }
