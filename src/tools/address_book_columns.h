@@ -65,6 +65,8 @@ struct RowValues {
   // Values of the row that map to a field but are not taken (a second address or telephone,
   // a PO box beside a street), each said as a warning.
   std::vector<std::string> leftOut;
+  // A vCard's UID, without "urn:uuid:", for import --update; empty for other rows.
+  std::string uid;
 };
 
 RowValues resolveRow(const HeaderColumns& columns, const std::vector<std::string>& fields);

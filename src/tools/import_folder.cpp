@@ -58,6 +58,7 @@ ImportRows readFolderRows(const std::filesystem::path& folder, const ImportOptio
     for (std::size_t i = 0; i < rows.records.size(); ++i) {
       all.records.push_back(rows.records[i]);
       all.recordLines.push_back(rows.recordLines[i] + offset);
+      all.recordUids.push_back(rows.recordUids[i]);
     }
     for (RefusedRow& r : rows.refused) all.refused.push_back({r.line + offset, r.reason});
     for (RefusedRow& w : rows.warnings) all.warnings.push_back({w.line + offset, w.reason});

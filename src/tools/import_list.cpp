@@ -91,6 +91,7 @@ class ImportReader final : public RowSink {
     }
     rows_.records.push_back(*verdict.record);
     rows_.recordLines.push_back(row.line);
+    rows_.recordUids.push_back(row.values.uid);
   }
 
   void refuse(int line, std::string reason) override {
@@ -223,6 +224,13 @@ constexpr std::string_view kImportHelp =
     "             transliterating them with a warning\n"
     "  --dry-run  check every row and report what would be added, with every warning;\n"
     "             write nothing\n"
+    "  --update   a row that is an entry of the list already updates it instead of being\n"
+    "             added again: a vCard by the UID export gave the entry, any row by the\n"
+    "             same name and address, or the same telephone and names that agree (as\n"
+    "             pelidor duplicates finds them). Each field the row fills replaces the\n"
+    "             stored one; empty ones keep it. A row matching several entries is set\n"
+    "             aside (exit status 1); the others are added. With --dry-run each change\n"
+    "             is shown as before -> after\n"
     "\n"
     "Exit status: 0 imported (or would be), 1 rows refused, nothing to import or the list\n"
     "not written, 2 bad usage.\n";
@@ -462,7 +470,7 @@ bool writeStep(std::string_view tool, const ImportRows& rows, const std::string&
 
 int importCommand(const std::vector<std::string>& args) {
   constexpr std::string_view tool = "import";
-  ToolArgs a = parseToolArgs(args, {}, {}, {"--strict", "--dry-run"});
+  ToolArgs a = parseToolArgs(args, {}, {}, {"--strict", "--dry-run", "--update"});
   if (!a.error.empty()) return usageError(tool, a.error);
   if (a.help) {
     std::printf("Usage: %s\n%s", std::string(kImportUsage).c_str(),
@@ -486,6 +494,9 @@ int importCommand(const std::vector<std::string>& args) {
   if (!readStep(tool, inputPath, shown, options, rows)) return 1;
   ImportTarget target;
   if (!checkStep(tool, shown, rows, listPath, dryRun, target)) return 1;
+  if (a.flags.count("--update") != 0 && target.exists && target.list.size > 0) {
+    return updateList(tool, shown, rows, listPath, dryRun, target.list, target.lock);
+  }
   if (dryRun) {
     reportDryRun(shown, rows, shownName(listPath), target);
     return 0;

@@ -10,8 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "record/layout.h"
+#include "datafile/list_file.h"
+#include "datafile/list_lock.h"
 #include "tools/import_row.h"
+#include "tools/list_path.h"
 
 namespace pelidor::tools {
 
@@ -31,6 +33,7 @@ struct ImportRows {
   std::string error;
   std::vector<record::Record> records;  // the accepted rows as ADD RECORDS stores them
   std::vector<int> recordLines;         // the line each of them begins on
+  std::vector<std::string> recordUids;  // each one's vCard UID, empty when it has none
   std::vector<RefusedRow> refused;
   std::vector<RefusedRow> warnings;  // what was skipped or changed, by line
   int rows = 0;                      // data rows (or vCards) read
@@ -65,9 +68,17 @@ std::string lineWhere(const ImportRows& rows, const std::string& shown, int line
 record::Record importedHeader(const record::Record& old, bool newFile, std::size_t added,
                               const std::string& today);
 
+// import --update (import_update.cpp): the rows that are entries of the existing list already
+// (by their vCard UID, else through the duplicates matcher) update them field by field, a row
+// matching several is set aside, the others are added; the list, open and locked by `lock`, is
+// replaced in one step. Returns the exit status.
+int updateList(std::string_view tool, const std::string& shown, const ImportRows& rows,
+               const std::string& listPath, bool dryRun, const PathList& list,
+               datafile::ListLock& lock);
+
 // How `pelidor import` is called, for its --help and `pelidor --help`.
 inline constexpr std::string_view kImportUsage =
-    "pelidor import [--strict] [--dry-run] FILE FILE.PLD";
+    "pelidor import [--strict] [--dry-run] [--update] FILE FILE.PLD";
 // `pelidor import`: returns the exit status.
 int importCommand(const std::vector<std::string>& args);
 

@@ -177,6 +177,10 @@ RowValues cardValues(const std::vector<Property>& card) {
     if (p.name == "fn" && !fn) fn = &p;
     if (p.name == "org" && !org) org = &p;
     if (p.name == "categories" && !categories) categories = &p;
+    if (p.name == "uid" && row.uid.empty()) {
+      row.uid = record::trim(p.value);
+      if (lower(row.uid).rfind("urn:uuid:", 0) == 0) row.uid = lower(row.uid.substr(9));
+    }
     if (p.name == "kind" && lower(p.value) == "org") organization = true;
     if (p.name == "x-abshowas" && lower(p.value) == "company") organization = true;
     if (p.name == "adr" && (!adr || (preferred(p) && !preferred(*adr)))) adr = &p;

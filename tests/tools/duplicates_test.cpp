@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/file_ops.h"
+#include "support/fault_plan.h"
 #include "tools/duplicate_matcher.h"
 #include "tools/list_tool_fixture.h"
 #include "tools/list_tools.h"
@@ -321,7 +321,6 @@ TEST(DuplicatesCommand, DeleteKeepsTheFullestEntryOfEachListAndACopy) {
   EXPECT_EQ(testing::readFileBytes(a), aBytes);
 }
 
-#ifdef PELIDOR_FAULT_INJECTION
 // --delete killed before each of its file-changing calls in turn: each list is as it was, or
 // has exactly its duplicates marked.
 TEST(DuplicatesCommand, AKillAtAnyWriteLeavesEachListBeforeOrAfter) {
@@ -368,7 +367,6 @@ TEST(DuplicatesCommand, AKillAtAnyWriteLeavesEachListBeforeOrAfter) {
     }
   }
 }
-#endif
 
 }  // namespace
 }  // namespace pelidor::tools
