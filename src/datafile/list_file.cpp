@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/file_ops.h"
+#include "record/stored_count.h"
 #include "shell/error_trap.h"
 
 namespace pelidor::datafile {
@@ -14,25 +15,23 @@ std::uint64_t offsetOf(int n) {
   return static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(record::kRecordSize);
 }
 
-// The header's count fitted to the file's size (see loadHeader).
+// The header's count read against the file's size (see loadHeader).
 void fitCountToFile(ListFile& file) {
   std::uint64_t size = 0;
   if (platform::fileSize(file.file, size)) return;
-  int present = std::max(record::recordsPresent(size), 1);
-  if (file.lastRecord <= present) return;
-  file.countedPastEnd = file.lastRecord;
-  file.lastRecord = present;
+  record::StoredCount count =
+      record::readStoredCount(file.storedCount, record::recordsPresent(size));
+  file.lastRecord = count.lastRecord;
+  file.damagedCount = count.damaged;
 }
 
 }  // namespace
 
 void readHeaderValues(const record::Record& headerRecord, const std::string& today,
                       ListFile& file) {
-  int stored = record::getLastRecord(headerRecord);
-  // A count below 1 (0 in a new file; a negative one only in a damaged file) means no entries,
-  // so that nothing is ever written before the first entry record.
-  file.lastRecord = stored < 1 ? 1 : stored;
-  file.countedPastEnd = 0;
+  file.storedCount = record::getLastRecord(headerRecord);
+  file.lastRecord = record::readStoredCount(file.storedCount, file.storedCount).lastRecord;
+  file.damagedCount = false;
   std::string date = record::getField(headerRecord, record::header::lastUpdate);
   file.lastUpdate = date[0] == '\0' ? today : date;
   std::string state = record::getField(headerRecord, record::header::sortState);
@@ -81,9 +80,8 @@ void removeIfEmpty(shell::Program& p, ListFile& file) {
   platform::fileSize(file.file, size);
   // Only a file that holds nothing but its unwritten header goes; a damaged file whose
   // header reads as NULs but that holds more keeps its records.
-  if (!record::isAllNul(file.buffer) || size > static_cast<std::uint64_t>(record::kRecordSize)) {
+  if (!record::isAllNul(file.buffer) || size > static_cast<std::uint64_t>(record::kRecordSize))
     return;
-  }
   std::filesystem::path path = file.file.path();
   file.file.close();
   if (platform::fileops::unlink(path.c_str()) != 0 && errno != ENOENT) {
@@ -120,7 +118,7 @@ bool withSelectedFile(shell::Program& p, shell::Command command) {
   }
   // Another program may have changed the description since the list was selected here; ADD
   // RECORDS writes the one held in memory back into the header.
-  if (record::getLastRecord(file.buffer) >= 1) {
+  if (file.storedCount >= 1 || file.damagedCount) {
     p.description = record::getField(file.buffer, record::header::description);
   }
   struct Borrow {

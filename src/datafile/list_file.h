@@ -17,18 +17,20 @@ struct ListFile {
   ListLock lock;     // on the list while a command has it; outlasts the file's descriptor
   platform::DiskFile file;
   record::Record buffer{};
-  int lastRecord = 1;      // from the header; 1 when it holds no entries
-  int countedPastEnd = 0;  // a damaged header's count, when it counts past the file's end
-  std::string lastUpdate;  // MM-DD-YYYY; today when the stored date begins with code 0
-  std::string sortState;   // the stored text up to its first pair of spaces
+  int lastRecord = 1;         // from the header; 1 when it holds no entries
+  int storedCount = 0;        // the header's count as stored
+  bool damagedCount = false;  // the stored count is damage (see record::readStoredCount)
+  std::string lastUpdate;     // MM-DD-YYYY; today when the stored date begins with code 0
+  std::string sortState;      // the stored text up to its first pair of spaces
 };
 
 // Reads record 1 of an open file into the buffer and takes the header values from it, the
-// count fitted to the file: a header that counts more records than the file holds is damage,
-// not entries, so the list is taken to hold the records present, and the damaged count is kept
-// in countedPastEnd.
+// count read against the records the file holds (record::readStoredCount): a count past them,
+// or one below 1 while entries are present, is damage, not entries, so the list is taken to
+// hold the records present, and damagedCount is set.
 platform::Condition loadHeader(ListFile& file, const std::string& today);
-// Derives lastRecord, lastUpdate and sortState from a header record.
+// Derives lastRecord, lastUpdate and sortState from a header record read alone, as if the
+// file held the records it counts: a count below 1 is a list without entries.
 void readHeaderValues(const record::Record& headerRecord, const std::string& today, ListFile& file);
 
 // Whole records between the file and the buffer; n >= 1. Reading past the end gives NULs.

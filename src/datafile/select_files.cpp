@@ -4,6 +4,7 @@
 // failure goes to the error trap.
 #include "datafile/select_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -323,7 +324,8 @@ void reportFile(Program& p, const std::string& name, ListFile& file, bool existe
     showNotADataFile(p, 10, name);
     return;
   }
-  bool counted = record::getLastRecord(file.buffer) >= 1;
+  // A count below 1 is a new list, unless entries are present: then it is damage.
+  bool counted = file.storedCount >= 1 || file.damagedCount;
   p.selectedOnDisk = existedBefore;  // a list on the disk is never made again if it goes
   p.description = record::getField(file.buffer, record::header::description);
   locate(p, 1, 1);
@@ -341,7 +343,7 @@ void reportFile(Program& p, const std::string& name, ListFile& file, bool existe
     printText(p, "CONTAINS", join);
     printNumber(p, file.lastRecord - 1, join);
     printText(p, "RECORDS ", join);
-    std::string sortState = getField(file.buffer, record::header::sortState);
+    std::string sortState = record::getField(file.buffer, record::header::sortState);
     if (sortState[0] == '\0') {
       printText(p, "UNSORTED", newline);
     } else {
@@ -349,15 +351,16 @@ void reportFile(Program& p, const std::string& name, ListFile& file, bool existe
       printText(p, sortState, newline);
     }
     tabTo(p, 23);
-    printText(p,
-              "LAST UPDATED ON " + dateInWords(getField(file.buffer, record::header::lastUpdate)),
-              newline);
-    if (file.countedPastEnd > 0) {
+    printText(
+        p,
+        "LAST UPDATED ON " + dateInWords(record::getField(file.buffer, record::header::lastUpdate)),
+        newline);
+    if (file.damagedCount) {
       // The record commands work on the records present; check --repair mends the header.
       locate(p, 14, 23);
       setColour(p, p.colours.alert);
       printText(p, "DAMAGED FILE: HEADER COUNTS", join);
-      printNumber(p, file.countedPastEnd - 1, join);
+      printNumber(p, std::max(file.storedCount - 1, 0), join);
       printText(p, "RECORDS.", newline);
     }
     askDescription(p, file, p.description[0] != '\0', true);

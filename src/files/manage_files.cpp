@@ -113,13 +113,14 @@ SourceResult showSourceHeader(Program& p, Choice& c) {
   if (Condition cond = openExistingDataFile(p.platform.drives, c.sourceFull, file)) {
     failure(p, cond, location::sourceHeader);
   }
-  if (Condition cond = datafile::tryReadRecord(file, 1)) failure(p, cond, location::sourceHeader);
+  // The records a copy or a merge moves: those the header counts, read against the file.
+  if (Condition cond = datafile::loadHeader(file, "")) failure(p, cond, location::sourceHeader);
   if (!holdsDataFile(file)) {
     datafile::showNotADataFile(p, 15, c.sourceName);
     return SourceResult::notADataFile;
   }
   locate(p, 15, 1);
-  int sourceLast = std::max(record::getLastRecord(file.buffer), 1);
+  int sourceLast = file.lastRecord;
   setColour(p, kYellow);
   printNumber(p, sourceLast - 1, join);
   printText(p, "RECORDS -- ", join);

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/curses_terminal.h"
 #include "platform/file_ops.h"
 #include "platform/pdf_module.h"
 #include "platform/pdf_printer.h"
@@ -84,8 +85,15 @@ struct PdfOutput {
       }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && errno != EAGAIN) return errno;
-      pollfd ready{fd, POLLOUT, 0};
-      int got = ::poll(&ready, 1, stallMs);
+      // Waited on in slices, so that a stop signal (SIGTERM) ends the wait at once.
+      int waited = 0;
+      int got = 0;
+      while (got == 0 && waited < stallMs && stopSignal() == 0) {
+        pollfd ready{fd, POLLOUT, 0};
+        int slice = std::min(100, stallMs - waited);
+        got = ::poll(&ready, 1, slice);
+        waited += slice;
+      }
       if (got == 0) return ETIMEDOUT;
       if (got < 0 && errno != EINTR) return errno;
     }

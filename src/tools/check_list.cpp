@@ -197,8 +197,14 @@ CheckReport checkList(const PathList& list, std::string_view name) {
                               " after the last whole record)");
   }
   if (list.storedLastRecord < 1) {
-    report.problems.push_back("the header's count of records is " +
-                              std::to_string(list.storedLastRecord) + ", less than 1");
+    // With entries present it is damage the record commands read past, as a count past the end.
+    const long present = record::recordsPresent(list.size);
+    report.problems.push_back(
+        "the header's count of records is " + std::to_string(list.storedLastRecord) +
+        ", less than 1" +
+        (list.damagedCount ? " but the file holds " + plural(present - 1, "record", "records") +
+                                 " after its header (check --repair sets the count to them)"
+                           : std::string()));
   } else if (list.lastRecord > record::recordsPresent(list.size)) {
     // A last record cut short is present, and reported above.
     const long present = record::recordsPresent(list.size);
@@ -253,9 +259,10 @@ constexpr std::string_view kCheckHelp =
     "not a code, a malformed postal code, a telephone number with other characters than\n"
     "digits ...). Nothing is written.\n"
     "\n"
-    "  --repair  when the header counts more records than the file holds, keep a copy of\n"
-    "            the file as FILE.BAK, then set the count to the records present. Nothing\n"
-    "            else is repaired: every other problem would need a guess.\n"
+    "  --repair  when the header counts more records than the file holds, or less than 1\n"
+    "            while it holds entries, keep a copy of the file as FILE.BAK, then set the\n"
+    "            count to the records present. Nothing else is repaired: every other\n"
+    "            problem would need a guess.\n"
     "\n"
     "Exit status: 0 no problems, 1 problems found or the file could not be read,\n"
     "2 bad usage.\n";
@@ -309,9 +316,10 @@ std::string copyReplacing(int from, std::uint64_t size, const fs::path& target, 
   return {};
 }
 
-// Whether the header's count is damage that --repair mends: past the records present.
+// Whether the header's count is damage that --repair mends: past the records present, or
+// below 1 while entries are present.
 bool countNeedsRepair(const PathList& list) {
-  return list.storedLastRecord > list.presentRecords;
+  return list.damagedCount;
 }
 
 // check --repair: a header that counts past the end of the file is set to the records present,
@@ -378,10 +386,12 @@ int repairList(const std::string& name) {
     toolMessage(tool, "cannot write " + shown + ": " + error + "; nothing repaired");
     return 1;
   }
+  const std::string counted = stored < 1 ? "a count of " + std::to_string(stored)
+                                         : "a count of " + std::to_string(stored - 1) + " entries";
   std::printf(
-      "%s: the header counted %d entries; it now counts the %d the file holds. The old "
-      "file is kept as %s.\n",
-      shown.c_str(), stored - 1, present - 1, shownName(backup.string()).c_str());
+      "%s: the header held %s; it now counts the %d entries the file holds. The old file is "
+      "kept as %s.\n",
+      shown.c_str(), counted.c_str(), present - 1, shownName(backup.string()).c_str());
   return 0;
 }
 

@@ -13,7 +13,6 @@
 #include <optional>
 
 #include "datafile/header_stamp.h"
-#include "datafile/list_file.h"
 #include "datafile/list_lock.h"
 #include "datafile/list_replacement.h"
 #include "platform/clock.h"
@@ -22,6 +21,7 @@
 #include "platform/file_ops.h"
 #include "platform/replace_file.h"
 #include "record/names.h"
+#include "record/stored_count.h"
 #include "record/text.h"
 #include "shell/texts.h"
 #include "tools/field_refusals.h"
@@ -191,8 +191,9 @@ ImportRows readImportRows(std::string_view bytes, const ImportOptions& options,
 record::Record importedHeader(const record::Record& old, bool newFile, std::size_t added,
                               const std::string& today) {
   Record header = old;
+  // The header read alone: a list that takes entries has a sound count (see importCommand).
   int stored = record::getLastRecord(header);
-  int last = stored < 1 ? 1 : stored;
+  int last = record::readStoredCount(stored, stored).lastRecord;
   // The header as ADD RECORDS writes it when it ends. A new file (or one that never got its
   // header) starts from NULs: no description, and unsorted.
   using Date = datafile::HeaderChange::Date;
@@ -407,6 +408,15 @@ bool checkStep(std::string_view tool, const std::string& shown, const ImportRows
                                    std::to_string(kMostRecords - 1) + "; nothing imported"
                              : "a list can take at most " + std::to_string(kMostRecords - 1) +
                                    " entries; nothing imported");
+    return false;
+  }
+  if (exists && list.damagedCount && list.storedLastRecord < 1) {
+    // Appending after record 1 would write over the entries the count leaves out.
+    toolMessage(tool, listName + " is damaged: its header's count of records is " +
+                          std::to_string(list.storedLastRecord) +
+                          ", less than 1, but the file holds " +
+                          plural(list.presentRecords - 1, "record", "records") +
+                          " after it (see pelidor check); nothing imported");
     return false;
   }
   if (exists && list.lastRecord > list.presentRecords && list.size > 0) {

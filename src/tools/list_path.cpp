@@ -15,6 +15,7 @@
 #include "datafile/output_target.h"
 #include "platform/file_ops.h"
 #include "platform/replace_file.h"
+#include "record/stored_count.h"
 #include "shell/text.h"
 
 namespace pelidor::tools {
@@ -72,7 +73,11 @@ std::string readHead(PathList& list) {
   if (got < 0) return errorText(errno);
   if (static_cast<std::size_t>(got) < want) return "it ended while its header was read";
   list.storedLastRecord = record::getLastRecord(list.header);
-  list.lastRecord = list.storedLastRecord < 1 ? 1 : list.storedLastRecord;
+  record::StoredCount count = record::readStoredCount(list.storedLastRecord, list.presentRecords);
+  list.damagedCount = count.damaged;
+  // A count past the end stays as stored, for each tool to say what is missing; one below 1
+  // with entries present counts them.
+  list.lastRecord = std::max(list.storedLastRecord, count.lastRecord);
   return {};
 }
 

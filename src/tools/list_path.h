@@ -43,7 +43,10 @@ struct PathList {
   unsigned permissions = 0;  // its mode's permission bits
   record::Record header{};   // NULs where the file is shorter
   int storedLastRecord = 0;  // the header's lastRecord as stored
-  int lastRecord = 1;        // as the program reads it: 1 when the stored value is below 1
+  // As the program reads it: the stored count, or the records present when it is below 1 while
+  // entries are present (1 when none are).
+  int lastRecord = 1;
+  bool damagedCount = false;  // past the records present, or below 1 with entries present
   // Records 1, 2 ... at least partly in the file: a last record cut short reads with NULs
   // after its end.
   int presentRecords = 0;

@@ -115,7 +115,8 @@ Verdict verdictOf(const std::string& bytes) {
   if (!tagOk || h.substr(19, 10) == std::string(10, '\0')) return Verdict::foreign;
   auto count = static_cast<std::int16_t>(static_cast<unsigned char>(h[0]) |
                                          (static_cast<unsigned char>(h[1]) << 8));
-  return count < 1 ? Verdict::reportedNew : Verdict::found;
+  // A count below 1 is a new list while no entry is there; with entries it is damage.
+  return count < 1 && bytes.size() <= 128 ? Verdict::reportedNew : Verdict::found;
 }
 
 TEST(DamagedFiles, SelectFilesReadsThemAndChangesNothing) {
@@ -148,17 +149,19 @@ TEST(DamagedFiles, SelectFilesReadsThemAndChangesNothing) {
       case Verdict::found: {
         auto count = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) |
                                                (static_cast<unsigned char>(bytes[1]) << 8));
-        // A count past the end of the file is damage: the records present are reported.
+        // A count past the end of the file, or below 1 with entries present, is damage: the
+        // records present are reported.
         int present = static_cast<int>((bytes.size() + 127) / 128);
+        bool damaged = count > present || count < 1;
         EXPECT_TRUE(t.shows(10, 1, "`FUZZ' FOUND  --"));
         EXPECT_TRUE(t.shows(
             12, 23,
-            "CONTAINS" + platform::numberText(std::min<int>(count, present) - 1) + "RECORDS "));
+            "CONTAINS" + platform::numberText((damaged ? present : count) - 1) + "RECORDS "));
         EXPECT_TRUE(t.shows(13, 23, "LAST UPDATED ON "));
-        if (count > present) {
-          EXPECT_TRUE(t.shows(
-              14, 23,
-              "DAMAGED FILE: HEADER COUNTS" + platform::numberText(count - 1) + "RECORDS."));
+        if (damaged) {
+          EXPECT_TRUE(t.shows(14, 23,
+                              "DAMAGED FILE: HEADER COUNTS" +
+                                  platform::numberText(std::max(count - 1, 0)) + "RECORDS."));
           EXPECT_EQ(t.fg(14, 23), t.program().colours.alert);
         } else {
           EXPECT_EQ(t.row(14), "");

@@ -201,7 +201,8 @@ TEST(ListFileIo, ReadsTheFixtureFiles) {
   // The header counts 9 records, the file holds 3, the last cut after 44 bytes: the list holds
   // the records present, the last with NULs for what is missing.
   EXPECT_EQ(damaged.lastRecord, 3);
-  EXPECT_EQ(damaged.countedPastEnd, 9);
+  EXPECT_TRUE(damaged.damagedCount);
+  EXPECT_EQ(damaged.storedCount, 9);
   ASSERT_FALSE(tryReadRecord(damaged, 3));
   EXPECT_EQ(bytesOf(damaged.buffer), damagedBytes.substr(256, 44) + std::string(84, '\0'));
 }

@@ -498,9 +498,29 @@ TEST_F(SelectFiles, TheListIsHeldWhileItIsOpen) {
 }
 
 TEST_F(SelectFiles, ExistingFileWithNoEntriesCountedIsKeptAsItIs) {
+  // A count of 0 (or below) with entries present is damage, never a new list: the entries
+  // present are reported, the damaged count in red below them, and the list stays as it is.
+  for (int stored : {0, -1}) {
+    SCOPED_TRACE(stored);
+    TestProgram u;
+    FixtureHeader h = citySorted();
+    h.lastRecord = stored;
+    std::string bytes = testing::headerBytes(h) + fiveEntries()[0] + fiveEntries()[1];
+    testing::writeFileBytes(u.driveA() / "CLIENTS.PLD", bytes);
+    u.type("clients\r\r\r");
+    u.run(selectFiles);
+    EXPECT_TRUE(u.shows(10, 1, "`CLIENTS' FOUND  --"));
+    EXPECT_TRUE(u.shows(12, 23, "CONTAINS 2 RECORDS SORTED BY CITY"));
+    EXPECT_TRUE(u.shows(14, 23, "DAMAGED FILE: HEADER COUNTS 0 RECORDS."));
+    EXPECT_EQ(u.fg(14, 23), u.program().colours.alert);
+    EXPECT_EQ(testing::readFileBytes(u.driveA() / "CLIENTS.PLD"), bytes);
+    EXPECT_EQ(u.program().selectedFile, "A:CLIENTS.PLD");
+  }
+
+  // A count of 0 with no entry present is kept as it is, like a new list.
   FixtureHeader h = citySorted();
   h.lastRecord = 0;
-  std::string bytes = testing::headerBytes(h) + fiveEntries()[0];
+  std::string bytes = testing::headerBytes(h);
   put("CLIENTS.PLD", bytes);
   select("clients\r\ryLATER\r");
   EXPECT_TRUE(t.shows(10, 1, "File not found on disk in Drive A.  A new file will be created"));

@@ -267,22 +267,26 @@ TEST(AddRecords, NewRecordsFollowTheLastCountedRecord) {
   EXPECT_EQ(bytes.substr(3 * 128, 8), "BNEW ONE");
 }
 
-TEST(AddRecords, ADamagedCountPastTheEndAddsAfterTheRecordsPresent) {
-  // The header counts 22 614 entries; the file holds 2: the new one is the third, never far
-  // past the end, and the header then counts the records present.
-  TestProgram t;
-  std::string file = sortedFile();
-  pelidor::testing::setLastRecord(file, 22615);
-  writeFileBytes(listPath(t), file);
-  t.type(kNoDefaults + "b\rNEW ONE\r" + std::string(7, '\r') + "\r\r");
-  ASSERT_EQ(runCommand(t, addRecords), 129);
-  EXPECT_TRUE(t.shows(21, 18, "RECORDS ADDED: 1   TOTAL RECORDS IN FILE: 3 "));
-  std::string bytes = readFileBytes(listPath(t));
-  ASSERT_EQ(bytes.size(), 4u * 128);
-  EXPECT_EQ(bytes[0], 4);
-  EXPECT_EQ(bytes[1], 0);
-  EXPECT_EQ(bytes.substr(128, 256), file.substr(128));
-  EXPECT_EQ(bytes.substr(3 * 128, 8), "BNEW ONE");
+TEST(AddRecords, ADamagedCountAddsAfterTheRecordsPresent) {
+  // The header counts 22 614 entries, or a count below 1; the file holds 2: the new one is the
+  // third, never far past the end nor over the first entry, and the header then counts the
+  // records present.
+  for (int stored : {22615, 0, -1}) {
+    SCOPED_TRACE(stored);
+    TestProgram t;
+    std::string file = sortedFile();
+    pelidor::testing::setLastRecord(file, stored);
+    writeFileBytes(listPath(t), file);
+    t.type(kNoDefaults + "b\rNEW ONE\r" + std::string(7, '\r') + "\r\r");
+    ASSERT_EQ(runCommand(t, addRecords), 129);
+    EXPECT_TRUE(t.shows(21, 18, "RECORDS ADDED: 1   TOTAL RECORDS IN FILE: 3 "));
+    std::string bytes = readFileBytes(listPath(t));
+    ASSERT_EQ(bytes.size(), 4u * 128);
+    EXPECT_EQ(bytes[0], 4);
+    EXPECT_EQ(bytes[1], 0);
+    EXPECT_EQ(bytes.substr(128, 256), file.substr(128));
+    EXPECT_EQ(bytes.substr(3 * 128, 8), "BNEW ONE");
+  }
 }
 
 // A business name of 25 "~" would read as a deleted entry as soon as it is stored: refused,

@@ -156,6 +156,32 @@ TEST(CheckList, RepairSetsACountPastTheEndToTheRecordsPresent) {
   }
 }
 
+// A count below 1 while the file holds entries is damage like a count past the end: check
+// reports it, --repair sets it to the records present; without entries it is no damage.
+TEST(CheckList, ACountBelowOneWithEntriesIsRepairedToTheRecordsPresent) {
+  const std::string acme = entry('B', "ACME");
+  for (int stored : {0, -1}) {
+    SCOPED_TRACE(stored);
+    testing::TempDir dir;
+    std::string damaged = pldFile(testing::header(1, "CITY"), {acme, acme});
+    testing::setLastRecord(damaged, stored);
+    CheckReport report = check(damaged);
+    EXPECT_NE(report.text.find("count of records is " + std::to_string(stored) +
+                               ", less than 1 but the file holds 2 records after its header "
+                               "(check --repair sets the count to them)"),
+              std::string::npos)
+        << report.text;
+    testing::writeFileBytes(dir / "LIST.PLD", damaged);
+    EXPECT_EQ(checkCommand({"--repair", (dir / "LIST.PLD").string()}), 0);
+    std::string repaired = damaged;
+    testing::setLastRecord(repaired, 3);
+    EXPECT_EQ(testing::readFileBytes(dir / "LIST.PLD"), repaired);
+    EXPECT_EQ(testing::readFileBytes(dir / "LIST.BAK"), damaged);
+  }
+  std::string empty = testing::headerBytes(testing::header(0));
+  EXPECT_EQ(check(empty).text.find("but the file holds"), std::string::npos);
+}
+
 // A repaired list whose last record is cut short is a list like any other to export and
 // import: the cut record is an entry (what the file lacks of it blank), and new entries go
 // after it.

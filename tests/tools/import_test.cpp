@@ -310,12 +310,16 @@ TEST(ImportCommand, WritesNothingUnlessEveryRowPasses) {
   testing::writeFileBytes(listPath, std::string(300, 'x'));
   EXPECT_EQ(importCommand({csvPath, listPath}), 1);
   EXPECT_EQ(testing::readFileBytes(listPath), std::string(300, 'x'));
-  // Nor is a list whose header counts records past its end.
-  std::string damaged = old;
-  damaged[0] = 30;
-  testing::writeFileBytes(listPath, damaged);
-  EXPECT_EQ(importCommand({csvPath, listPath}), 1);
-  EXPECT_EQ(testing::readFileBytes(listPath), damaged);
+  // Nor is a list whose header counts records past its end, or below 1 while it holds
+  // entries: the new ones would go where there is nothing, or over the first entry.
+  for (int count : {30, 0, -1}) {
+    SCOPED_TRACE(count);
+    std::string damaged = old;
+    testing::setLastRecord(damaged, count);
+    testing::writeFileBytes(listPath, damaged);
+    EXPECT_EQ(importCommand({csvPath, listPath}), 1);
+    EXPECT_EQ(testing::readFileBytes(listPath), damaged);
+  }
   std::string full = testing::headerBytes({32767, "", "03-05-1990", std::nullopt, "PELIDOR 3.21"});
   testing::writeFileBytes(listPath, full);
   EXPECT_EQ(importCommand({csvPath, listPath}), 1);
