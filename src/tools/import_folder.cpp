@@ -61,6 +61,7 @@ ImportRows readFolderRows(const std::filesystem::path& folder, const ImportOptio
       all.recordUids.push_back(rows.recordUids[i]);
     }
     for (RefusedRow& r : rows.refused) all.refused.push_back({r.line + offset, r.reason});
+    all.setAside += rows.setAside;  // vCards, each with its own NOTE
     for (RefusedRow& w : rows.warnings) all.warnings.push_back({w.line + offset, w.reason});
     all.rows += rows.rows;
     firstLine += static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;

@@ -86,7 +86,7 @@ class ImportReader final : public RowSink {
       verdict.record.reset();
     }
     if (!verdict.record) {
-      rows_.refused.push_back({row.line, joined(verdict.problems)});
+      refuse(row.line, joined(verdict.problems), row.original, false);
       return;
     }
     rows_.records.push_back(*verdict.record);
@@ -94,9 +94,8 @@ class ImportReader final : public RowSink {
     rows_.recordUids.push_back(row.values.uid);
   }
 
-  void refuse(int line, std::string reason) override {
-    if (!counted(line)) return;
-    rows_.refused.push_back({line, std::move(reason)});
+  void refuse(int line, std::string reason, std::string original) override {
+    refuse(line, std::move(reason), original, true);
   }
 
   void warn(int line, std::string reason) override {
@@ -115,6 +114,18 @@ class ImportReader final : public RowSink {
   }
 
  private:
+  void refuse(int line, std::string reason, const std::string& original, bool count) {
+    if (count && !counted(line)) return;
+    if (options_.keepRefused) {
+      setAside_ += source_->setAside(original, reason);
+      if (setAside_.size() > kMostSetAsideBytes) {
+        stop("line " + std::to_string(line) + ": the refused rows hold more than " +
+             std::to_string(kMostSetAsideBytes) + " characters, more than are set aside");
+      }
+    }
+    rows_.refused.push_back({line, std::move(reason)});
+  }
+
   // One more row read; more than a list can hold end the reading.
   bool counted(int line) {
     if (!stopped_.empty()) return false;
@@ -149,16 +160,20 @@ class ImportReader final : public RowSink {
     }
     failed.source = rows_.source = source_->name();
     failed.error = stopped_.empty() ? source_->error() : stopped_;
-    if (failed.error.empty()) return std::move(rows_);
-    return failed;
+    if (!failed.error.empty()) return failed;
+    if (!rows_.refused.empty() && options_.keepRefused) {
+      rows_.setAside = source_->setAsideHead() + setAside_;
+    }
+    return std::move(rows_);
   }
 
   const ImportOptions& options_;
   TextDecoder decoder_;
   std::string head_;  // the text while its kind is not known
   std::unique_ptr<ImportSource> source_;
-  std::string stopped_;  // why the reading ended before the end of the file
-  int skipped_ = 0;      // rows that hold nothing
+  std::string stopped_;   // why the reading ended before the end of the file
+  int skipped_ = 0;       // rows that hold nothing
+  std::string setAside_;  // the refused rows as they came, with their reasons
   ImportRows rows_;
 };
 
@@ -215,10 +230,10 @@ constexpr std::string_view kImportHelp =
     "columns, separated by commas, semicolons or tabs: pelidor export's CSV, or an export\n"
     "of Google Contacts, Outlook or Thunderbird. UTF-8 (with or without a byte-order\n"
     "mark) or UTF-16 with one. Every field is cleaned and checked as the entry form of\n"
-    "ADD RECORDS does; nothing is written unless every row passes, and each refused row\n"
-    "is reported with its line number and the reason. FILE may be - for the standard\n"
-    "input, or a folder of vCard files (one .vcf a contact, as vdirsyncer and khard keep\n"
-    "an address book), read in the order of their names.\n"
+    "ADD RECORDS does; without --refused nothing is written unless every row passes, and\n"
+    "each refused row is reported with its line number and the reason. FILE may be - for\n"
+    "the standard input, or a folder of vCard files (one .vcf a contact, as vdirsyncer\n"
+    "and khard keep an address book), read in the order of their names.\n"
     "\n"
     "  --strict   refuse columns a list does not have, characters that code page 437\n"
     "             lacks and titles the entry form does not take, instead of skipping or\n"
@@ -233,8 +248,14 @@ constexpr std::string_view kImportHelp =
     "             aside (exit status 1); the others are added. With --dry-run each change\n"
     "             is shown as before -> after\n"
     "\n"
-    "Exit status: 0 imported (or would be), 1 rows refused, nothing to import or the list\n"
-    "not written, 2 bad usage.\n";
+    "  --refused FILE\n"
+    "             import every row that passes and write each refused row to FILE in the\n"
+    "             form it came in, with the reason (a table with its header and a last\n"
+    "             column, or vCards with a NOTE), to be mended and imported again\n"
+    "\n"
+    "Exit status: 0 all imported (warnings or not; or would be), 1 nothing imported (rows\n"
+    "refused, nothing to import, the list not written), 2 bad usage, 3 some rows set\n"
+    "aside with --refused and the rest imported.\n";
 
 // A file, or the standard input for "-", opened to be read in blocks.
 std::string openInput(const std::string& path, std::ifstream& file, std::istream*& in) {
@@ -362,7 +383,7 @@ struct ImportTarget {
 };
 
 bool checkStep(std::string_view tool, const std::string& shown, const ImportRows& rows,
-               const std::string& listPath, bool dryRun, ImportTarget& target) {
+               const std::string& listPath, bool dryRun, bool setAside, ImportTarget& target) {
   for (const RefusedRow& w : rows.warnings) {
     std::fprintf(stderr, "%s: warning: %s\n", lineWhere(rows, shown, w.line).c_str(),
                  w.reason.c_str());
@@ -370,7 +391,7 @@ bool checkStep(std::string_view tool, const std::string& shown, const ImportRows
   for (const RefusedRow& r : rows.refused) {
     std::fprintf(stderr, "%s: %s\n", lineWhere(rows, shown, r.line).c_str(), r.reason.c_str());
   }
-  if (!rows.refused.empty()) {
+  if (!rows.refused.empty() && (!setAside || rows.records.empty())) {
     toolMessage(tool, std::to_string(rows.refused.size()) + " of " + std::to_string(rows.rows) +
                           " rows refused; nothing imported");
     return false;
@@ -451,6 +472,63 @@ void reportDryRun(const std::string& shown, const ImportRows& rows, const std::s
               entries(static_cast<std::size_t>(target.before - 1) + rows.records.size()).c_str());
 }
 
+// The file of refused rows (--refused): never the file read, nor a list.
+bool checkRefusedPath(std::string_view tool, const std::string& refusedPath,
+                      const std::string& inputPath, const std::string& listPath) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string shown = shownName(refusedPath);
+  auto same = [&](const std::string& other) {
+    std::error_code e;
+    return other != "-" && (refusedPath == other || fs::equivalent(refusedPath, other, e));
+  };
+  std::string why;
+  if (fs::is_directory(refusedPath, ec)) {
+    why = "it is a folder";
+  } else if (same(inputPath)) {
+    why = "it is the file imported";
+  } else if (same(listPath)) {
+    why = "it is the list imported into";
+  } else if (fs::exists(fs::symlink_status(refusedPath, ec)) &&
+             !fs::is_regular_file(refusedPath, ec)) {
+    why = "it is not a file";
+  } else if (fs::exists(refusedPath, ec)) {
+    PathList list;
+    if (readPathList(refusedPath, list).empty() && list.size > 0 && isDataFileList(list)) {
+      why = "it is a data file of this program";
+    }
+  }
+  if (why.empty()) return true;
+  toolMessage(tool,
+              "cannot write the refused rows to " + shown + ": " + why + "; nothing imported");
+  return false;
+}
+
+// The refused rows written beside their file, to take its name once the list is written.
+bool prepareSetAside(std::string_view tool, const std::string& refusedPath, const ImportRows& rows,
+                     platform::Replacement& file) {
+  int err = platform::beginReplacement(refusedPath, 0666, file);
+  if (err == 0)
+    err = platform::writeFully(file.work.fd(), rows.setAside.data(), rows.setAside.size(), 0);
+  if (err == 0) return true;
+  toolMessage(tool, "cannot write the refused rows to " + shownName(refusedPath) + ": " +
+                        std::strerror(err) + "; nothing imported");
+  return false;
+}
+
+bool commitSetAside(std::string_view tool, const std::string& refusedPath, const ImportRows& rows,
+                    platform::Replacement& file) {
+  if (platform::ReplaceFailure failed = platform::commitReplacement(file)) {
+    toolMessage(tool, "cannot write the refused rows to " + shownName(refusedPath) + ": " +
+                          std::strerror(failed.error));
+    return false;
+  }
+  std::printf("Set aside %s with the reason of each in %s; mend it and import it again.\n",
+              plural(static_cast<long>(rows.refused.size()), "refused row", "refused rows").c_str(),
+              shownName(refusedPath).c_str());
+  return true;
+}
+
 // The write step: the entries appended to the list, or a new list made of them.
 bool writeStep(std::string_view tool, const ImportRows& rows, const std::string& listPath,
                ImportTarget& target) {
@@ -480,7 +558,7 @@ bool writeStep(std::string_view tool, const ImportRows& rows, const std::string&
 
 int importCommand(const std::vector<std::string>& args) {
   constexpr std::string_view tool = "import";
-  ToolArgs a = parseToolArgs(args, {}, {}, {"--strict", "--dry-run", "--update"});
+  ToolArgs a = parseToolArgs(args, {"--refused"}, {}, {"--strict", "--dry-run", "--update"});
   if (!a.error.empty()) return usageError(tool, a.error);
   if (a.help) {
     std::printf("Usage: %s\n%s", std::string(kImportUsage).c_str(),
@@ -491,6 +569,9 @@ int importCommand(const std::vector<std::string>& args) {
   ImportOptions options;
   options.strict = a.flags.count("--strict") != 0;
   const bool dryRun = a.flags.count("--dry-run") != 0;
+  const auto refused = a.options.find("--refused");
+  const std::string refusedPath = refused == a.options.end() ? std::string() : refused->second;
+  options.keepRefused = !refusedPath.empty();
   const std::string& inputPath = a.files[0];
   std::string listPath;
   if (std::string error = findList(a.files[1], a.drives, listPath); !error.empty()) {
@@ -499,19 +580,45 @@ int importCommand(const std::vector<std::string>& args) {
     return 1;
   }
   const std::string shown = shownName(inputPath == "-" ? "standard input" : inputPath);
+  if (options.keepRefused && !checkRefusedPath(tool, refusedPath, inputPath, listPath)) return 1;
 
   ImportRows rows;
   if (!readStep(tool, inputPath, shown, options, rows)) return 1;
   ImportTarget target;
-  if (!checkStep(tool, shown, rows, listPath, dryRun, target)) return 1;
+  const bool setAside = options.keepRefused && !rows.refused.empty();
+  if (!checkStep(tool, shown, rows, listPath, dryRun, options.keepRefused, target)) {
+    // Every row refused: they are set aside all the same, to be mended.
+    if (setAside && !dryRun && rows.records.empty()) {
+      platform::Replacement file;
+      if (prepareSetAside(tool, refusedPath, rows, file))
+        commitSetAside(tool, refusedPath, rows, file);
+    }
+    return 1;
+  }
   if (a.flags.count("--update") != 0 && target.exists && target.list.size > 0) {
-    return updateList(tool, shown, rows, listPath, dryRun, target.list, target.lock);
+    platform::Replacement file;
+    if (setAside && !dryRun && !prepareSetAside(tool, refusedPath, rows, file)) return 1;
+    int status = updateList(tool, shown, rows, listPath, dryRun, target.list, target.lock);
+    if (status != 0 || !setAside) return status;
+    if (!dryRun) commitSetAside(tool, refusedPath, rows, file);
+    return kSomeSetAside;
   }
   if (dryRun) {
     reportDryRun(shown, rows, shownName(listPath), target);
-    return 0;
+    if (setAside) {
+      std::printf(
+          "Would set aside %s in %s.\n",
+          plural(static_cast<long>(rows.refused.size()), "refused row", "refused rows").c_str(),
+          shownName(refusedPath).c_str());
+    }
+    return setAside ? kSomeSetAside : 0;
   }
-  return writeStep(tool, rows, listPath, target) ? 0 : 1;
+  platform::Replacement file;
+  if (setAside && !prepareSetAside(tool, refusedPath, rows, file)) return 1;
+  if (!writeStep(tool, rows, listPath, target)) return 1;  // the refused rows' file goes too
+  if (!setAside) return 0;
+  commitSetAside(tool, refusedPath, rows, file);
+  return kSomeSetAside;
 }
 
 }  // namespace pelidor::tools

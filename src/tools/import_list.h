@@ -38,7 +38,11 @@ struct ImportRows {
   std::vector<RefusedRow> warnings;  // what was skipped or changed, by line
   int rows = 0;                      // data rows (or vCards) read
   std::string source;                // what the file was read as: "vCards", ...
-  std::vector<LineOrigin> origins;   // for a folder: each card file's first line
+  // With ImportOptions::keepRefused: the refused rows in the form they came in, each with its
+  // reason (a table with its header row and a last column; vCards with a NOTE), to be mended
+  // and imported again.
+  std::string setAside;
+  std::vector<LineOrigin> origins;  // for a folder: each card file's first line
 };
 
 // Reads a file brought to import, its kind told by its content: vCards (2.1, 3.0, 4.0), or a
@@ -78,7 +82,9 @@ int updateList(std::string_view tool, const std::string& shown, const ImportRows
 
 // How `pelidor import` is called, for its --help and `pelidor --help`.
 inline constexpr std::string_view kImportUsage =
-    "pelidor import [--strict] [--dry-run] [--update] FILE FILE.PLD";
+    "pelidor import [--strict] [--dry-run] [--update] [--refused FILE] FILE FILE.PLD";
+// The exit status of an import that set rows aside (--refused) and imported the rest.
+inline constexpr int kSomeSetAside = 3;
 // `pelidor import`: returns the exit status.
 int importCommand(const std::vector<std::string>& args);
 

@@ -16,6 +16,8 @@ struct ImportOptions {
   // Refuse instead of warning: columns a list does not have, characters that had to be
   // transliterated, titles the entry form does not take.
   bool strict = false;
+  // Keep each refused row as it came, to be set aside (--refused).
+  bool keepRefused = false;
 };
 
 struct RowVerdict {

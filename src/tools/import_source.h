@@ -22,14 +22,16 @@ struct SourceRow {
   // Why the row is refused whatever its values (its values are still checked for what else
   // is wrong); empty when nothing is.
   std::string fault;
+  // The row as it came, for setAside (with ImportOptions::keepRefused only).
+  std::string original;
 };
 
 // Where a source puts what it reads.
 class RowSink {
  public:
   virtual void row(const SourceRow& row) = 0;
-  // A row that cannot be read into values at all.
-  virtual void refuse(int line, std::string reason) = 0;
+  // A row that cannot be read into values at all; `original` as in SourceRow.
+  virtual void refuse(int line, std::string reason, std::string original) = 0;
   virtual void warn(int line, std::string reason) = 0;
   // A row that holds nothing (a spreadsheet's empty row, an empty line): skipped, but counted,
   // so that endless empty input ends too.
@@ -53,12 +55,18 @@ class ImportSource {
   // read as ("vCards", "comma-separated values", ...).
   virtual std::string error() const = 0;
   virtual std::string name() const = 0;
+  // A refused row in the form it came in, with the reason added, for the file of refused rows
+  // that the user mends and imports again; and what that file begins with (a table's header).
+  virtual std::string setAside(const std::string& original, const std::string& reason) const = 0;
+  virtual std::string setAsideHead() const = 0;
 };
 
 // The most text one row may hold: no entry could use more, and an endless row (a file of NULs,
 // or without line ends) ends the reading here. A vCard may carry a photo, which it skips.
 inline constexpr std::size_t kMostRowBytes = std::size_t{1} << 20;
 inline constexpr std::size_t kMostCardBytes = std::size_t{8} << 20;
+// The most text of refused rows kept to be set aside.
+inline constexpr std::size_t kMostSetAsideBytes = std::size_t{64} << 20;
 
 // Whether the start of a text is of a kind.
 enum class Claim { no, yes, needMore };

@@ -46,6 +46,15 @@ class TableSource final : public ImportSource {
     return headerError_;
   }
 
+  std::string setAside(const std::string& original, const std::string& reason) const override {
+    return original + separator_ + field(reason) + "\r\n";
+  }
+
+  std::string setAsideHead() const override {
+    if (!header_) return {};
+    return original(headerFields_) + separator_ + field("Reason refused") + "\r\n";
+  }
+
   std::string name() const override {
     return separator_ == ','   ? "comma-separated values"
            : separator_ == ';' ? "semicolon-separated values"
@@ -53,6 +62,29 @@ class TableSource final : public ImportSource {
   }
 
  private:
+  // A field as the table writes it: quoted when it holds the separator, a quotation mark or a
+  // line break, or begins or ends with a space.
+  std::string field(const std::string& value) const {
+    bool quote =
+        value.find_first_of(std::string{separator_, '"', '\r', '\n'}) != std::string::npos ||
+        (!value.empty() && (value.front() == ' ' || value.back() == ' '));
+    if (!quote) return value;
+    std::string out = "\"";
+    for (char c : value) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+  }
+
+  // The fields of a row as they came, joined again (only when refused rows are kept).
+  std::string original(const std::vector<std::string>& fields) const {
+    if (!options_.keepRefused) return {};
+    std::string out;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) out += separator_;
+      out += field(fields[i]);
+    }
+    return out;
+  }
+
   // Its fields and the separators between them, as SeparatedReader counts an open row.
   static std::size_t rowSize(const CsvRow& row) {
     std::size_t size = row.fields.empty() ? 0 : row.fields.size() - 1;
@@ -77,6 +109,7 @@ class TableSource final : public ImportSource {
     }
     if (!header_) {
       header_ = row.fields.size();
+      if (options_.keepRefused) headerFields_ = row.fields;
       readHeaderRow(row, sink);
       return;
     }
@@ -87,11 +120,14 @@ class TableSource final : public ImportSource {
       return;
     }
     if (row.fields.size() != *header_) {
-      sink.refuse(row.line, std::to_string(row.fields.size()) + " fields where the header names " +
-                                std::to_string(*header_));
+      sink.refuse(row.line,
+                  std::to_string(row.fields.size()) + " fields where the header names " +
+                      std::to_string(*header_),
+                  original(row.fields));
       return;
     }
-    sink.row({row.line, resolveRow(columns_, row.fields), columns_.ownExport, {}});
+    sink.row(
+        {row.line, resolveRow(columns_, row.fields), columns_.ownExport, {}, original(row.fields)});
   }
 
   void readHeaderRow(const CsvRow& row, RowSink& sink) {
@@ -123,7 +159,8 @@ class TableSource final : public ImportSource {
   char separator_;
   Utf8Checker checker_;
   SeparatedReader table_;
-  std::optional<std::size_t> header_;  // the fields of the header row, once read
+  std::optional<std::size_t> header_;      // the fields of the header row, once read
+  std::vector<std::string> headerFields_;  // kept to set refused rows aside
   HeaderColumns columns_;
   std::string headerError_;
   bool stopped_ = false;

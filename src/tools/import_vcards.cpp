@@ -2,6 +2,7 @@
 // and each card read made a row.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/import_source.h"
 #include "tools/vcard_import.h"
@@ -11,6 +12,8 @@ namespace {
 
 class VcardSource final : public ImportSource {
  public:
+  explicit VcardSource(const ImportOptions& options) : keep_(options.keepRefused) {}
+
   void take(std::string_view text, bool last, RowSink& sink) override {
     if (stopped_) return;
     std::size_t at = 0;
@@ -38,9 +41,14 @@ class VcardSource final : public ImportSource {
     }
     if (cards_.read.error.empty()) {
       for (VcardRow& card : cards_.read.rows) {
+        std::string original;
+        if (!texts_.empty()) {
+          original = std::move(texts_.front());
+          texts_.erase(texts_.begin());
+        }
         // A card with values that are no text is refused at the first of them.
         sink.row({card.badValues.empty() ? card.line : card.badLine, std::move(card.values), false,
-                  std::move(card.badValues)});
+                  std::move(card.badValues), std::move(original)});
       }
     }
     cards_.read.rows.clear();
@@ -49,6 +57,28 @@ class VcardSource final : public ImportSource {
   bool failed() const override { return !cards_.read.error.empty() || stopped_; }
   std::string error() const override { return cards_.read.error; }
   std::string name() const override { return "vCards"; }
+
+  // The card's lines as they came, with a NOTE giving the reason before its END:VCARD.
+  std::string setAside(const std::string& original, const std::string& reason) const override {
+    std::string note = "NOTE:";
+    for (char c : "Refused by pelidor import: " + reason) {
+      if (c == '\\' || c == ',' || c == ';') note += '\\';
+      note += c;
+    }
+    std::string out;
+    std::size_t at = 0;
+    while (at < original.size()) {
+      std::size_t end = original.find('\n', at);
+      if (end == std::string::npos) end = original.size();
+      std::string_view line(original.data() + at, end - at);
+      if (endsCard(line)) out += note + "\r\n";
+      out += std::string(line) + "\r\n";
+      at = end + 1;
+    }
+    return out;
+  }
+
+  std::string setAsideHead() const override { return {}; }
 
  private:
   // One line to the reader of cards, counted in the text of the card it belongs to.
@@ -60,9 +90,19 @@ class VcardSource final : public ImportSource {
     }
     cardSize_ += line.size() + 1;
     cards_.addLine(line);
+    if (keep_) {
+      text_ += line;
+      text_ += '\n';
+    }
     if (endsCard(line)) {
       cardSize_ = 0;
       cardText_ = false;
+      if (keep_) {
+        // The text since the last card, from its BEGIN on.
+        std::size_t begin = text_.find_first_not_of(" \t\n");
+        texts_.push_back(begin == std::string::npos ? std::string() : text_.substr(begin));
+        text_.clear();
+      }
     }
   }
 
@@ -91,6 +131,10 @@ class VcardSource final : public ImportSource {
   bool cardText_ = false;
   int cardLine_ = 0;
   bool stopped_ = false;
+  // With refused rows kept: the text of the open card, and of the cards ended not yet given.
+  bool keep_;
+  std::string text_;
+  std::vector<std::string> texts_;
 };
 
 }  // namespace
@@ -104,8 +148,8 @@ Claim claimsVcards(std::string_view head, bool decide) {
   return looksLikeVcard(head) ? Claim::yes : Claim::no;
 }
 
-std::unique_ptr<ImportSource> makeVcardSource(std::string_view, const ImportOptions&) {
-  return std::make_unique<VcardSource>();
+std::unique_ptr<ImportSource> makeVcardSource(std::string_view, const ImportOptions& options) {
+  return std::make_unique<VcardSource>(options);
 }
 
 }  // namespace pelidor::tools

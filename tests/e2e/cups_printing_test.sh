@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Printing through a real CUPS scheduler: a private cupsd in the work folder, on a socket of its
 # own, with a queue whose backend keeps each job's document. Labels and a record list go through
-# --printer 'pdf:|lp -d QUEUE'; each kept document must be a valid PDF holding every name of
-# the range. The scheduler runs its backends as the user lp, which needs the superuser; without
+# --printer 'pdf:|lp -d QUEUE', labels through 'pdf:|lp' to the default queue; each kept
+# document must be a valid PDF holding every name of the range. The scheduler runs its backends as the user lp, which needs the superuser; without
 # it, or without CUPS installed, the journey is skipped.
 FAKE_TIME="1990-03-05 09:05:00"
 source "$(dirname "$0")/lib.sh"
@@ -87,7 +87,8 @@ if [[ ! -S $CUPS_SERVER ]]; then
   exit 77
 fi
 QUEUE=pelidor-test
-lpadmin -p "$QUEUE" -E -v "keep:$CUPS/jobs" 2>"$CUPS/log/lpadmin" ||
+lpadmin -p "$QUEUE" -E -v "keep:$CUPS/jobs" 2>"$CUPS/log/lpadmin" &&
+  lpadmin -d "$QUEUE" 2>>"$CUPS/log/lpadmin" ||
   fail "lpadmin could not add the queue: $(cat "$CUPS/log/lpadmin")"
 
 cp "$FIXTURES/FRIENDS.PLD" "$WORK/FRIENDS.PLD"
@@ -102,16 +103,23 @@ start_print 7 7 yl
 wait_for "TO PRINT AGAIN" 20
 expect_at 18 25 "VALID RECORDS PRINTED:  6"
 leave_program
+# The README's own form: the default queue.
+reopen_program --printer 'pdf:|lp'
+select_list friends
+start_print 8 7 n5d ""
+wait_for "TO PRINT AGAIN" 20
+expect_at 21 23 "DRAWN INTO A PDF FOR THE COMMAND lp"
+leave_program
 
-# Both jobs done, and each document kept.
+# The three jobs done, and each document kept.
 for _ in $(seq 100); do
-  (($(lpstat -W completed -o "$QUEUE" | wc -l) >= 2)) && break
+  (($(lpstat -W completed -o "$QUEUE" | wc -l) >= 3)) && break
   sleep 0.2
 done
-(($(lpstat -W completed -o "$QUEUE" | wc -l) == 2)) ||
-  fail "the scheduler did not complete two jobs: $(lpstat -W all -o; tail -5 "$CUPS/log/error_log")"
+(($(lpstat -W completed -o "$QUEUE" | wc -l) == 3)) ||
+  fail "the scheduler did not complete three jobs: $(lpstat -W all -o; tail -5 "$CUPS/log/error_log")"
 documents=("$CUPS"/jobs/job-*.pdf)
-[[ ${#documents[@]} == 2 ]] || fail "expected two kept documents, found: ${documents[*]}"
+[[ ${#documents[@]} == 3 ]] || fail "expected three kept documents, found: ${documents[*]}"
 for document in "${documents[@]}"; do
   qpdf --check "$document" >/dev/null || fail "$(basename "$document") is not a valid PDF"
   text=$(pdftotext "$document" -)
