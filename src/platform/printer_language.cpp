@@ -19,6 +19,7 @@ const std::string kEpsonPica = esc(escp::kInitialise) + esc(escp::kPica) + esc(e
 const std::string kEpsonElite = esc(escp::kInitialise) + esc(escp::kElite) + esc(escp::kAfterElite);
 const std::string kPclReset = esc(pcl::kReset);
 
+// Each stock: letter, inches, set-up, first column, step, most across, pitch, paper.
 // Continuous label stock: five across on a wide carriage. Condensed print after pica is
 // 17.14 characters per inch.
 const std::array<LabelStock, 5> kDotMatrixLabels{{
@@ -36,39 +37,39 @@ const std::array<LabelStock, 2> kLaserLabels{{
 }};
 
 const PrinterLanguage kDotMatrix{
-    PrinterType::dotMatrix,
-    kEpsonPica,
-    true,
-    std::string(1, escp::kCondensed),
-    std::string(1, escp::kDoubleWidth) + esc(escp::kDoubleStrike),
-    esc(escp::kSingleStrike),
-    32,
-    {std::string{'\r', escp::kCondensed}, false},
-    std::string{'\r', kFormFeed},
-    std::string(1, kFormFeed) + esc(escp::kInitialise),
-    kDotMatrixLabels,
-    0,
-    {},
-    esc(escp::kInitialise),
-    6,
+    .type = PrinterType::dotMatrix,
+    .startList = kEpsonPica,
+    .lineEndAfterStart = true,
+    .listPitch = std::string(1, escp::kCondensed),
+    .titleOn = std::string(1, escp::kDoubleWidth) + esc(escp::kDoubleStrike),
+    .titleOff = esc(escp::kSingleStrike),
+    .titleCentre = 32,
+    .underSortLine = {std::string{'\r', escp::kCondensed}, false},
+    .pageBreak = std::string{'\r', kFormFeed},
+    .endList = std::string(1, kFormFeed) + esc(escp::kInitialise),
+    .labels = kDotMatrixLabels,
+    .rowsPerSheet = 0,
+    .sheetBreak = {},
+    .endLabels = esc(escp::kInitialise),
+    .linesAfterLabels = 6,
 };
 
 const PrinterLanguage kLaser{
-    PrinterType::laser,
-    kPclReset,
-    false,
-    pclFont("16.66H"),
-    pclFont("10h") + pclFont("3B"),
-    pclFont("0b") + pclFont("16.66H"),
-    38,
-    {{}, true},
-    std::string{'\r', kFormFeed},
-    kPclReset,
-    kLaserLabels,
-    10,
-    std::string{'\r', kFormFeed},
-    kPclReset,
-    0,
+    .type = PrinterType::laser,
+    .startList = kPclReset,
+    .lineEndAfterStart = false,
+    .listPitch = pclFont("16.66H"),
+    .titleOn = pclFont("10h") + pclFont("3B"),
+    .titleOff = pclFont("0b") + pclFont("16.66H"),
+    .titleCentre = 38,
+    .underSortLine = {{}, true},
+    .pageBreak = std::string{'\r', kFormFeed},
+    .endList = kPclReset,
+    .labels = kLaserLabels,
+    .rowsPerSheet = 10,
+    .sheetBreak = std::string{'\r', kFormFeed},
+    .endLabels = kPclReset,
+    .linesAfterLabels = 0,
 };
 
 }  // namespace

@@ -125,6 +125,24 @@ TEST_F(TransferTest, MergingAnEmptyListStillMarksTheTargetUnsortedAndDated) {
   EXPECT_EQ(merged.substr(128), target.substr(128));
 }
 
+// A copy over a list keeps the target's mode exactly, whatever the umask: a private list
+// stays private, a shared one shared.
+TEST_F(TransferTest, ACopyOverAListKeepsItsMode) {
+  writeFileBytes(t.driveA() / "OLD.PLD", sampleList(3));
+  for (mode_t mode : {0600, 0666}) {
+    SCOPED_TRACE(mode);
+    writeFileBytes(driveB / "NEW.PLD", sampleList(5));
+    ASSERT_EQ(::chmod((driveB / "NEW.PLD").c_str(), mode), 0);
+    mode_t mask = ::umask(022);
+    TransferResult result = transfer(FileOperation::copy, "A:OLD.PLD", "B:NEW.PLD");
+    ::umask(mask);
+    EXPECT_EQ(result, TransferResult::done);
+    struct stat st {};
+    ASSERT_EQ(::stat((driveB / "NEW.PLD").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+  }
+}
+
 // A target gone before the merge starts is made whole beside its name, never written in pieces:
 // the source's entries under a new header, and no work file left.
 TEST_F(TransferTest, MergeIntoAMissingListMakesItWhole) {
