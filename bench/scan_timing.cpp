@@ -64,10 +64,14 @@ int main(int argc, char** argv) {
   struct Mode {
     search::SearchMode mode;
     const char* key;
+    bool ignoreCase = false;
   };
+  // The last: letter case ignored, with a key of two words, which the name search also tries
+  // first name first.
   const Mode modes[] = {{search::SearchMode::name, "QQQQQ"},
                         {search::SearchMode::city, "QQQQQ"},
-                        {search::SearchMode::telephone, "9999999999"}};
+                        {search::SearchMode::telephone, "9999999999"},
+                        {search::SearchMode::name, "QQQQQ QQQQQ", true}};
   std::printf("search with no match over %d entries, computation (processor time):\n", entries);
   for (const Mode& m : modes) {
     std::vector<double> times;
@@ -78,12 +82,15 @@ int main(int argc, char** argv) {
       search::SearchScan scan;
       scan.end = file.lastRecord;
       search::SearchOptions options;
+      options.ignoreCase = m.ignoreCase;
       double start = cpuMs();
       search::scanForMatches(p, m.mode, m.key, options, scan);
       times.push_back(cpuMs() - start);
     }
-    std::printf("  %-17s %7.2f ms\n", std::string(search::modeLabel(m.mode)).c_str(),
-                median(times));
+    std::printf(
+        "  %-17s %7.2f ms\n",
+        (std::string(search::modeLabel(m.mode)) + (m.ignoreCase ? ", ANY CASE" : "")).c_str(),
+        median(times));
   }
 
   std::vector<double> first, last;

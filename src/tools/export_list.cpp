@@ -182,6 +182,8 @@ constexpr std::string_view kExportHelp =
     "                  only the cards that changed and removes those it wrote for entries\n"
     "                  no longer in the list (no other file)\n"
     "  --output PATH   write to PATH instead of the standard output\n"
+    "  --bom           begin the CSV with a UTF-8 byte-order mark, which Excel needs to read\n"
+    "                  it as UTF-8 (LibreOffice: soffice --infilter=CSV:44,34,76 FILE)\n"
     "  --help          show this help and exit\n"
     "\n"
     "Exit status: 0 done; 1 the list could not be read, the output was not written, or the\n"
@@ -191,7 +193,7 @@ constexpr std::string_view kExportHelp =
 
 int exportCommand(const std::vector<std::string>& args) {
   constexpr std::string_view tool = "export";
-  ToolArgs a = parseToolArgs(args, {"--format", "--output"}, {{"-o", "--output"}});
+  ToolArgs a = parseToolArgs(args, {"--format", "--output"}, {{"-o", "--output"}}, {"--bom"});
   if (!a.error.empty()) return usageError(tool, a.error);
   if (a.help) {
     std::printf("Usage: %s\n%s", std::string(kExportUsage).c_str(),
@@ -216,6 +218,10 @@ int exportCommand(const std::vector<std::string>& args) {
       return usageError(tool,
                         "--format takes csv, vcard, json or vdir, not " + shownName(f->second));
     }
+  }
+  const bool bom = a.flags.count("--bom") != 0;
+  if (bom && (format != ExportFormat::csv || vdir)) {
+    return usageError(tool, "--bom is for --format csv");
   }
   std::string output = a.options.count("--output") ? a.options["--output"] : "-";
   if (output.empty()) return usageError(tool, "--output needs a path");
@@ -253,6 +259,8 @@ int exportCommand(const std::vector<std::string>& args) {
     toolMessage(tool, error);
     return 1;
   }
+  // A spreadsheet that takes an 8-bit code page for CSV reads UTF-8 when this mark begins it.
+  if (bom) out.put("\xEF\xBB\xBF");
   out.put(exportStart(format));
   bool any = false;
   int missing = 0;

@@ -91,7 +91,7 @@ std::string vcardText(std::string_view value);
 
 // How `pelidor export` is called, for its --help and `pelidor --help`.
 inline constexpr std::string_view kExportUsage =
-    "pelidor export FILE.PLD [--format csv|vcard|json|vdir] [--output PATH]";
+    "pelidor export FILE.PLD [--format csv|vcard|json|vdir] [--output PATH] [--bom]";
 // The export into the folder `folder` of one vCard file per entry (export_vdir.cpp): returns the
 // exit status.
 int exportVdir(const PathList& list, const std::string& listPath, const std::string& folder);

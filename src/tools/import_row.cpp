@@ -369,6 +369,12 @@ class RowReader {
                           inQuotes(cleaned) + " as " + describeParts(*parsed));
       return;
     }
+    // A title written without its period (MR, Dr) is stored as written: a list holds titles
+    // so, and an export of one gives back what was stored.
+    if (fromParts && !titleAsGiven_.empty() && titleAsGiven_.back() != '.' &&
+        shell::upcase(titleAsGiven_ + ".") == shell::upcase(parsed->title)) {
+      parsed->title = titleAsGiven_;
+    }
     // A name changed in a spreadsheet without its parts, or the other way round. Only the
     // program's own export keeps both; elsewhere a full name beside its parts is left aside.
     std::string reading = record::trimRight(record::naturalOrderName(*parsed));
@@ -394,6 +400,7 @@ class RowReader {
   // is left out with a warning (with --strict, refused).
   bool readTitleAndSuffix(record::PersonalName& given) {
     given.suffix = formSuffix(given.suffix);
+    titleAsGiven_ = trim(given.title);
     std::optional<std::string> title = formTitle(given.title);
     if (title) {
       given.title = *title;
@@ -538,6 +545,7 @@ class RowReader {
   std::vector<std::string> problems_;
   std::vector<std::string> warnings_;
   bool stateRefused_ = false;
+  std::string titleAsGiven_;  // the title column before it took the form's spelling
 };
 
 }  // namespace

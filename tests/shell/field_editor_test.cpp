@@ -232,6 +232,10 @@ TEST(FieldEditor, EditingInsideTheAnswer) {
       {"delete takes the first character", "OLD ST", del, "LD ST", "LD ST_  ", 0},
       {"ctrl+a takes it up at its start", "OLD ST", ctrlA + "G", "GOLD ST", "GOLD ST ", 0},
       {"spaces around the shown value go", "  555", bs, "55", "55_     ", 0},
+      // A stored value longer than the field (a business name of 28 characters in a field of
+      // 25) is taken up whole: rubbing out works, typing waits for room.
+      {"an old value longer than the field", "LONGER OLD", bs + "X" + bs + bs + "D", "LONGER D",
+       "LONGER D", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

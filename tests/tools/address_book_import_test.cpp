@@ -338,6 +338,8 @@ std::vector<std::string> generatedEntries(unsigned seed, int count) {
   std::vector<std::string> out = {
       entry('P', "NELSON!RICHARD!A.!, PHD!MRS."),  // 28 characters, 27 in reading order
       entry('P', "VAN DER BERG!JAN!!JR.!DR."),
+      entry('P', "WILLIAMS!ELIZABETH!A.!JR.!MR"),  // titles as stored without their period
+      entry('P', "LEE!ANN!!, PHD!Dr"),
   };
   while (static_cast<int>(out.size()) < count) {
     std::string name;
@@ -346,14 +348,16 @@ std::vector<std::string> generatedEntries(unsigned seed, int count) {
       name = word(12) + " " + word(11);
     } else {
       record::PersonalName n;
-      n.title = pick({"", "", "DR.", "Mrs.", "REV.", "Miss"});
+      n.title = pick({"", "", "DR.", "Mrs.", "REV.", "Miss", "MR", "Ms"});
       n.first = word(9);
       n.middle = random() % 2 ? word(3) + "." : "";
       n.last = random() % 3 ? word(10) : word(4) + " " + word(6);
       n.suffix = pick({"", "", "JR.", "III", ", PHD", ", M.D."});
       name = record::storedForm(n);
       // Only what the form would read back from the typed name, within the field.
-      std::string typed = n.title.empty() ? "" : n.title + " ";
+      // (a title stored without its period is typed with it)
+      bool bare = !n.title.empty() && n.title != "Miss" && n.title.back() != '.';
+      std::string typed = n.title.empty() ? "" : n.title + (bare ? ". " : " ");
       std::string last = n.last;
       for (char& c : last) c = c == ' ' ? '*' : c;
       typed += n.first + (n.middle.empty() ? "" : " " + n.middle) + " " + last +
@@ -361,6 +365,7 @@ std::vector<std::string> generatedEntries(unsigned seed, int count) {
                 : n.suffix[0] == ',' ? n.suffix
                                      : " " + n.suffix);
       std::optional<record::PersonalName> back = record::splitTypedName(typed);
+      if (back && bare) back->title.pop_back();
       if (name.size() > 28 || !back || record::storedForm(*back) != name) continue;
     }
     const std::string places[][3] = {{"CA", "95814", "8055551212"},
