@@ -372,7 +372,7 @@ class RowReader {
     // A title written without its period (MR, Dr) is stored as written: a list holds titles
     // so, and an export of one gives back what was stored.
     if (fromParts && !titleAsGiven_.empty() && titleAsGiven_.back() != '.' &&
-        shell::upcase(titleAsGiven_ + ".") == shell::upcase(parsed->title)) {
+        record::upcase(titleAsGiven_ + ".") == record::upcase(parsed->title)) {
       parsed->title = titleAsGiven_;
     }
     // A name changed in a spreadsheet without its parts, or the other way round. Only the
