@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "record/text.h"
 #include "shell/text.h"
 
 namespace pelidor::tools {
@@ -225,7 +226,7 @@ RowValues resolveRow(const HeaderColumns& columns, const std::vector<std::string
   for (const auto& [rank, slots] : columns.byRank) {
     bool any = false;
     for (int c = 0; c < kColumnCount; ++c) {
-      if (makesAddress(c) && !shell::isBlank(at(slots[static_cast<std::size_t>(c)]))) any = true;
+      if (makesAddress(c) && !record::isBlank(at(slots[static_cast<std::size_t>(c)]))) any = true;
     }
     if (any) {
       addressRank = rank;
@@ -245,13 +246,13 @@ RowValues resolveRow(const HeaderColumns& columns, const std::vector<std::string
       if (isAddressColumn(c)) {
         if (addressRank == rank) {
           row.value[column] = value;
-        } else if (makesAddress(c) && !shell::isBlank(value)) {
+        } else if (makesAddress(c) && !record::isBlank(value)) {
           otherAddress.emplace_back(name(index), value);
         }
-      } else if (shell::isBlank(row.value[column])) {
+      } else if (record::isBlank(row.value[column])) {
         row.value[column] = value;  // the best rank that is not empty
         taken[column] = index;
-      } else if (!shell::isBlank(value) && c != kRecordColumn) {
+      } else if (!record::isBlank(value) && c != kRecordColumn) {
         row.leftOut.push_back(namedValues({{name(index), value}}) + " is left out: an entry " +
                               "holds one " + std::string(kFieldNames[column]) + ", " +
                               shell::shownSafely(name(taken[column])) + " is taken");
@@ -264,15 +265,15 @@ RowValues resolveRow(const HeaderColumns& columns, const std::vector<std::string
     }
   }
   // Categories "VIP;Friends" (or with commas): the first is the ID code.
-  if (shell::isBlank(row.value[kIdCode]) && !shell::isBlank(row.value[kCategories])) {
+  if (record::isBlank(row.value[kIdCode]) && !record::isBlank(row.value[kCategories])) {
     const std::string& all = row.value[kCategories];
-    row.value[kIdCode] = shell::trim(all.substr(0, all.find_first_of(";,")));
+    row.value[kIdCode] = record::trim(all.substr(0, all.find_first_of(";,")));
     row.present[kIdCode] = true;
   }
-  if (shell::isBlank(row.value[kStreet]) && !shell::isBlank(row.value[kPoBox])) {
+  if (record::isBlank(row.value[kStreet]) && !record::isBlank(row.value[kPoBox])) {
     row.value[kStreet] = streetOrPoBox(row.value[kStreet], row.value[kPoBox]);
     row.present[kStreet] = true;
-  } else if (!shell::isBlank(row.value[kPoBox])) {
+  } else if (!record::isBlank(row.value[kPoBox])) {
     row.leftOut.push_back("the PO box \"" + shell::shownSafely(row.value[kPoBox]) +
                           "\" is left out: an entry holds one street/box address, the street " +
                           "is taken");
@@ -281,7 +282,7 @@ RowValues resolveRow(const HeaderColumns& columns, const std::vector<std::string
 }
 
 std::string streetOrPoBox(const std::string& street, const std::string& box) {
-  if (!shell::isBlank(street) || shell::isBlank(box)) return street;
+  if (!record::isBlank(street) || record::isBlank(box)) return street;
   bool digits = box.find_first_not_of("0123456789 ") == std::string::npos;
   return digits ? "PO BOX " + box : box;
 }

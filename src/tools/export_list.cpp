@@ -12,7 +12,7 @@
 
 #include "platform/cp437.h"
 #include "present/record_format.h"
-#include "shell/text.h"
+#include "record/text.h"
 #include "tools/field_refusals.h"
 #include "tools/list_names.h"
 #include "tools/list_tools.h"
@@ -20,11 +20,11 @@
 namespace pelidor::tools {
 namespace {
 
-using datafile::getField;
-namespace fields = datafile::fields;
+using record::getField;
+namespace fields = record::fields;
 
-using shell::trim;
-using shell::trimRight;
+using record::trim;
+using record::trimRight;
 
 std::string utf8(std::string_view cp437) {
   return platform::cp437ToUtf8(cp437);
@@ -44,9 +44,9 @@ std::string uuidV5(std::string_view name) {
 }
 
 // What an entry's UID is made from: its name mode, name and organization.
-std::string uidKey(const datafile::Record& record) {
-  return getField(record, fields::nameMode) + getField(record, fields::name) +
-         getField(record, fields::organization);
+std::string uidKey(const record::Record& record) {
+  return getField(record, record::fields::nameMode) + getField(record, record::fields::name) +
+         getField(record, record::fields::organization);
 }
 
 }  // namespace
@@ -77,17 +77,17 @@ std::vector<std::string> exportColumns(const ExportEntry& e) {
           e.idCode};
 }
 
-std::string entryUid(const datafile::Record& record, int occurrence) {
+std::string entryUid(const record::Record& record, int occurrence) {
   std::string key = uidKey(record);
   if (occurrence > 1) key += "#" + std::to_string(occurrence);
   return uuidV5(key);
 }
 
-ExportEntry exportEntry(const datafile::Record& record, int number) {
+ExportEntry exportEntry(const record::Record& record, int number) {
   ExportEntry e;
   e.number = number;
   e.business = record[0] == 'B';
-  std::string nameField = getField(record, fields::name);
+  std::string nameField = getField(record, record::fields::name);
   if (e.business) {
     e.name = utf8(trimRight(nameField));
   } else {
@@ -96,13 +96,14 @@ ExportEntry exportEntry(const datafile::Record& record, int number) {
     e.parts = {utf8(parts.title), utf8(parts.first), utf8(parts.middle), utf8(parts.last),
                utf8(parts.suffix)};
   }
-  e.organization = utf8(trimRight(getField(record, fields::organization)));
-  e.street = utf8(trimRight(getField(record, fields::street)));
-  e.city = utf8(trimRight(getField(record, fields::city)));
-  e.state = utf8(trimRight(getField(record, fields::state)));
-  e.postalCode = utf8(trimRight(present::formatPostalCode(getField(record, fields::postalCode))));
-  e.telephone = utf8(trim(present::formatPhone(getField(record, fields::telephone))));
-  e.idCode = utf8(trimRight(getField(record, fields::idCode)));
+  e.organization = utf8(trimRight(getField(record, record::fields::organization)));
+  e.street = utf8(trimRight(getField(record, record::fields::street)));
+  e.city = utf8(trimRight(getField(record, record::fields::city)));
+  e.state = utf8(trimRight(getField(record, record::fields::state)));
+  e.postalCode =
+      utf8(trimRight(present::formatPostalCode(getField(record, record::fields::postalCode))));
+  e.telephone = utf8(trim(present::formatPhone(getField(record, record::fields::telephone))));
+  e.idCode = utf8(trimRight(getField(record, record::fields::idCode)));
   return e;
 }
 
@@ -116,13 +117,13 @@ std::string forEachEntry(const PathList& list, bool withUids,
       missing = list.lastRecord - n + 1;
       break;
     }
-    datafile::Record record;
+    record::Record record;
     if (std::string error = readRecord(list, n, record); !error.empty()) return error;
     // NULs are what a record cut short by the end of the file reads as (also once an import
     // has added entries after it): blanks, as in a new entry's filler.
     std::replace(record.begin(), record.end(), static_cast<unsigned char>(0),
                  static_cast<unsigned char>(' '));
-    if (datafile::isDeletedRecord(record)) continue;
+    if (record::isDeletedRecord(record)) continue;
     ExportEntry e = exportEntry(record, n - 1);
     if (withUids) e.uid = entryUid(record, ++seen[uidKey(record)]);
     take(e);

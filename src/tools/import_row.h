@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "datafile/list_file.h"
+#include "record/layout.h"
 #include "tools/address_book_columns.h"
 
 namespace pelidor::tools {
@@ -24,9 +24,9 @@ struct ImportOptions {
 };
 
 struct RowVerdict {
-  std::optional<datafile::Record> record;  // none when the row is refused
-  std::vector<std::string> problems;       // why it is refused
-  std::vector<std::string> warnings;       // what was skipped or changed
+  std::optional<record::Record> record;  // none when the row is refused
+  std::vector<std::string> problems;     // why it is refused
+  std::vector<std::string> warnings;     // what was skipped or changed
 };
 
 // `checkAgreement`: a full name beside its parts must agree with them (the program's own

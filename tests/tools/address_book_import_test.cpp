@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "datafile/list_file.h"
+#include "record/layout.h"
 #include "record/names.h"
 #include "support/test_program.h"
 #include "tools/check_list.h"
@@ -20,14 +20,14 @@
 namespace pelidor::tools {
 namespace {
 
-namespace fields = datafile::fields;
+namespace fields = record::fields;
 using testing::bytesOf;
 using testing::entry;
 using testing::pldFile;
 
 // The field of a record without its filling spaces.
-std::string field(const datafile::Record& r, datafile::Field f) {
-  std::string v = datafile::getField(r, f);
+std::string field(const record::Record& r, record::Field f) {
+  std::string v = record::getField(r, f);
   while (!v.empty() && v.back() == ' ') v.pop_back();
   while (!v.empty() && v.front() == ' ') v.erase(0, 1);
   return v;
@@ -44,18 +44,18 @@ void expectRecords(const ImportRows& rows, const std::vector<Expected>& expected
   for (const RefusedRow& r : rows.refused) ADD_FAILURE() << "line " << r.line << ": " << r.reason;
   ASSERT_EQ(rows.records.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const datafile::Record& r = rows.records[i];
+    const record::Record& r = rows.records[i];
     const Expected& e = expected[i];
     SCOPED_TRACE("entry " + std::to_string(i + 1));
     EXPECT_EQ(static_cast<char>(r[0]), e.mode);
-    EXPECT_EQ(field(r, fields::name), e.name);
-    EXPECT_EQ(field(r, fields::organization), e.organization);
-    EXPECT_EQ(field(r, fields::street), e.street);
-    EXPECT_EQ(field(r, fields::city), e.city);
-    EXPECT_EQ(field(r, fields::state), e.state);
-    EXPECT_EQ(field(r, fields::postalCode), e.postalCode);
-    EXPECT_EQ(field(r, fields::telephone), e.telephone);
-    EXPECT_EQ(field(r, fields::idCode), e.idCode);
+    EXPECT_EQ(field(r, record::fields::name), e.name);
+    EXPECT_EQ(field(r, record::fields::organization), e.organization);
+    EXPECT_EQ(field(r, record::fields::street), e.street);
+    EXPECT_EQ(field(r, record::fields::city), e.city);
+    EXPECT_EQ(field(r, record::fields::state), e.state);
+    EXPECT_EQ(field(r, record::fields::postalCode), e.postalCode);
+    EXPECT_EQ(field(r, record::fields::telephone), e.telephone);
+    EXPECT_EQ(field(r, record::fields::idCode), e.idCode);
   }
 }
 
@@ -178,7 +178,7 @@ TEST(ImportNames, ANameColumnAsAddressBooksWriteIt) {
     ImportRows rows = readImportRows("Name\n\"" + typed + "\"\n");
     ASSERT_EQ(rows.records.size(), 1u)
         << typed << (rows.refused.empty() ? "" : rows.refused[0].reason);
-    EXPECT_EQ(field(rows.records[0], fields::name), stored) << typed;
+    EXPECT_EQ(field(rows.records[0], record::fields::name), stored) << typed;
   }
   EXPECT_TRUE(isNameSuffix("M.D.") && isNameSuffix("esq") && !isNameSuffix("JOHN"));
   EXPECT_EQ(formTitle("dr"), "DR.");

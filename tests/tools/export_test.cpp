@@ -213,7 +213,7 @@ TEST(ExportCommand, LeavesOutWhatIsPastTheEndOfTheFile) {
             "3,business,CUT SHORT,,,,,,,,,,,,\r\n");
 
   // One record after the header, in the singular.
-  testing::writeFileBytes(dir / "ONE.PLD", list.substr(0, 2 * datafile::kRecordSize));
+  testing::writeFileBytes(dir / "ONE.PLD", list.substr(0, 2 * record::kRecordSize));
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(exportCommand({(dir / "ONE.PLD").string(), "-o", (dir / "out.csv").string()}), 1);
   err = ::testing::internal::GetCapturedStderr();

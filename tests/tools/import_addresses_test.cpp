@@ -13,10 +13,10 @@
 namespace pelidor::tools {
 namespace {
 
-namespace fields = datafile::fields;
+namespace fields = record::fields;
 
-std::string field(const datafile::Record& r, datafile::Field f) {
-  std::string v = datafile::getField(r, f);
+std::string field(const record::Record& r, record::Field f) {
+  std::string v = record::getField(r, f);
   while (!v.empty() && v.back() == ' ') v.pop_back();
   return v;
 }
@@ -272,12 +272,12 @@ TEST(ImportAddresses, SourceRowsToStoredFieldsAndWarnings) {
     }
     for (const RefusedRow& r : rows.refused) ADD_FAILURE() << r.line << ": " << r.reason;
     ASSERT_FALSE(rows.records.empty());
-    const datafile::Record& r = rows.records[0];
-    EXPECT_EQ(field(r, fields::street), c.street);
-    EXPECT_EQ(field(r, fields::city), c.city);
-    EXPECT_EQ(field(r, fields::state), c.state);
-    EXPECT_EQ(field(r, fields::postalCode), c.postalCode);
-    EXPECT_EQ(field(r, fields::telephone), c.telephone);
+    const record::Record& r = rows.records[0];
+    EXPECT_EQ(field(r, record::fields::street), c.street);
+    EXPECT_EQ(field(r, record::fields::city), c.city);
+    EXPECT_EQ(field(r, record::fields::state), c.state);
+    EXPECT_EQ(field(r, record::fields::postalCode), c.postalCode);
+    EXPECT_EQ(field(r, record::fields::telephone), c.telephone);
   }
   // Outlook's categories give the ID code, the first of them; an ID code column wins.
   ImportRows rows = readImportRows("Name,Categories\r\nAnn Lee,VIP;Friends\r\n");
