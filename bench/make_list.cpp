@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     std::ofstream lines(linesPath, std::ios::binary | std::ios::trunc);
     auto order = static_cast<pelidor::sort::SortOrder>(linesOrder);
     for (const std::string& r : records) {
-      pelidor::datafile::Record record;
+      pelidor::record::Record record;
       std::copy(r.begin(), r.end(), record.begin());
       lines << pelidor::sort::buildSortKey(record, order) << r << '\n';
     }

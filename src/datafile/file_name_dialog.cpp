@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "record/text.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
 
@@ -10,7 +11,7 @@ namespace pelidor::datafile {
 
 CheckedName checkFileNameQuietly(std::string_view typed) {
   CheckedName result;
-  std::string name = shell::upcase(typed);
+  std::string name = record::upcase(typed);
   result.name = name;
   if (name.find_first_of(" *+=/,;:-?[]\"") != std::string::npos) return result;
   if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".PLD") == 0) {
@@ -76,11 +77,12 @@ std::optional<char> askDrive(shell::Program& p, int row, int column) {
   }
 }
 
-bool isDataFileHeader(const Record& headerRecord, bool existedBefore) {
-  std::string tag = getField(headerRecord, header::programTag);
+bool isDataFileHeader(const record::Record& headerRecord, bool existedBefore) {
+  std::string tag = record::getField(headerRecord, record::header::programTag);
   bool tagOk = tag.compare(0, 7, "PELIDOR") == 0 || tag == std::string(12, '\0') ||
                tag == std::string(4, ' ') + std::string(8, '\0');
-  bool dateMissing = getField(headerRecord, header::lastUpdate) == std::string(10, '\0');
+  bool dateMissing =
+      record::getField(headerRecord, record::header::lastUpdate) == std::string(10, '\0');
   return tagOk && !(existedBefore && dateMissing);
 }
 
@@ -90,8 +92,8 @@ void showNotADataFile(shell::Program& p, int row, std::string_view name) {
   shell::printText(p, std::string(name) + std::string(kNotADataFile), shell::newline);
 }
 
-bool isDataFile(const Record& headerRecord, std::uint64_t size, bool existedBefore) {
-  if (existedBefore && size < kRecordSize) return false;
+bool isDataFile(const record::Record& headerRecord, std::uint64_t size, bool existedBefore) {
+  if (existedBefore && size < record::kRecordSize) return false;
   return isDataFileHeader(headerRecord, existedBefore);
 }
 

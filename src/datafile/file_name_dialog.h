@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "datafile/list_file.h"
+#include "record/layout.h"
 #include "shell/program.h"
 
 namespace pelidor::datafile {
@@ -36,10 +36,10 @@ std::optional<char> askDrive(shell::Program& p, int row, int column);
 
 // Whether record 1 of an opened file belongs to one of the program's data files: the program
 // tag (or none yet), and a date unless the file is new.
-bool isDataFileHeader(const Record& headerRecord, bool existedBefore);
+bool isDataFileHeader(const record::Record& headerRecord, bool existedBefore);
 // The same for an opened file of `size` bytes with that record 1. An existing file shorter than
 // one record is never a data file: every list starts with a whole header, and the NULs read
 // past the end of a short file would pass for the tag of an unwritten one.
-bool isDataFile(const Record& headerRecord, std::uint64_t size, bool existedBefore);
+bool isDataFile(const record::Record& headerRecord, std::uint64_t size, bool existedBefore);
 
 }  // namespace pelidor::datafile

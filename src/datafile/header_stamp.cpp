@@ -5,19 +5,19 @@
 
 namespace pelidor::datafile {
 
-void stampHeader(Record& header, const HeaderChange& change, std::string_view today) {
-  if (change.lastRecord) putLastRecord(header, *change.lastRecord);
+void stampHeader(record::Record& header, const HeaderChange& change, std::string_view today) {
+  if (change.lastRecord) record::putLastRecord(header, *change.lastRecord);
   if (change.sortState) {
     const std::string& state = *change.sortState;
-    putLeft(header, header::sortState,
-            !state.empty() && state[0] == '\0' ? unsortedState() : state);
+    record::putLeft(header, record::header::sortState,
+                    !state.empty() && state[0] == '\0' ? record::unsortedState() : state);
   }
-  const bool undated = header[static_cast<std::size_t>(header::lastUpdate.offset)] == 0;
+  const bool undated = header[static_cast<std::size_t>(record::header::lastUpdate.offset)] == 0;
   if (change.date == HeaderChange::Date::today ||
       (change.date == HeaderChange::Date::ifNone && undated)) {
-    putLeft(header, header::lastUpdate, today);
+    record::putLeft(header, record::header::lastUpdate, today);
   }
-  putLeft(header, header::programTag, shell::programTitle);
+  record::putLeft(header, record::header::programTag, shell::programTitle);
 }
 
 }  // namespace pelidor::datafile

@@ -26,6 +26,6 @@ struct HeaderChange {
 // Stamps `header` with `change`: its count, its sort state (unsorted in its one stored form,
 // code 0 and 15 spaces), the date `today` (MM-DD-YYYY) as `change.date` says, and the program's
 // tag, the mark of a header this program wrote.
-void stampHeader(Record& header, const HeaderChange& change, std::string_view today);
+void stampHeader(record::Record& header, const HeaderChange& change, std::string_view today);
 
 }  // namespace pelidor::datafile

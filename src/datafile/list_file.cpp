@@ -1,107 +1,42 @@
-// Record layout, header values and record input/output of the data files.
+// Header values and record input/output of the data files.
 #include "datafile/list_file.h"
 
 #include <algorithm>
 #include <cerrno>
 
 #include "platform/file_ops.h"
-#include "record/names.h"
-#include "record/stored_count.h"
+#include "record/layout.h"
 #include "shell/error_trap.h"
 
 namespace pelidor::datafile {
 namespace {
 
 std::uint64_t offsetOf(int n) {
-  return static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(kRecordSize);
+  return static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(record::kRecordSize);
 }
 
 // The header's count read against the file's size (see loadHeader).
 void fitCountToFile(ListFile& file) {
   std::uint64_t size = 0;
   if (platform::fileSize(file.file, size)) return;
-  record::StoredCount count = record::readStoredCount(file.storedCount, recordsPresent(size));
+  record::StoredCount count =
+      record::readStoredCount(file.storedCount, record::recordsPresent(size));
   file.lastRecord = count.lastRecord;
   file.damagedCount = count.damaged;
 }
 
 }  // namespace
 
-std::string getField(const Record& record, Field field) {
-  return std::string(reinterpret_cast<const char*>(record.data()) + field.offset,
-                     static_cast<std::size_t>(field.width));
-}
-
-void putLeft(Record& record, Field field, std::string_view value) {
-  for (int i = 0; i < field.width; ++i) {
-    auto index = static_cast<std::size_t>(i);
-    record[static_cast<std::size_t>(field.offset + i)] =
-        index < value.size() ? static_cast<unsigned char>(value[index]) : ' ';
-  }
-}
-
-void putRight(Record& record, Field field, std::string_view value) {
-  if (static_cast<int>(value.size()) >= field.width) {
-    putLeft(record, field, value);
-    return;
-  }
-  std::string padded(static_cast<std::size_t>(field.width) - value.size(), ' ');
-  padded += value;
-  putLeft(record, field, padded);
-}
-
-int getLastRecord(const Record& record) {
-  auto value = static_cast<std::uint16_t>(record[0] | (record[1] << 8));
-  return static_cast<std::int16_t>(value);
-}
-
-void putLastRecord(Record& record, int lastRecord) {
-  auto value = static_cast<std::uint16_t>(static_cast<std::int16_t>(lastRecord));
-  record[0] = static_cast<unsigned char>(value & 0xFF);
-  record[1] = static_cast<unsigned char>(value >> 8);
-  record[2] = ' ';
-}
-
-std::string unsortedState() {
-  std::string state(16, ' ');
-  state[0] = '\0';
-  return state;
-}
-
-bool isAllNul(const Record& record) {
-  return std::all_of(record.begin(), record.end(), [](unsigned char b) { return b == 0; });
-}
-
-bool isDeletedRecord(const Record& record) {
-  if (std::all_of(record.begin(), record.end(),
-                  [](unsigned char b) { return b == kDeletedByte; })) {
-    return true;
-  }
-  return getField(record, fields::name) == std::string(25, '~') + "   ";
-}
-
-bool isDeletedForSort(const Record& record) {
-  if (std::all_of(record.begin(), record.end(),
-                  [](unsigned char b) { return b == kDeletedByte; })) {
-    return true;
-  }
-  return record::readsAsDeleted(getField(record, fields::name));
-}
-
-void readHeaderValues(const Record& headerRecord, const std::string& today, ListFile& file) {
-  file.storedCount = getLastRecord(headerRecord);
+void readHeaderValues(const record::Record& headerRecord, const std::string& today,
+                      ListFile& file) {
+  file.storedCount = record::getLastRecord(headerRecord);
   file.lastRecord = record::readStoredCount(file.storedCount, file.storedCount).lastRecord;
   file.damagedCount = false;
-  std::string date = getField(headerRecord, header::lastUpdate);
+  std::string date = record::getField(headerRecord, record::header::lastUpdate);
   file.lastUpdate = date[0] == '\0' ? today : date;
-  std::string state = getField(headerRecord, header::sortState);
+  std::string state = record::getField(headerRecord, record::header::sortState);
   auto pair = state.find("  ");
   file.sortState = pair == std::string::npos ? state : state.substr(0, pair);
-}
-
-int recordsPresent(std::uint64_t size) {
-  std::uint64_t records = (size + kRecordSize - 1) / kRecordSize;
-  return static_cast<int>(std::min<std::uint64_t>(records, kMostRecords));
 }
 
 platform::Condition loadHeader(ListFile& file, const std::string& today) {
@@ -145,7 +80,8 @@ void removeIfEmpty(shell::Program& p, ListFile& file) {
   platform::fileSize(file.file, size);
   // Only a file that holds nothing but its unwritten header goes; a damaged file whose
   // header reads as NULs but that holds more keeps its records.
-  if (!isAllNul(file.buffer) || size > static_cast<std::uint64_t>(kRecordSize)) return;
+  if (!record::isAllNul(file.buffer) || size > static_cast<std::uint64_t>(record::kRecordSize))
+    return;
   std::filesystem::path path = file.file.path();
   file.file.close();
   if (platform::fileops::unlink(path.c_str()) != 0 && errno != ENOENT) {
@@ -183,7 +119,7 @@ bool withSelectedFile(shell::Program& p, shell::Command command) {
   // Another program may have changed the description since the list was selected here; ADD
   // RECORDS writes the one held in memory back into the header.
   if (file.storedCount >= 1 || file.damagedCount) {
-    p.description = getField(file.buffer, header::description);
+    p.description = record::getField(file.buffer, record::header::description);
   }
   struct Borrow {
     shell::Program& p;

@@ -31,7 +31,7 @@ std::string listAtOutput(const std::filesystem::path& target) {
   int fd = ::open(target.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0) {
     held = heldByAnyProgram(fd);
-    Record header{};
+    record::Record header{};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
         ::pread(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size())) {
       list = list || isDataFile(header, static_cast<std::uint64_t>(st.st_size), true);

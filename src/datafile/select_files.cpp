@@ -14,6 +14,7 @@
 #include "datafile/list_file.h"
 #include "datafile/list_lock.h"
 #include "platform/file_ops.h"
+#include "record/text.h"
 #include "record/typed_text.h"
 #include "shell/error_trap.h"
 #include "shell/field_editor.h"
@@ -228,7 +229,7 @@ bool storeDescription(Program& p, ListFile& file, const std::string& description
               newline);
     return false;
   }
-  putLeft(file.buffer, header::description, description);
+  record::putLeft(file.buffer, record::header::description, description);
   stampHeader(file.buffer, {.date = HeaderChange::Date::today}, p.platform.clock->dateText());
   for (;;) {
     platform::Condition c = tryWriteRecord(file, 1);
@@ -272,7 +273,7 @@ void askDescription(Program& p, ListFile& file, bool ask, bool writeToFile) {
   printText(p, "ENTER DESCRIPTION:", newline);
   p.helpTopic = shell::HelpTopic::fileDescription;
   std::string answer = editField(p, 18, 23, 55);
-  std::string typed = upcase(record::cleanInput(answer, false));
+  std::string typed = record::upcase(record::cleanInput(answer, false));
   if (!typed.empty() && typed[0] != ' ' && typed != kEsc) {
     typed.resize(55, ' ');
     if (!writeToFile || storeDescription(p, file, typed)) p.description = typed;
@@ -315,7 +316,7 @@ void reportFile(Program& p, const std::string& name, ListFile& file, bool existe
   // A file of 0 bytes holds nothing, not even a header: the program was stopped after
   // creating it for a record command and before ADD RECORDS wrote to it. It is a new list, not
   // a foreign file. A size that cannot be read is taken as that of a whole header.
-  std::uint64_t size = kRecordSize;
+  std::uint64_t size = record::kRecordSize;
   platform::fileSize(file.file, size);
   bool holdsBytes = size > 0;
   if (!isDataFile(file.buffer, size, existedBefore && holdsBytes)) {
@@ -326,7 +327,7 @@ void reportFile(Program& p, const std::string& name, ListFile& file, bool existe
   // A count below 1 is a new list, unless entries are present: then it is damage.
   bool counted = file.storedCount >= 1 || file.damagedCount;
   p.selectedOnDisk = existedBefore;  // a list on the disk is never made again if it goes
-  p.description = getField(file.buffer, header::description);
+  p.description = record::getField(file.buffer, record::header::description);
   locate(p, 1, 1);
   setColour(p, p.colours.accent);
   printText(p, p.selectedFile + std::string(7, ' '), newline);
@@ -342,7 +343,7 @@ void reportFile(Program& p, const std::string& name, ListFile& file, bool existe
     printText(p, "CONTAINS", join);
     printNumber(p, file.lastRecord - 1, join);
     printText(p, "RECORDS ", join);
-    std::string sortState = getField(file.buffer, header::sortState);
+    std::string sortState = record::getField(file.buffer, record::header::sortState);
     if (sortState[0] == '\0') {
       printText(p, "UNSORTED", newline);
     } else {
@@ -350,8 +351,10 @@ void reportFile(Program& p, const std::string& name, ListFile& file, bool existe
       printText(p, sortState, newline);
     }
     tabTo(p, 23);
-    printText(p, "LAST UPDATED ON " + dateInWords(getField(file.buffer, header::lastUpdate)),
-              newline);
+    printText(
+        p,
+        "LAST UPDATED ON " + dateInWords(record::getField(file.buffer, record::header::lastUpdate)),
+        newline);
     if (file.damagedCount) {
       // The record commands work on the records present; check --repair mends the header.
       locate(p, 14, 23);

@@ -12,6 +12,7 @@
 #include "entry/refusals.h"
 #include "record/places.h"
 #include "record/telephone.h"
+#include "record/text.h"
 #include "record/typed_text.h"
 #include "shell/field_editor.h"
 #include "shell/screen.h"
@@ -22,8 +23,8 @@ namespace {
 
 using namespace shell;
 using datafile::ListFile;
-using datafile::Record;
-namespace header = datafile::header;
+using record::Record;
+namespace header = record::header;
 
 struct AddRun {
   int startingLast = 1;      // lastRecord when the command began
@@ -84,7 +85,7 @@ EntryDefaults askDefaults(Program& p) {
   // A default postal code only makes sense for a default city in a default state.
   while (!d.city.empty() && !d.state.empty()) {
     p.helpTopic = shell::HelpTopic::defaultPostalCode;
-    answer = editField(p, 14, 40, kPostalCodeWidth);
+    answer = editField(p, 14, 40, record::kPostalCodeWidth);
     clearRow(p, 21);
     clearRow(p, 22);
     if (answer.empty() || isEsc(answer)) break;
@@ -98,12 +99,12 @@ EntryDefaults askDefaults(Program& p) {
 
   for (;;) {
     p.helpTopic = shell::HelpTopic::defaultAreaCode;
-    answer = editField(p, 16, 40, kAreaCodeWidth, CharClass::telephone);
+    answer = editField(p, 16, 40, record::kAreaCodeWidth, record::CharClass::telephone);
     clearRow(p, 21);
     clearRow(p, 22);
     // Spaces alone leave the form without a default area code, rather than being refused as
     // an area code that is not 3 digits long.
-    if (isEsc(answer) || isBlank(answer)) break;
+    if (isEsc(answer) || record::isBlank(answer)) break;
     record::Verdict checked = record::checkAreaCode(answer);
     if (checked.accepted()) {
       d.areaCode = checked.value;
@@ -122,8 +123,8 @@ EntryDefaults askDefaults(Program& p) {
 // state and description, the program tag, and today's date once the file was modified.
 void setHeaderFields(Program& p, Record& h, int lastRecord, const std::string& sortState) {
   using Date = datafile::HeaderChange::Date;
-  datafile::putLeft(h, header::description, p.description);
-  datafile::putLeft(h, header::reserved, "");
+  record::putLeft(h, record::header::description, p.description);
+  record::putLeft(h, record::header::reserved, "");
   datafile::stampHeader(h,
                         {.lastRecord = lastRecord,
                          .sortState = sortState,
@@ -207,7 +208,7 @@ Choice askWhatToDo(Program& p) {
 void addRecordLoop(Program& p, ListFile& file, AddRun& run, EntryForm& form) {
   for (;;) {
     drawTitle(p);
-    if (run.runningLast >= datafile::kMostRecords) {
+    if (run.runningLast >= record::kMostRecords) {
       showFileFull(p);
       return;
     }
@@ -259,7 +260,7 @@ bool showSummary(Program& p, const AddRun& run) {
 void addRecords(Program& p) {
   ListFile& file = datafile::openFile(p);
   // The buffer holds record 1, read by the open.
-  AddRun run{file.lastRecord, file.lastRecord, !datafile::isAllNul(file.buffer)};
+  AddRun run{file.lastRecord, file.lastRecord, !record::isAllNul(file.buffer)};
   p.editor.fileModified = false;
   try {
     bool goOn = true;

@@ -2,6 +2,7 @@
 #include "entry/change_delete.h"
 
 #include "datafile/header_stamp.h"
+#include "datafile/list_file.h"
 #include "record/names.h"
 #include "shell/field_editor.h"
 #include "shell/screen.h"
@@ -12,9 +13,9 @@ namespace {
 
 using namespace shell;
 using datafile::ListFile;
-using datafile::Record;
-namespace fields = datafile::fields;
-namespace header = datafile::header;
+using record::Record;
+namespace fields = record::fields;
+namespace header = record::header;
 
 int digitsOf(int value) {
   return static_cast<int>(std::to_string(value).size());
@@ -28,7 +29,7 @@ int askRecordNumber(Program& p, const ListFile& file) {
     setColour(p, p.colours.text, kBlack);
     printText(p, "ENTER RECORD NUMBER:", join);
     p.helpTopic = shell::HelpTopic::recordNumber;
-    std::string answer = editField(p, 3, 22, digitsOf(file.lastRecord), CharClass::digits);
+    std::string answer = editField(p, 3, 22, digitsOf(file.lastRecord), record::CharClass::digits);
     clearRow(p, 6);
     if (answer == platform::keys::kEsc) return 0;
     long number = answerNumber(answer);
@@ -122,7 +123,7 @@ void deleteRecord(Program& p, ListFile& file, int n) {
     erase = confirm(p, 16, "ABOVE RECORD WILL BE DELETED.  CONTINUE? (Y/N) ", 63);
   }
   if (erase) {
-    file.buffer.fill(datafile::kDeletedByte);
+    file.buffer.fill(record::kDeletedByte);
     datafile::writeRecord(p, file, n);
     datafile::syncListFile(p, file);
     p.editor.fileModified = true;
@@ -150,7 +151,7 @@ void oneRecord(Program& p, ListFile& file, EntryCommand command) {
   int n = askRecordNumber(p, file);
   if (n == 0) return;
   datafile::readRecord(p, file, n);
-  if (datafile::isDeletedRecord(file.buffer)) {
+  if (record::isDeletedRecord(file.buffer)) {
     locate(p, 18, 28);
     setColour(p, kYellow);
     printText(p, "RECORD HAS BEEN DELETED", join);
@@ -185,15 +186,16 @@ void writeHeaderOnTheWayOut(Program& p, ListFile& file) {
 
 void showRecordInForm(Program& p, const Record& record) {
   setColour(p, kYellow);
-  std::string name = getField(record, fields::name);
+  std::string name = getField(record, record::fields::name);
   if (record[0] != 'B') name = record::naturalOrderName(record::splitPersonalName(name));
   locate(p, 5, 40);
   printText(p, name, join);
-  const datafile::Field shownFields[] = {
-      fields::organization, fields::street,    fields::city,  fields::state,
-      fields::postalCode,   fields::telephone, fields::idCode};
+  const record::Field shownFields[] = {record::fields::organization, record::fields::street,
+                                       record::fields::city,         record::fields::state,
+                                       record::fields::postalCode,   record::fields::telephone,
+                                       record::fields::idCode};
   int row = 7;
-  for (const datafile::Field& field : shownFields) {
+  for (const record::Field& field : shownFields) {
     locate(p, row, 40);
     printText(p, getField(record, field), join);
     row += 2;

@@ -2,8 +2,8 @@
 // changed in place or overwritten with the deletion mark.
 #pragma once
 
-#include "datafile/list_file.h"
 #include "entry/entry_form.h"
+#include "record/layout.h"
 #include "shell/program.h"
 
 namespace pelidor::entry {
@@ -15,6 +15,6 @@ void changeOrDeleteRecords(shell::Program& p, EntryCommand command);
 
 // Prints the record at the answer positions of the entry form, in yellow: a personal name in
 // reading order, every other field as stored.
-void showRecordInForm(shell::Program& p, const datafile::Record& record);
+void showRecordInForm(shell::Program& p, const record::Record& record);
 
 }  // namespace pelidor::entry

@@ -7,6 +7,7 @@
 #include "record/names.h"
 #include "record/places.h"
 #include "record/telephone.h"
+#include "record/text.h"
 #include "record/typed_text.h"
 #include "shell/field_editor.h"
 #include "shell/screen.h"
@@ -16,9 +17,9 @@ namespace pelidor::entry {
 namespace {
 
 using namespace shell;
-using datafile::Field;
-using datafile::Record;
-namespace fields = datafile::fields;
+using record::Field;
+using record::Record;
+namespace fields = record::fields;
 using record::cleanInput;
 using record::Verdict;
 
@@ -90,8 +91,8 @@ Step askName(Program& p, EntryForm& form, Record& record) {
   }
   // The mode is stored together with the name, so that a refused personal name never leaves a
   // business name marked as personal.
-  putLeft(record, fields::nameMode, std::string(1, mode));
-  putLeft(record, fields::name, name);
+  putLeft(record, record::fields::nameMode, std::string(1, mode));
+  putLeft(record, record::fields::name, name);
   sortKeyTest(p, form, 'N');
   return Step::next;
 }
@@ -105,10 +106,12 @@ struct TextField {
   bool postOffice;  // "P.O." is stored as "PO"
   shell::HelpTopic help;
 };
-constexpr TextField kOrganizationField{7,   25,    fields::organization,
+constexpr TextField kOrganizationField{7,   25,    record::fields::organization,
                                        'O', false, shell::HelpTopic::formOrganization};
-constexpr TextField kStreetField{9, 20, fields::street, 0, true, shell::HelpTopic::formStreet};
-constexpr TextField kCityField{11, 18, fields::city, 'C', false, shell::HelpTopic::formCity};
+constexpr TextField kStreetField{9, 20,   record::fields::street,
+                                 0, true, shell::HelpTopic::formStreet};
+constexpr TextField kCityField{11,  18,    record::fields::city,
+                               'C', false, shell::HelpTopic::formCity};
 
 Step askText(Program& p, EntryForm& form, Record& record, const TextField& f,
              const std::string* defaultValue) {
@@ -139,7 +142,7 @@ Step askState(Program& p, EntryForm& form, Record& record) {
       showDefault(p, 13, form.defaults.state);
       answer = form.defaults.state;
     }
-    if (!isBlank(answer)) {
+    if (!record::isBlank(answer)) {
       Verdict checked = record::checkStateCode(answer);
       if (!checked.accepted()) {
         showRefusal(p, checked.refusal, record::FormField::state);
@@ -147,7 +150,7 @@ Step askState(Program& p, EntryForm& form, Record& record) {
       }
       answer = checked.value;
     }
-    putLeft(record, fields::state, answer);
+    putLeft(record, record::fields::state, answer);
     sortKeyTest(p, form, 'S');
     return Step::next;
   }
@@ -156,27 +159,28 @@ Step askState(Program& p, EntryForm& form, Record& record) {
 Step askPostalCode(Program& p, EntryForm& form, Record& record) {
   for (;;) {
     p.helpTopic = shell::HelpTopic::formPostalCode;
-    std::string answer = editField(p, 15, kAnswerColumn, kPostalCodeWidth);
+    std::string answer = editField(p, 15, kAnswerColumn, record::kPostalCodeWidth);
     clearRow(p, 21);
     clearRow(p, 22);
     if (answer.empty() && p.editor.changeMode) return Step::next;
     if (isEsc(answer)) return Step::stop;
     // The default postal code belongs to the default city and state only.
     const EntryDefaults& d = form.defaults;
-    if (answer.empty() && getField(record, fields::city) == padded(d.city, fields::city.width) &&
-        getField(record, fields::state) == padded(d.state, fields::state.width)) {
+    if (answer.empty() &&
+        getField(record, record::fields::city) == padded(d.city, record::fields::city.width) &&
+        getField(record, record::fields::state) == padded(d.state, record::fields::state.width)) {
       showDefault(p, 15, d.postalCode);
       answer = d.postalCode;
     }
-    if (!isBlank(answer)) {
-      Verdict checked = record::checkPostalCode(answer, getField(record, fields::state));
+    if (!record::isBlank(answer)) {
+      Verdict checked = record::checkPostalCode(answer, getField(record, record::fields::state));
       if (!checked.accepted()) {
         showRefusal(p, checked.refusal, record::FormField::postalCode);
         continue;
       }
       answer = checked.value;
     }
-    putLeft(record, fields::postalCode, answer);
+    putLeft(record, record::fields::postalCode, answer);
     sortKeyTest(p, form, 'P');
     return Step::next;
   }
@@ -185,13 +189,14 @@ Step askPostalCode(Program& p, EntryForm& form, Record& record) {
 Step askTelephone(Program& p, EntryForm& form, Record& record) {
   for (;;) {
     p.helpTopic = shell::HelpTopic::formTelephone;
-    std::string typed = editField(p, 17, kAnswerColumn, kTelephoneWidth, CharClass::telephone);
+    std::string typed =
+        editField(p, 17, kAnswerColumn, record::kTelephoneWidth, record::CharClass::telephone);
     std::string answer = typed;
     clearRow(p, 21);
     clearRow(p, 22);
     if (answer.empty() && p.editor.changeMode) return Step::next;
     if (isEsc(answer)) return Step::stop;
-    if (!isBlank(answer)) {
+    if (!record::isBlank(answer)) {
       Verdict checked = record::checkTelephone(answer);
       if (!checked.accepted()) {
         showRefusal(p, checked.refusal, record::FormField::telephone);
@@ -213,7 +218,7 @@ Step askTelephone(Program& p, EntryForm& form, Record& record) {
         answer = form.defaults.areaCode + answer;
       }
     }
-    putRight(record, fields::telephone, answer);
+    putRight(record, record::fields::telephone, answer);
     sortKeyTest(p, form, 'T');
     return Step::next;
   }
@@ -228,14 +233,15 @@ Step askIdCode(Program& p, EntryForm& form, Record& record) {
     showDefault(p, 19, form.defaults.idCode);
     answer = form.defaults.idCode;
   }
-  putLeft(record, fields::idCode, answer);
+  putLeft(record, record::fields::idCode, answer);
   sortKeyTest(p, form, 'I');
   return Step::next;
 }
 
 void warnIfConflict(Program& p, const Record& record) {
   if (!p.editor.changeMode) return;
-  warnStatePostalConflict(p, getField(record, fields::postalCode), getField(record, fields::state));
+  warnStatePostalConflict(p, getField(record, record::fields::postalCode),
+                          getField(record, record::fields::state));
 }
 
 // On the form Home goes back to the name field; the flag holds while the form runs.

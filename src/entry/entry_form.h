@@ -6,16 +6,10 @@
 
 #include <string>
 
-#include "datafile/list_file.h"
+#include "record/layout.h"
 #include "shell/program.h"
 
 namespace pelidor::entry {
-
-// The typed widths of the fields that take a code as it is written: 12345-6789, and
-// +1 (212) 555-7890; the default area code as (212).
-inline constexpr int kPostalCodeWidth = 10;
-inline constexpr int kTelephoneWidth = 17;
-inline constexpr int kAreaCodeWidth = 5;
 
 // The main-menu command that runs the form.
 enum class EntryCommand { addRecords, changeRecords, deleteRecords };
@@ -46,6 +40,6 @@ void drawEntryLabels(shell::Program& p, EntryCommand command, char nameMode);
 
 // Asks the fields into `record`. Stopped by Esc in any field, or by an empty name outside
 // change mode; the fields stored until then stay in `record`.
-EntryOutcome runEntryForm(shell::Program& p, EntryForm& form, datafile::Record& record);
+EntryOutcome runEntryForm(shell::Program& p, EntryForm& form, record::Record& record);
 
 }  // namespace pelidor::entry

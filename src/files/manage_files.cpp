@@ -90,7 +90,7 @@ std::string askOption(Program& p) {
     locate(p, 10, 29);
     printText(p, "ENTER OPTION NUMBER: ", newline);
     p.helpTopic = shell::HelpTopic::manageOption;
-    std::string answer = editField(p, 10, 50, 1, CharClass::digits);
+    std::string answer = editField(p, 10, 50, 1, record::CharClass::digits);
     if (answer.empty() || answer == keys::kEsc || answer == " " || answer == "0") return answer;
     if (answer[0] >= '1' && answer[0] <= '6') return answer;
   }
@@ -99,7 +99,7 @@ std::string askOption(Program& p) {
 // Whether an existing file, its record 1 in the buffer, is a data file. A size that cannot be
 // read is taken as that of a whole header.
 bool holdsDataFile(const datafile::ListFile& file) {
-  std::uint64_t size = datafile::kRecordSize;
+  std::uint64_t size = record::kRecordSize;
   platform::fileSize(file.file, size);
   return datafile::isDataFile(file.buffer, size, true);
 }
@@ -124,7 +124,7 @@ SourceResult showSourceHeader(Program& p, Choice& c) {
   setColour(p, kYellow);
   printNumber(p, sourceLast - 1, join);
   printText(p, "RECORDS -- ", join);
-  printText(p, datafile::getField(file.buffer, datafile::header::description), newline);
+  printText(p, record::getField(file.buffer, record::header::description), newline);
   return SourceResult::found;
 }
 

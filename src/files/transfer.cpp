@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "datafile/header_stamp.h"
+#include "datafile/list_file.h"
 #include "datafile/list_replacement.h"
 #include "platform/file_ops.h"
 #include "shell/error_trap.h"
@@ -16,11 +17,11 @@ namespace pelidor::files {
 namespace {
 
 namespace fs = std::filesystem;
-using datafile::kMostRecords;
-using datafile::kRecordSize;
 using datafile::ListFile;
-using datafile::Record;
 using platform::Condition;
+using record::kMostRecords;
+using record::kRecordSize;
+using record::Record;
 namespace condition = platform::condition;
 
 constexpr std::string_view kWriteProtected =
@@ -118,7 +119,7 @@ Condition runCopy(shell::Program& p, Attempt& a, const std::string& source,
 // What a merge did to its target: `lastRecord` records now, in no order, changed today.
 datafile::HeaderChange mergedHeader(int lastRecord) {
   return {.lastRecord = lastRecord,
-          .sortState = datafile::unsortedState(),
+          .sortState = record::unsortedState(),
           .date = datafile::HeaderChange::Date::today};
 }
 

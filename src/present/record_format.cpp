@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "record/names.h"
+#include "record/text.h"
 #include "shell/screen.h"
 
 namespace pelidor::present {
@@ -31,10 +32,11 @@ class LineBuilder {
 
 }  // namespace
 
-std::string_view formatNameLine(const datafile::Record& record, NameLineBuffer& buffer) {
-  namespace fields = datafile::fields;
-  std::string_view stored(reinterpret_cast<const char*>(record.data()) + fields::name.offset,
-                          static_cast<std::size_t>(fields::name.width));
+std::string_view formatNameLine(const record::Record& record, NameLineBuffer& buffer) {
+  namespace fields = record::fields;
+  std::string_view stored(
+      reinterpret_cast<const char*>(record.data()) + record::fields::name.offset,
+      static_cast<std::size_t>(record::fields::name.width));
   if (record[0] == 'B') return stored;
   const record::StoredNameParts name = record::storedNameParts(stored);
   const std::string_view suffix = name.suffix, title = name.title;
@@ -68,7 +70,7 @@ std::string_view formatNameLine(const datafile::Record& record, NameLineBuffer& 
   return line.text(kNameLineLength);  // only a damaged name field can be longer
 }
 
-std::string formatNameLine(const datafile::Record& record) {
+std::string formatNameLine(const record::Record& record) {
   NameLineBuffer buffer;
   return std::string(formatNameLine(record, buffer));
 }
@@ -76,51 +78,51 @@ std::string formatNameLine(const datafile::Record& record) {
 std::string formatPostalCode(std::string_view field) {
   std::string code(field);
   code.resize(9, ' ');
-  if (shell::isBlank(code.substr(6, 3)) && code[5] != ' ')
+  if (record::isBlank(code.substr(6, 3)) && code[5] != ' ')
     return code.substr(0, 3) + " " + code.substr(3);
   std::string out = code.substr(0, 5);
-  if (!shell::isBlank(code.substr(5, 4))) out += "-" + code.substr(5, 4);
+  if (!record::isBlank(code.substr(5, 4))) out += "-" + code.substr(5, 4);
   return out;
 }
 
 std::string formatPhone(std::string_view field) {
   std::string phone(field);
   phone.resize(10, ' ');
-  if (shell::isBlank(phone)) return phone;
+  if (record::isBlank(phone)) return phone;
   std::string local = phone.substr(3, 3) + "-" + phone.substr(6, 4);
-  if (!shell::isBlank(phone.substr(0, 3))) return "(" + phone.substr(0, 3) + ") " + local;
+  if (!record::isBlank(phone.substr(0, 3))) return "(" + phone.substr(0, 3) + ") " + local;
   return std::string(6, ' ') + local;
 }
 
-void showRecordLines(shell::Program& p, int n, const datafile::Record& record) {
+void showRecordLines(shell::Program& p, int n, const record::Record& record) {
   using namespace shell;
-  using datafile::getField;
-  using datafile::fields::city;
+  using record::getField;
+  using record::fields::city;
   setColour(p, kYellow);
   printNumber(p, n - 1, join);
   tabTo(p, 8);
   setColour(p, p.colours.accent);
-  if (datafile::isDeletedRecord(record)) {
+  if (record::isDeletedRecord(record)) {
     printText(p, "~~~~~~~~ DELETED ~~~~~~~~", newline);
     printText(p, "", newline);
     return;
   }
   printText(p, formatNameLine(record), join);
   tabTo(p, 37);
-  printText(p, getField(record, datafile::fields::organization), join);
+  printText(p, getField(record, record::fields::organization), join);
   tabTo(p, 66);
-  printText(p, "CODE: " + getField(record, datafile::fields::idCode), newline);
+  printText(p, "CODE: " + getField(record, record::fields::idCode), newline);
   setColour(p, p.colours.text);
   tabTo(p, 8);
-  printText(p, getField(record, datafile::fields::street), join);
+  printText(p, getField(record, record::fields::street), join);
   tabTo(p, 30);
   printText(p, getField(record, city), join);
   tabTo(p, 50);
-  printText(p, getField(record, datafile::fields::state), join);
+  printText(p, getField(record, record::fields::state), join);
   tabTo(p, 54);
-  printText(p, formatPostalCode(getField(record, datafile::fields::postalCode)), join);
+  printText(p, formatPostalCode(getField(record, record::fields::postalCode)), join);
   tabTo(p, 66);
-  printText(p, formatPhone(getField(record, datafile::fields::telephone)), newline);
+  printText(p, formatPhone(getField(record, record::fields::telephone)), newline);
 }
 
 }  // namespace pelidor::present

@@ -45,13 +45,13 @@ RecordRange askRecordRange(shell::Program& p, RangeCommand command) {
   int width = digitCount(file.lastRecord);
   RecordRange range;
   p.helpTopic = shell::HelpTopic::recordRange;
-  std::string answer = editField(p, 6, 41, width, CharClass::digits);
+  std::string answer = editField(p, 6, 41, width, record::CharClass::digits);
   range.first = answer == platform::keys::kEsc ? 0 : answerNumber(answer);
   if (range.first < 1 || range.first > count) return range;
 
   locate(p, 6, 49);
   printText(p, "LAST RECORD: ", join);
-  answer = editField(p, 6, 62, width, CharClass::digits);
+  answer = editField(p, 6, 62, width, record::CharClass::digits);
   range.last = answer == platform::keys::kEsc ? 0 : answerNumber(answer);
   if (range.last == 0) {
     range.last = range.first;

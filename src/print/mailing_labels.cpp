@@ -10,6 +10,7 @@
 #include "print/print_setup.h"
 #include "print/printer_output.h"
 #include "record/names.h"
+#include "record/text.h"
 #include "shell/error_trap.h"
 #include "shell/screen.h"
 
@@ -17,8 +18,8 @@ namespace pelidor::print {
 namespace {
 
 using namespace shell;
-using datafile::getField;
-namespace fields = datafile::fields;
+using record::getField;
+namespace fields = record::fields;
 
 constexpr int kMaxAcross = 5;
 constexpr int kLabelLines = 5;
@@ -26,11 +27,11 @@ constexpr int kLabelLines = 5;
 using Label = std::array<std::string, kLabelLines>;
 
 // The last address line: city, state and postal code.
-std::string cityLine(const datafile::Record& r) {
-  std::string city = trimRight(getField(r, fields::city));
-  std::string state = getField(r, fields::state);
+std::string cityLine(const record::Record& r) {
+  std::string city = record::trimRight(getField(r, record::fields::city));
+  std::string state = getField(r, record::fields::state);
   std::string line = city.empty() ? state + "  " : city + ", " + state + "  ";
-  std::string code = getField(r, fields::postalCode);
+  std::string code = getField(r, record::fields::postalCode);
   if (code.substr(6, 3) == "   " && code[5] != ' ') {
     return line + code.substr(0, 3) + " " + code.substr(3, 3);
   }
@@ -40,14 +41,14 @@ std::string cityLine(const datafile::Record& r) {
 }
 
 // The label of the entry in the buffer.
-Label makeLabel(const datafile::Record& r, bool idCodes) {
+Label makeLabel(const record::Record& r, bool idCodes) {
   Label label;
   int at = 0;
-  if (idCodes) label[at++] = std::string(24, ' ') + getField(r, fields::idCode);
-  std::string name = getField(r, fields::name);
+  if (idCodes) label[at++] = std::string(24, ' ') + getField(r, record::fields::idCode);
+  std::string name = getField(r, record::fields::name);
   label[at++] = r[0] == 'B' ? name : record::naturalOrderName(record::splitPersonalName(name));
-  label[at++] = getField(r, fields::organization);
-  label[at++] = getField(r, fields::street);
+  label[at++] = getField(r, record::fields::organization);
+  label[at++] = getField(r, record::fields::street);
   label[at] = cityLine(r);
   return label;
 }
@@ -115,7 +116,7 @@ void closingBlock(Program& p, Printer& out, datafile::ListFile& file,
   datafile::readRecord(p, file, 1);
   printerText(out, "FILE: " + fileNamePart(p.selectedFile), join);
   printerText(out, complete ? ", COMPLETE LISTING" : ", PARTIAL LISTING", newline);
-  printerText(out, "LAST UPDATED " + getField(file.buffer, datafile::header::lastUpdate), join);
+  printerText(out, "LAST UPDATED " + getField(file.buffer, record::header::lastUpdate), join);
   printerTab(out, 1);
   printerText(out, "RECORDS: ", join);
   if (!file.sortState.empty() && file.sortState[0] == '\0') {
@@ -189,7 +190,7 @@ void printMailingLabels(Program& p) {
         Label& label = labels[static_cast<std::size_t>(labelsInRow++)];
         datafile::readRecord(p, file, static_cast<int>(entry) + 1);
         showProgress(p, entry);
-        if (datafile::isDeletedRecord(file.buffer)) {
+        if (record::isDeletedRecord(file.buffer)) {
           ++counters.deletedFound;
           label[0] = "DELETED RECORD";
           continue;

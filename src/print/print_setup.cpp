@@ -3,6 +3,7 @@
 
 #include "platform/keys.h"
 #include "shell/screen.h"
+#include "shell/text.h"
 #include "shell/texts.h"
 
 namespace pelidor::print {

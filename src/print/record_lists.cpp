@@ -10,6 +10,7 @@
 #include "present/record_range.h"
 #include "print/print_setup.h"
 #include "print/printer_output.h"
+#include "record/text.h"
 #include "shell/error_trap.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
@@ -18,8 +19,8 @@ namespace pelidor::print {
 namespace {
 
 using namespace shell;
-using datafile::getField;
-namespace fields = datafile::fields;
+using record::getField;
+namespace fields = record::fields;
 
 constexpr int kLinesPerPage = 57;  // 7 header lines and 50 record lines
 constexpr int kRetryPaceMs = 500;  // the least time between two attempts at a record
@@ -101,7 +102,7 @@ void pageHeader(ListRun& run) {
   printerText(out, run.timeText, newline);
 
   if (!readForRun(run, 1)) return;
-  std::string title = trimRight(getField(run.file.buffer, datafile::header::description));
+  std::string title = record::trimRight(getField(run.file.buffer, record::header::description));
   int half = static_cast<int>(title.size()) / 2;
   std::string spaces(
       static_cast<std::size_t>(language.titleCentre + l.idWidth + l.centreShift / 2 - half), ' ');
@@ -140,24 +141,24 @@ void pageHeader(ListRun& run) {
 
 void recordLine(ListRun& run, long entry) {
   Printer& out = run.printer;
-  const datafile::Record& r = run.file.buffer;
+  const record::Record& r = run.file.buffer;
   int m = run.layout.margin;
   printerTab(out, 1 + m);
   printerText(out, numberWithSign(entry).substr(1), join);
   printerTab(out, 7 + m);
   printerText(out, present::formatNameLine(r).substr(0, 26), join);
   printerTab(out, 34 + m);
-  printerText(out, getField(r, fields::organization), join);
+  printerText(out, getField(r, record::fields::organization), join);
   printerTab(out, 60 + m);
-  printerText(out, getField(r, fields::street), join);
+  printerText(out, getField(r, record::fields::street), join);
   printerTab(out, 81 + m);
-  printerText(out, getField(r, fields::city), join);
+  printerText(out, getField(r, record::fields::city), join);
   printerTab(out, 100 + m);
-  printerText(out, getField(r, fields::state), join);
+  printerText(out, getField(r, record::fields::state), join);
   printerTab(out, 103 + m);
-  printerText(out, present::formatPostalCode(getField(r, fields::postalCode)), join);
+  printerText(out, present::formatPostalCode(getField(r, record::fields::postalCode)), join);
 
-  std::string phone = getField(r, fields::telephone);
+  std::string phone = getField(r, record::fields::telephone);
   if (phone.substr(0, 3) != "   ") {
     printerTab(out, 114 + m);
     printerText(out, phone.substr(0, 3) + "-" + phone.substr(3, 3) + "-" + phone.substr(6, 4),
@@ -171,7 +172,7 @@ void recordLine(ListRun& run, long entry) {
     printerText(out, "", newline);
   } else {
     printerTab(out, 127 + m);
-    printerText(out, getField(r, fields::idCode), newline);
+    printerText(out, getField(r, record::fields::idCode), newline);
   }
 }
 
@@ -185,7 +186,7 @@ bool recordStep(ListRun& run, long entry) {
   if (!readForRun(run, static_cast<int>(entry) + 1)) return false;
   showProgress(run.p, entry);
   PrintCounters& counters = run.p.printCounters;
-  if (datafile::isDeletedRecord(run.file.buffer)) {
+  if (record::isDeletedRecord(run.file.buffer)) {
     ++counters.deletedFound;
     return true;
   }
@@ -205,7 +206,7 @@ void closingLines(ListRun& run, bool complete) {
   printerTab(out, 1 + run.layout.margin);
   printerText(out,
               "FILE: " + (name.size() > 2 ? name.substr(2) : "") + ", LAST UPDATED " +
-                  getField(run.file.buffer, datafile::header::lastUpdate) + ", ",
+                  getField(run.file.buffer, record::header::lastUpdate) + ", ",
               join);
   printerText(out, complete ? "COMPLETE LISTING" : "PARTIAL LISTING", join);
   const PrintCounters& counters = run.p.printCounters;

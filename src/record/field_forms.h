@@ -6,6 +6,12 @@
 
 namespace pelidor::record {
 
+// The typed widths of the fields that take a code as it is written: 12345-6789, and
+// +1 (212) 555-7890; the default area code as (212).
+inline constexpr int kPostalCodeWidth = 10;
+inline constexpr int kTelephoneWidth = 17;
+inline constexpr int kAreaCodeWidth = 5;
+
 // The fields whose answers a record rule checks.
 enum class FormField { personalName, state, postalCode, telephone, areaCode };
 

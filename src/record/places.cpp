@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/text.h"
+#include "record/text.h"
 
 namespace pelidor::record {
 
@@ -31,7 +31,7 @@ bool isCanadianCode(std::string_view code) {
 }
 
 Verdict checkStateCode(std::string_view answer) {
-  Verdict verdict{shell::upcase(answer)};
+  Verdict verdict{record::upcase(answer)};
   if (std::find(StateCodes.begin(), StateCodes.end(), verdict.value) == StateCodes.end()) {
     verdict.refusal = Refusal::unknownState;
   }
@@ -39,7 +39,7 @@ Verdict checkStateCode(std::string_view answer) {
 }
 
 std::string readPostalCode(std::string_view answer) {
-  std::string code = shell::upcase(shell::trim(answer));
+  std::string code = record::upcase(record::trim(answer));
   // One space or dash between the halves: after the third character of a Canadian code, after
   // the fifth digit of a ZIP+4 code.
   auto isSeparator = [&](std::size_t at) { return code[at] == ' ' || code[at] == '-'; };
@@ -50,7 +50,7 @@ std::string readPostalCode(std::string_view answer) {
 
 std::string postalSearchKey(std::string_view typed) {
   std::string key;
-  for (char c : shell::upcase(typed)) {
+  for (char c : record::upcase(typed)) {
     if (c != ' ' && c != '-') key += c;
   }
   return key;

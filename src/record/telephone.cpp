@@ -1,7 +1,7 @@
 // The telephone number and area code checks.
 #include "record/telephone.h"
 
-#include "shell/text.h"
+#include "record/text.h"
 
 namespace pelidor::record {
 namespace {
@@ -37,7 +37,7 @@ std::optional<std::string> telephoneDigits(std::string_view answer) {
       digits += c;
     } else if (c == '+' && first) {
       // a leading + only
-    } else if (c != ' ' && shell::kTelephonePunctuation.find(c) == std::string_view::npos) {
+    } else if (c != ' ' && record::kTelephonePunctuation.find(c) == std::string_view::npos) {
       return std::nullopt;
     }
     if (c != ' ') first = false;
@@ -63,7 +63,7 @@ std::string telephoneSearchKey(std::string_view typed) {
 }
 
 Refusal checkStoredTelephone(std::string_view field) {
-  std::string number = shell::trim(field);
+  std::string number = record::trim(field);
   if (number.find_first_not_of("0123456789 ") != std::string_view::npos) return Refusal::notDigits;
   if (number.find(' ') != std::string_view::npos) return Refusal::spacesInside;
   return Refusal::none;

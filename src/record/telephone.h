@@ -10,6 +10,10 @@
 
 namespace pelidor::record {
 
+// The marks written between the digits of a telephone number; spaces and a leading "+" are
+// allowed besides.
+inline constexpr std::string_view kTelephonePunctuation = "()-./";
+
 // The digits of a typed number: spaces, ( ) - . / and a leading + are dropped; nothing when
 // another character is left.
 std::optional<std::string> telephoneDigits(std::string_view answer);

@@ -1,13 +1,13 @@
 // The clean-up of typed text.
 #include "record/typed_text.h"
 
-#include "shell/text.h"
+#include "record/text.h"
 
 namespace pelidor::record {
 
 std::string cleanInput(std::string_view answer, bool isNameField) {
   std::string s(answer);
-  if (!isNameField && s.size() <= 25 && shell::isBlank(s)) {
+  if (!isNameField && s.size() <= 25 && record::isBlank(s)) {
     return s;
   }
   while (!s.empty() && (s[0] == ' ' || s[0] == ',' || s[0] == '.')) s.erase(0, 1);

@@ -6,11 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "entry/entry_form.h"
+#include "datafile/list_file.h"
 #include "present/record_format.h"
+#include "record/field_forms.h"
 #include "record/places.h"
 #include "record/plain_letters.h"
 #include "record/telephone.h"
+#include "record/text.h"
 #include "shell/error_trap.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
@@ -19,7 +21,7 @@ namespace pelidor::search {
 namespace {
 
 using namespace shell;
-namespace fields = datafile::fields;
+namespace fields = record::fields;
 
 constexpr int kPageMatches = 28;  // one-line matches: 14 a side
 constexpr int kHalfPage = 14;
@@ -29,26 +31,26 @@ constexpr int kBlockRecords = 256;    // records read from the disk at a time
 // Room for any searched text: a name line or a whole field.
 constexpr std::size_t kTextRoom = sizeof(present::NameLineBuffer::text);
 
-datafile::Field fieldOf(SearchMode mode) {
+record::Field fieldOf(SearchMode mode) {
   switch (mode) {
     case SearchMode::organization:
-      return fields::organization;
+      return record::fields::organization;
     case SearchMode::street:
-      return fields::street;
+      return record::fields::street;
     case SearchMode::city:
-      return fields::city;
+      return record::fields::city;
     case SearchMode::state:
-      return fields::state;
+      return record::fields::state;
     case SearchMode::postalCode:
-      return fields::postalCode;
+      return record::fields::postalCode;
     case SearchMode::telephone:
-      return fields::telephone;
+      return record::fields::telephone;
     case SearchMode::idCode:
-      return fields::idCode;
+      return record::fields::idCode;
     case SearchMode::name:
       break;
   }
-  return fields::name;
+  return record::fields::name;
 }
 
 // The entries of the file, read a block at a time; the scan only ever moves forward.
@@ -56,14 +58,14 @@ class EntryReader {
  public:
   EntryReader(Program& p, datafile::ListFile& file) : p_(p), file_(file) {}
 
-  const datafile::Record& read(int n, int last) {
+  const record::Record& read(int n, int last) {
     if (n < first_ || n >= first_ + count_) {
       first_ = n;
       count_ = std::min(kBlockRecords, last - n + 1);
       block_.resize(static_cast<std::size_t>(count_));
       auto bytes = std::span(block_.front().data(), static_cast<std::size_t>(count_) * 128);
       if (platform::Condition c = platform::readAt(
-              file_.file, static_cast<std::uint64_t>(n - 1) * datafile::kRecordSize, bytes)) {
+              file_.file, static_cast<std::uint64_t>(n - 1) * record::kRecordSize, bytes)) {
         failure(p_, c, datafile::location::readRecord);
       }
     }
@@ -73,29 +75,28 @@ class EntryReader {
  private:
   Program& p_;
   datafile::ListFile& file_;
-  std::vector<datafile::Record> block_;
+  std::vector<record::Record> block_;
   int first_ = 0;
   int count_ = 0;
 };
 
 // The text of an entry that the key is looked for in: the name line for the name mode (built in
 // `out`), the stored field with its trailing spaces for the others.
-std::string_view searchedTextIn(const datafile::Record& record, SearchMode mode,
+std::string_view searchedTextIn(const record::Record& record, SearchMode mode,
                                 present::NameLineBuffer& out) {
   if (mode == SearchMode::name) return present::formatNameLine(record, out);
-  datafile::Field field = fieldOf(mode);
+  record::Field field = fieldOf(mode);
   return {reinterpret_cast<const char*>(record.data()) + field.offset,
           static_cast<std::size_t>(field.width)};
 }
 
 // Deleted in either form. Only a record beginning with code 249 or a name beginning with "~"
 // can be, which spares the full test for nearly every entry.
-bool isDeleted(const datafile::Record& record) {
-  return (record[0] == datafile::kDeletedByte || record[1] == '~') &&
-         datafile::isDeletedRecord(record);
+bool isDeleted(const record::Record& record) {
+  return (record[0] == record::kDeletedByte || record[1] == '~') && record::isDeletedRecord(record);
 }
 
-void showMatch(Program& p, SearchMode mode, const datafile::Record& record, int n,
+void showMatch(Program& p, SearchMode mode, const record::Record& record, int n,
                const std::string& text, const SearchOptions& options, SearchPage& page) {
   locate(p, page.nextRow, page.nextColumn);
   if (options.entireRecord) {
@@ -136,13 +137,13 @@ std::string_view modeLabel(SearchMode mode) {
 int longestKey(SearchMode mode) {
   // The postal code and telephone keys take the widths of the entry form's fields, for a code
   // written with its space or dash and a number with its punctuation.
-  if (mode == SearchMode::postalCode) return entry::kPostalCodeWidth;
-  if (mode == SearchMode::telephone) return entry::kTelephoneWidth;
+  if (mode == SearchMode::postalCode) return record::kPostalCodeWidth;
+  if (mode == SearchMode::telephone) return record::kTelephoneWidth;
   return mode == SearchMode::name ? 25 : fieldOf(mode).width;
 }
 
-CharClass keyClass(SearchMode mode) {
-  return mode == SearchMode::telephone ? CharClass::telephone : CharClass::text;
+record::CharClass keyClass(SearchMode mode) {
+  return mode == SearchMode::telephone ? record::CharClass::telephone : record::CharClass::text;
 }
 
 std::string searchKey(SearchMode mode, std::string_view typed, bool ignoreCase) {
@@ -164,8 +165,8 @@ std::vector<std::string> nameOrderKeys(std::string_view key) {
   if (key.find('!') != std::string_view::npos) return keys;
   for (std::size_t space = key.find(' '); space != std::string_view::npos;
        space = key.find(' ', space + 1)) {
-    std::string first = trim(key.substr(0, space));
-    std::string last = trim(key.substr(space + 1));
+    std::string first = record::trim(key.substr(0, space));
+    std::string last = record::trim(key.substr(space + 1));
     // Only where one word ends and the next begins.
     if (first.empty() || last.empty() || key[space + 1] == ' ') continue;
     keys.push_back(last + ", " + first);
@@ -209,7 +210,7 @@ SearchChoice scanForMatches(Program& p, SearchMode mode, const std::string& key,
       setColour(p, p.colours.text);
       searchingShown = true;
     }
-    const datafile::Record& record = entries.read(r, scan.end);
+    const record::Record& record = entries.read(r, scan.end);
     if (isDeleted(record)) continue;
     std::string_view text = searchedTextIn(record, mode, textBuffer);
 

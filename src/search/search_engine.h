@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "datafile/list_file.h"
+#include "record/char_class.h"
+#include "record/layout.h"
 #include "shell/program.h"
 
 namespace pelidor::search {
@@ -26,7 +27,7 @@ enum class SearchMode {
 // The label of a mode (titles and prompts), the longest key and the key's characters.
 std::string_view modeLabel(SearchMode mode);
 int longestKey(SearchMode mode);
-shell::CharClass keyClass(SearchMode mode);
+record::CharClass keyClass(SearchMode mode);
 // The key the scan looks for: a postal code key read as the entry form reads a postal code
 // (capitals, no space or dash), a telephone key as its digits; a state key in capitals, and
 // any other in capitals when letter case is ignored. Empty when nothing is left to look for.

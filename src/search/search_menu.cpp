@@ -37,7 +37,7 @@ int askMode(Program& p) {
     locate(p, 18, 29);
     printText(p, "ENTER OPTION NUMBER: ", join);
     p.helpTopic = shell::HelpTopic::searchMode;
-    std::string answer = editField(p, 18, 50, 1, CharClass::digits);
+    std::string answer = editField(p, 18, 50, 1, record::CharClass::digits);
     if (answer.empty() || answer == kEsc || answer == " " || answer == "0") return 0;
     if (answer != "9") return answer[0] - '0';
   }

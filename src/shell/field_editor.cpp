@@ -3,25 +3,13 @@
 
 #include <array>
 
+#include "record/text.h"
 #include "shell/screen.h"
-#include "shell/text.h"
 
 namespace pelidor::shell {
 namespace {
 
 constexpr int kRowEnd = 80;  // the blanking of an old value stops short of the last column
-constexpr auto npos = std::string_view::npos;
-
-bool isTextCharacter(unsigned char c) {
-  if (c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
-    return true;
-  }
-  if (std::string_view("!#$%&'()*+,-./:;=?^_~@\"`").find(static_cast<char>(c)) !=
-      std::string_view::npos) {
-    return true;
-  }
-  return (c >= 128 && c <= 168) || (c >= 173 && c <= 175) || (c >= 224 && c <= 238);
-}
 
 // Prints the saved cells of `row` from `column` to the end of the blanked part again, each
 // in its own colour.
@@ -37,18 +25,7 @@ void showCells(Program& p, int row, int column,
 
 }  // namespace
 
-bool inCharClass(const std::string& key, CharClass charClass) {
-  if (key.size() != 1) return false;
-  auto c = static_cast<unsigned char>(key[0]);
-  if (charClass == CharClass::digits) return c == ' ' || (c >= '0' && c <= '9');
-  if (charClass == CharClass::telephone) {
-    return c == ' ' || c == '+' || (c >= '0' && c <= '9') ||
-           kTelephonePunctuation.find(static_cast<char>(c)) != npos;
-  }
-  return isTextCharacter(c);
-}
-
-std::string editField(Program& p, int row, int column, int maxLength, CharClass charClass) {
+std::string editField(Program& p, int row, int column, int maxLength, record::CharClass charClass) {
   namespace keys = platform::keys;
   const auto width = static_cast<std::size_t>(maxLength);
   std::string result;
@@ -111,7 +88,7 @@ std::string editField(Program& p, int row, int column, int maxLength, CharClass 
     for (int c = column; c < kRowEnd; ++c) {
       onScreen += static_cast<char>(cells[static_cast<std::size_t>(c - 1)].ch);
     }
-    result = trim(onScreen);
+    result = record::trim(onScreen);
     cursor = result.size();
     blankOldValue();
     showFrom(0, 0);
@@ -122,7 +99,7 @@ std::string editField(Program& p, int row, int column, int maxLength, CharClass 
     const bool full = result.size() >= width;
     std::string key = nextKey();
     if (!full) {
-      if (inCharClass(key, charClass)) {
+      if (record::inCharClass(key, charClass)) {
         if (changeMode && !typed) {
           // The first key typed replaces the old value, so that the field shows what Enter
           // stores.

@@ -8,18 +8,16 @@
 
 #include <string>
 
+#include "record/char_class.h"
 #include "shell/program.h"
 
 namespace pelidor::shell {
-
-// Whether a key belongs to a character class.
-bool inCharClass(const std::string& key, CharClass charClass);
 
 // Reads a field at (row, column). Returns the characters typed (empty for a bare Enter), or
 // the Esc text when Esc ended the field. Sets `homeRequested` when Home ended it (only with
 // `homeEndsField`); in change mode it draws no underscores and sets `fileModified`.
 std::string editField(Program& p, int row, int column, int maxLength,
-                      CharClass charClass = CharClass::text);
+                      record::CharClass charClass = record::CharClass::text);
 
 // Reads an answer as a whole number: spaces are ignored; an empty answer, Esc or one without
 // digits reads as 0.

@@ -95,7 +95,7 @@ void mainMenu(Program& p) {
       locate(p, 21, 28);
       printText(p, "ENTER OPTION NUMBER: ", join);
       p.helpTopic = shell::HelpTopic::mainMenu;
-      std::string answer = editField(p, 21, 49, 2, CharClass::digits);
+      std::string answer = editField(p, 21, 49, 2, record::CharClass::digits);
       p.option = answer == platform::keys::kEsc ? 0 : static_cast<int>(answerNumber(answer));
       if (answer.empty()) {
         if (!p.selectedFile.empty()) continue;

@@ -5,6 +5,7 @@
 #include "platform/pdf_printer.h"
 #include "platform/printer_destination.h"
 
+#include "record/text.h"
 #include "shell/text.h"
 #include "shell/texts.h"
 
@@ -46,7 +47,7 @@ bool parseSeconds(const std::string& text, int& ms) {
 std::string driveOption(const std::string& value, Settings& settings) {
   auto eq = value.find('=');
   if (eq != 1 || value.size() < 3) return "--drive takes X=FOLDER, for example --drive B=~/lists";
-  char letter = upcase(value[0]);
+  char letter = record::upcase(value[0]);
   if (letter < 'A' || letter > 'J')
     return "--drive letters are A to J, not " + shownSafely(value.substr(0, 1));
   settings.drives.folders[static_cast<std::size_t>(letter - 'A')] =

@@ -33,10 +33,6 @@ inline constexpr int kLightGrey = 7;
 inline constexpr int kYellow = 14;
 inline constexpr int kBlink = 16;
 
-// Which characters a field accepts.
-// digits: digits and spaces; telephone: also the punctuation of a written number, ( ) - . / +
-enum class CharClass { text, digits, telephone };
-
 // Flags the field editor shares with the record commands.
 struct EditorFlags {
   bool changeMode = false;

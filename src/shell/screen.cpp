@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "record/text.h"
 #include "shell/help.h"
 #include "shell/texts.h"
 
@@ -114,7 +115,7 @@ void drawFrame(Program& p) {
 }
 
 std::string pollKeyClockRunning(Program& p) {
-  std::string key = upcase(pollKeyClockStopped(p));
+  std::string key = record::upcase(pollKeyClockStopped(p));
   if (key.empty()) showClock(p);
   return key;
 }

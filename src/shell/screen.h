@@ -10,7 +10,6 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "shell/program.h"
-#include "shell/text.h"
 
 namespace pelidor::shell {
 

@@ -11,6 +11,7 @@
 
 #include "platform/home_folder.h"
 #include "platform/printer_destination.h"
+#include "record/text.h"
 #include "shell/text.h"
 
 namespace pelidor::shell {
@@ -43,9 +44,9 @@ std::string noSetting(const std::string& key) {
 std::string lineOptions(const std::string& key, const std::string& value, const std::string& home,
                         std::vector<std::string>& args) {
   if (key.rfind("drive", 0) == 0) {
-    std::string letter = trim(key.substr(5), kSpaceOrTab);
+    std::string letter = record::trim(key.substr(5), kSpaceOrTab);
     if (letter.size() != 1) return "a drive is set as drive X = FOLDER, X from A to J";
-    letter = upcase(letter);
+    letter = record::upcase(letter);
     args = {"--drive", letter + "=" + platform::expandHome(value, home)};
     return {};
   }
@@ -108,9 +109,9 @@ std::string applySettingsText(std::string_view text, std::string_view fileName,
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
-    std::string line = trim(text.substr(at, end - at), kSpaceOrTab);
+    std::string line = record::trim(text.substr(at, end - at), kSpaceOrTab);
     if (!line.empty() && line.back() == '\r')
-      line = trim(line.substr(0, line.size() - 1), kSpaceOrTab);
+      line = record::trim(line.substr(0, line.size() - 1), kSpaceOrTab);
     at = end + 1;
     ++number;
     if (line.empty() || line[0] == '#') continue;
@@ -121,7 +122,7 @@ std::string applySettingsText(std::string_view text, std::string_view fileName,
     auto eq = line.find('=');
     if (eq == std::string::npos) return bad("expected a setting as key = value");
     std::string key = normalKey(line.substr(0, eq));
-    std::string value = trim(line.substr(eq + 1), kSpaceOrTab);
+    std::string value = record::trim(line.substr(eq + 1), kSpaceOrTab);
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
       value = value.substr(1, value.size() - 2);
     }

@@ -1,27 +1,9 @@
-// Upper-casing, trimming, and escaping outside data for messages.
+// Escaping outside data for messages.
 #include "shell/text.h"
 
 #include "platform/cp437.h"
 
 namespace pelidor::shell {
-
-std::string upcase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = upcase(c);
-  return out;
-}
-
-std::string trim(std::string_view text, std::string_view blanks) {
-  auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  auto last = text.find_last_not_of(blanks);
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string trimRight(std::string_view text) {
-  auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string{} : std::string(text.substr(0, last + 1));
-}
 
 std::string shownSafely(std::string_view text, std::size_t most) {
   constexpr std::string_view hex = "0123456789abcdef";

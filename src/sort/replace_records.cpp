@@ -37,18 +37,18 @@ Condition replaceRecords(datafile::ListFile& file, int recordCount, const Record
 
   datafile::ListReplacement next;
   if (int err = next.begin(path)) return platform::conditionFromErrno(err, true, folder);
-  const int chunkRecords = static_cast<int>(buffer.size() / datafile::kRecordSize);
+  const int chunkRecords = static_cast<int>(buffer.size() / record::kRecordSize);
   for (int first = 1; first <= recordCount; first += chunkRecords) {
     int count = std::min(chunkRecords, recordCount - first + 1);
     source(first, count, buffer.data());
     std::span<const unsigned char> records(buffer.data(),
-                                           static_cast<std::size_t>(count) * datafile::kRecordSize);
+                                           static_cast<std::size_t>(count) * record::kRecordSize);
     if (Condition c = platform::writeAt(
-            next.work(), static_cast<std::uint64_t>(first - 1) * datafile::kRecordSize, records)) {
+            next.work(), static_cast<std::uint64_t>(first - 1) * record::kRecordSize, records)) {
       return c;
     }
   }
-  std::uint64_t written = static_cast<std::uint64_t>(recordCount) * datafile::kRecordSize;
+  std::uint64_t written = static_cast<std::uint64_t>(recordCount) * record::kRecordSize;
   if (Condition c = copyTail(old, next.work(), written, buffer)) return c;
   if (platform::ReplaceFailure failed = next.commit(file.lock)) {
     return platform::conditionFromErrno(failed.error, false, folder);

@@ -21,13 +21,13 @@
 namespace pelidor::sort {
 namespace {
 
-using datafile::kRecordSize;
-using datafile::Record;
+using record::kRecordSize;
+using record::Record;
 
 const Record& deletedRecord() {
   static const Record r = [] {
     Record d;
-    d.fill(datafile::kDeletedByte);
+    d.fill(record::kDeletedByte);
     return d;
   }();
   return r;
@@ -35,15 +35,15 @@ const Record& deletedRecord() {
 
 // The older deletion mark: a name that reads as deleted, whatever else the entry holds.
 bool isOlderFormDeleted(const unsigned char* record) {
-  const auto* name = reinterpret_cast<const char*>(record + datafile::fields::name.offset);
-  return record::readsAsDeleted({name, static_cast<std::size_t>(datafile::fields::name.width)});
+  const auto* name = reinterpret_cast<const char*>(record + record::fields::name.offset);
+  return record::readsAsDeleted({name, static_cast<std::size_t>(record::fields::name.width)});
 }
 
 // Deleted in either form as the sort sees it: all 128 bytes code 249, or the older mark (the
 // test of isDeletedForSort, on the bytes as they lie, without building texts).
 bool isDeletedEntry(const unsigned char* record) {
   if (isOlderFormDeleted(record)) return true;
-  return record[0] == datafile::kDeletedByte &&
+  return record[0] == record::kDeletedByte &&
          std::memcmp(record, deletedRecord().data(), kRecordSize) == 0;
 }
 
@@ -411,7 +411,7 @@ SortOutcome runSort(shell::Program& p, SortOrder order, char capitalsOption,
   if (!runPasses(progress, t, s)) {
     if (progress.stopped) progress.stopped();
     Record header = headerOf(image);
-    datafile::stampHeader(header, {.sortState = datafile::unsortedState()},
+    datafile::stampHeader(header, {.sortState = record::unsortedState()},
                           p.platform.clock->dateText());
     if (platform::Condition c = writeBack(p, file, t, header)) {
       if (progress.notWritten) progress.notWritten(c);

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "record/plain_letters.h"
-#include "shell/text.h"
+#include "record/text.h"
 #include "shell/texts.h"
 
 namespace pelidor::sort {
 namespace {
 
-using datafile::Field;
-namespace fields = datafile::fields;
+using record::Field;
+namespace fields = record::fields;
 
 // Where the abbreviation step looks (1-based): past the name kind for order 2, past the state
 // code for order 5.
@@ -49,7 +49,7 @@ std::uint64_t capitals(std::uint64_t w) {
 
 void capitalise(unsigned char* key, int length) {
   if (length < 8) {
-    for (int i = 0; i < length; ++i) key[i] = shell::upcase(key[i]);
+    for (int i = 0; i < length; ++i) key[i] = record::upcase(key[i]);
     return;
   }
   // Whole words, the last one overlapping the one before it where the length is not a multiple
@@ -97,27 +97,27 @@ int copyField(const unsigned char* record, Field field, unsigned char* out) {
 int buildInto(const unsigned char* record, SortOrder order, unsigned char* out) {
   switch (order) {
     case SortOrder::nameMixed:
-      return copyField(record, fields::name, out);
+      return copyField(record, record::fields::name, out);
     case SortOrder::nameBusinessFirst: {
-      int n = copyField(record, fields::nameMode, out);
-      return n + copyField(record, fields::name, out + n);
+      int n = copyField(record, record::fields::nameMode, out);
+      return n + copyField(record, record::fields::name, out + n);
     }
     case SortOrder::organization:
-      return copyField(record, fields::organization, out);
+      return copyField(record, record::fields::organization, out);
     case SortOrder::city: {
-      int n = copyField(record, fields::city, out);
-      return n + copyField(record, fields::state, out + n);
+      int n = copyField(record, record::fields::city, out);
+      return n + copyField(record, record::fields::state, out + n);
     }
     case SortOrder::state: {
-      int n = copyField(record, fields::state, out);
-      return n + copyField(record, fields::city, out + n);
+      int n = copyField(record, record::fields::state, out);
+      return n + copyField(record, record::fields::city, out + n);
     }
     case SortOrder::postalCode:
-      return copyField(record, fields::postalCode, out);
+      return copyField(record, record::fields::postalCode, out);
     case SortOrder::telephone:
-      return copyField(record, fields::telephone, out);
+      return copyField(record, record::fields::telephone, out);
     case SortOrder::idCode:
-      return copyField(record, fields::idCode, out);
+      return copyField(record, record::fields::idCode, out);
   }
   return 0;
 }
@@ -158,7 +158,7 @@ int normaliseInPlace(unsigned char* key, int length, int capacity, SortOrder ord
     capitalise(key, length);
   } else if (order != SortOrder::idCode) {
     int at = capitalPosition(order) - 1;
-    if (at < length) key[at] = shell::upcase(key[at]);
+    if (at < length) key[at] = record::upcase(key[at]);
   }
   return length;
 }
@@ -200,7 +200,7 @@ void foldAccents(unsigned char* key, int length) {
   for (int i = 0; i < length; ++i) key[i] = record::plainCapital(key[i]);
 }
 
-std::string buildSortKey(const datafile::Record& record, SortOrder order) {
+std::string buildSortKey(const record::Record& record, SortOrder order) {
   unsigned char key[kMaxKeyLength];
   int length = buildInto(record.data(), order, key);
   return std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(length));

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "datafile/list_file.h"
+#include "record/layout.h"
 
 namespace pelidor::sort {
 
@@ -66,7 +66,7 @@ bool foldsAccents(SortOrder order, char capitalsOption);
 void foldAccents(unsigned char* key, int length);
 
 // The key of an entry: its fields for `order`, exactly as stored.
-std::string buildSortKey(const datafile::Record& record, SortOrder order);
+std::string buildSortKey(const record::Record& record, SortOrder order);
 // The key as compared: abbreviations spelt out and letters capitalised as `capitalsOption`
 // ('Y' or 'N') says.
 std::string normaliseSortKey(std::string_view key, SortOrder order, char capitalsOption);

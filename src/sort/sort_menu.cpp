@@ -51,7 +51,7 @@ int askOrder(Program& p) {
     locate(p, 12, 29);
     printText(p, "ENTER OPTION NUMBER: ", join);
     p.helpTopic = shell::HelpTopic::sortOrder;
-    std::string answer = editField(p, 12, 50, 1, CharClass::digits);
+    std::string answer = editField(p, 12, 50, 1, record::CharClass::digits);
     if (answer.empty() || answer == platform::keys::kEsc || answer == " " || answer == "0") {
       return 0;
     }

@@ -15,10 +15,10 @@
 #include "datafile/list_replacement.h"
 #include "platform/cp437.h"
 #include "platform/replace_file.h"
+#include "record/char_class.h"
 #include "record/places.h"
 #include "record/telephone.h"
-#include "shell/field_editor.h"
-#include "shell/text.h"
+#include "record/text.h"
 #include "shell/texts.h"
 #include "tools/field_refusals.h"
 #include "tools/list_names.h"
@@ -27,17 +27,17 @@
 namespace pelidor::tools {
 namespace {
 
-using datafile::getField;
-using datafile::Record;
-namespace fields = datafile::fields;
+using record::getField;
+using record::Record;
+namespace fields = record::fields;
 
-using shell::trimRight;
+using record::trimRight;
 
 // Why a field holds a character that the entry form's keyboard does not take; empty when it
 // holds none.
 std::string untypable(std::string_view value) {
   for (char c : value) {
-    if (!shell::inCharClass(std::string(1, c), shell::CharClass::text)) {
+    if (!record::inCharClass(std::string(1, c), record::CharClass::text)) {
       return untakenStoredCharacter(static_cast<unsigned char>(c));
     }
   }
@@ -61,10 +61,10 @@ bool isDate(std::string_view d) {
 // The fields of an entry that the entry form could not have stored.
 std::vector<std::string> entryProblems(const Record& record) {
   std::vector<std::string> out;
-  if (datafile::isAllNul(record)) return {"its record holds only NUL bytes"};
+  if (record::isAllNul(record)) return {"its record holds only NUL bytes"};
   // NULs are what reading past the end of a file gives; no entry the program writes has any.
-  if (std::find(record.begin(), record.begin() + fields::filler.offset, 0) !=
-      record.begin() + fields::filler.offset) {
+  if (std::find(record.begin(), record.begin() + record::fields::filler.offset, 0) !=
+      record.begin() + record::fields::filler.offset) {
     return {"its record holds NUL bytes (the end of the file cut it short?)"};
   }
   char mode = static_cast<char>(record[0]);
@@ -74,31 +74,31 @@ std::vector<std::string> entryProblems(const Record& record) {
   }
   struct Text {
     std::string_view label;
-    datafile::Field field;
+    record::Field field;
   };
-  const Text texts[] = {{"name", fields::name},
-                        {"organization", fields::organization},
-                        {"street/box address", fields::street},
-                        {"city", fields::city},
-                        {"state/province", fields::state},
-                        {"postal code", fields::postalCode},
-                        {"ID code", fields::idCode}};
+  const Text texts[] = {{"name", record::fields::name},
+                        {"organization", record::fields::organization},
+                        {"street/box address", record::fields::street},
+                        {"city", record::fields::city},
+                        {"state/province", record::fields::state},
+                        {"postal code", record::fields::postalCode},
+                        {"ID code", record::fields::idCode}};
   for (const Text& t : texts) {
     std::string value = getField(record, t.field);
     if (std::string why = untypable(value); !why.empty()) {
       out.push_back("the " + std::string(t.label) + " " + why);
     }
   }
-  std::string name = getField(record, fields::name);
-  if (shell::isBlank(name)) {
+  std::string name = getField(record, record::fields::name);
+  if (record::isBlank(name)) {
     out.push_back("the name is empty");
   } else if (mode == 'P' && std::count(name.begin(), name.end(), '!') < 4) {
     out.push_back("the personal name " + inQuotes(trimRight(name)) +
                   " is not in the stored form LAST!FIRST!MIDDLE!SUFFIX!TITLE");
   }
 
-  std::string state = getField(record, fields::state);
-  if (!shell::isBlank(state)) {
+  std::string state = getField(record, record::fields::state);
+  if (!record::isBlank(state)) {
     record::Verdict checked = record::checkStateCode(state);
     if (!checked.accepted()) {
       out.push_back("the state/province " + notStateCode(state));
@@ -108,12 +108,12 @@ std::vector<std::string> entryProblems(const Record& record) {
     }
   }
 
-  std::string postal = getField(record, fields::postalCode);
-  if (!shell::isBlank(postal)) {
+  std::string postal = getField(record, record::fields::postalCode);
+  if (!record::isBlank(postal)) {
     // The form of the code alone.
     std::string code = trimRight(postal);
     record::Verdict checked = record::checkPostalCodeForm(code);
-    if (!checked.accepted() || shell::isBlank(postal.substr(0, 1))) {
+    if (!checked.accepted() || record::isBlank(postal.substr(0, 1))) {
       out.push_back("the postal code " + notPostalCode(postal));
     } else if (checked.value != code) {
       out.push_back("the postal code " + inQuotes(code) +
@@ -121,7 +121,7 @@ std::vector<std::string> entryProblems(const Record& record) {
     }
   }
 
-  std::string phone = getField(record, fields::telephone);
+  std::string phone = getField(record, record::fields::telephone);
   record::Refusal phoneFault = record::checkStoredTelephone(phone);
   if (phoneFault == record::Refusal::notDigits) {
     out.push_back("the telephone number " + notTelephoneDigits(phone));
@@ -135,11 +135,11 @@ std::vector<std::string> entryProblems(const Record& record) {
 // Why a header is not one of a data file's.
 std::string notADataFileReason(const PathList& list) {
   if (list.size == 0) return "it is empty (0 bytes): a list that was selected but never written";
-  if (list.size < datafile::kRecordSize) {
+  if (list.size < record::kRecordSize) {
     return "it is shorter than one record (" + std::to_string(list.size) +
            " bytes), so it holds no header";
   }
-  std::string tag = getField(list.header, datafile::header::programTag);
+  std::string tag = getField(list.header, record::header::programTag);
   bool tagOk = tag.compare(0, 7, "PELIDOR") == 0 || tag == std::string(12, '\0') ||
                tag == std::string(4, ' ') + std::string(8, '\0');
   if (!tagOk) {
@@ -162,7 +162,7 @@ CheckReport checkList(const PathList& list, std::string_view name) {
   }
 
   const Record& header = list.header;
-  std::string state = getField(header, datafile::header::sortState);
+  std::string state = getField(header, record::header::sortState);
   std::string sortText;
   if (state[0] == '\0') {
     sortText = "unsorted";
@@ -177,19 +177,19 @@ CheckReport checkList(const PathList& list, std::string_view name) {
                                 " is none of the program's sort orders");
     }
   }
-  std::string date = getField(header, datafile::header::lastUpdate);
+  std::string date = getField(header, record::header::lastUpdate);
   if (!isDate(date)) {
     report.problems.push_back("the header's date of last update " + inQuotes(date) +
                               " is not a date MM-DD-YYYY");
   }
   text = file + " is a data file of this program, " + sortText + ", last updated " +
          platform::cp437ToUtf8(date) + ".\n";
-  std::string description = getField(header, datafile::header::description);
+  std::string description = getField(header, record::header::description);
   if (description != std::string(55, '\0')) {
     text += "Description: " + platform::cp437ToUtf8(trimRight(description)) + "\n";
   }
 
-  const std::uint64_t recordSize = datafile::kRecordSize;
+  const std::uint64_t recordSize = record::kRecordSize;
   const long wholeRecords = static_cast<long>(list.size / recordSize);
   if (list.size % recordSize != 0) {
     report.problems.push_back("the file ends in part of a record (" +
@@ -198,16 +198,16 @@ CheckReport checkList(const PathList& list, std::string_view name) {
   }
   if (list.storedLastRecord < 1) {
     // With entries present it is damage the record commands read past, as a count past the end.
-    const long present = datafile::recordsPresent(list.size);
+    const long present = record::recordsPresent(list.size);
     report.problems.push_back(
         "the header's count of records is " + std::to_string(list.storedLastRecord) +
         ", less than 1" +
         (list.damagedCount ? " but the file holds " + plural(present - 1, "record", "records") +
                                  " after its header (check --repair sets the count to them)"
                            : std::string()));
-  } else if (list.lastRecord > datafile::recordsPresent(list.size)) {
+  } else if (list.lastRecord > record::recordsPresent(list.size)) {
     // A last record cut short is present, and reported above.
-    const long present = datafile::recordsPresent(list.size);
+    const long present = record::recordsPresent(list.size);
     report.problems.push_back(
         "the header counts " + plural(list.lastRecord - 1, "entry", "entries") +
         " but the file holds only " + plural(std::max(0L, present - 1), "record", "records") +
@@ -223,7 +223,7 @@ CheckReport checkList(const PathList& list, std::string_view name) {
       report.problems.push_back("the file could not be read: " + error);
       break;
     }
-    if (datafile::isDeletedRecord(record)) {
+    if (record::isDeletedRecord(record)) {
       ++report.deleted;
       continue;
     }
@@ -240,7 +240,7 @@ CheckReport checkList(const PathList& list, std::string_view name) {
           " beyond the last record in use (ignored).\n";
   for (const std::string& p : report.problems) {
     std::string line = p;
-    line[0] = shell::upcase(line[0]);
+    line[0] = record::upcase(line[0]);
     text += line + ".\n";
   }
   text +=
@@ -285,7 +285,7 @@ fs::path backupPath(const fs::path& list) {
 // `newMode`. Returns an empty text or why
 // it failed.
 std::string copyReplacing(int from, std::uint64_t size, const fs::path& target, mode_t newMode,
-                          const datafile::Record* header,
+                          const record::Record* header,
                           platform::CommitTo to = platform::CommitTo::anyName,
                           bool* nameTaken = nullptr) {
   datafile::ListReplacement next;
@@ -297,9 +297,9 @@ std::string copyReplacing(int from, std::uint64_t size, const fs::path& target, 
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::strerror(errno);
     if (n == 0) return "the file was cut short while it was read";
-    if (header && at < datafile::kRecordSize) {
-      std::size_t upTo = std::min<std::size_t>(
-          static_cast<std::size_t>(n), datafile::kRecordSize - static_cast<std::size_t>(at));
+    if (header && at < record::kRecordSize) {
+      std::size_t upTo = std::min<std::size_t>(static_cast<std::size_t>(n),
+                                               record::kRecordSize - static_cast<std::size_t>(at));
       std::memcpy(chunk.data(), header->data() + at, upTo);
     }
     if (int err =
@@ -379,8 +379,8 @@ int repairList(const std::string& name) {
                 "cannot write " + shownName(backup.string()) + ": " + error + "; nothing repaired");
     return 1;
   }
-  datafile::Record header = list.header;
-  datafile::putLastRecord(header, present);
+  record::Record header = list.header;
+  record::putLastRecord(header, present);
   if (std::string error = copyReplacing(list.file.fd(), list.size, name, list.permissions, &header);
       !error.empty()) {
     toolMessage(tool, "cannot write " + shown + ": " + error + "; nothing repaired");

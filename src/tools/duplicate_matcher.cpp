@@ -11,13 +11,13 @@
 #include "record/names.h"
 #include "record/nicknames.h"
 #include "record/street_words.h"
-#include "shell/text.h"
+#include "record/text.h"
 
 namespace pelidor::tools {
 namespace {
 
-using datafile::getField;
-namespace fields = datafile::fields;
+using record::getField;
+namespace fields = record::fields;
 
 // Plain capitals and digits, single spaces: periods and apostrophes go (L.L.C. is LLC, O'BRIEN
 // is OBRIEN), every other character breaks words.
@@ -145,11 +145,11 @@ bool sameTelephone(const MatchEntry& a, const MatchEntry& b) {
 
 }  // namespace
 
-MatchEntry matchEntry(const datafile::Record& record, int list, int number) {
+MatchEntry matchEntry(const record::Record& record, int list, int number) {
   MatchEntry e;
   e.list = list;
   e.number = number;
-  const std::string name = getField(record, fields::name);
+  const std::string name = getField(record, record::fields::name);
   e.business = record[0] == 'B';
   if (e.business) {
     std::vector<std::string> words = wordsOf(plainWords(name));
@@ -173,16 +173,18 @@ MatchEntry matchEntry(const datafile::Record& record, int list, int number) {
     }
     e.soundKey = soundKey(e.last);
   }
-  e.state = plainWords(getField(record, fields::state));
-  e.street = streetKey(shell::trimRight(getField(record, fields::street)), e.state);
-  e.city = plainWords(getField(record, fields::city));
-  e.postal = postalKey(getField(record, fields::postalCode));
-  for (char c : getField(record, fields::telephone)) {
+  e.state = plainWords(getField(record, record::fields::state));
+  e.street = streetKey(record::trimRight(getField(record, record::fields::street)), e.state);
+  e.city = plainWords(getField(record, record::fields::city));
+  e.postal = postalKey(getField(record, record::fields::postalCode));
+  for (char c : getField(record, record::fields::telephone)) {
     if (c >= '0' && c <= '9') e.telephone += c;
   }
-  for (datafile::Field f : {fields::name, fields::organization, fields::street, fields::city,
-                            fields::state, fields::postalCode, fields::telephone, fields::idCode}) {
-    if (!shell::isBlank(getField(record, f))) ++e.filledFields;
+  for (record::Field f :
+       {record::fields::name, record::fields::organization, record::fields::street,
+        record::fields::city, record::fields::state, record::fields::postalCode,
+        record::fields::telephone, record::fields::idCode}) {
+    if (!record::isBlank(getField(record, f))) ++e.filledFields;
   }
   return e;
 }

@@ -31,7 +31,7 @@ struct MatchEntry {
   int filledFields = 0;   // fields that are not blank, for choosing the entry to keep
 };
 
-MatchEntry matchEntry(const datafile::Record& record, int list, int number);
+MatchEntry matchEntry(const record::Record& record, int list, int number);
 
 // Why two entries are taken as one, as bits.
 enum MatchReason : unsigned {

@@ -25,7 +25,7 @@ namespace pelidor::tools {
 namespace {
 
 namespace fs = std::filesystem;
-using datafile::Record;
+using record::Record;
 
 constexpr std::string_view tool = "duplicates";
 
@@ -166,7 +166,7 @@ int duplicatesCommand(const std::vector<std::string>& args) {
   for (std::size_t li = 0; li < lists.size(); ++li) {
     const std::vector<Record>& records = lists[li]->records;
     for (std::size_t k = 0; k < records.size(); ++k) {
-      if (datafile::isDeletedRecord(records[k]) || datafile::isAllNul(records[k])) continue;
+      if (record::isDeletedRecord(records[k]) || record::isAllNul(records[k])) continue;
       entries.push_back(matchEntry(records[k], static_cast<int>(li), static_cast<int>(k + 1)));
     }
   }
@@ -290,14 +290,14 @@ int duplicatesCommand(const std::vector<std::string>& args) {
         return 1;
       }
       Record header = l.list.header;
-      datafile::putLeft(header, datafile::header::lastUpdate, today);
-      datafile::putLeft(header, datafile::header::programTag, shell::programTitle);
+      record::putLeft(header, record::header::lastUpdate, today);
+      record::putLeft(header, record::header::programTag, shell::programTitle);
       std::copy(header.begin(), header.end(), bytes.begin());
       for (int number : marked[li]) {
-        const std::size_t at = static_cast<std::size_t>(number) * datafile::kRecordSize;
+        const std::size_t at = static_cast<std::size_t>(number) * record::kRecordSize;
         std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                  bytes.begin() + static_cast<std::ptrdiff_t>(at + datafile::kRecordSize),
-                  static_cast<char>(datafile::kDeletedByte));
+                  bytes.begin() + static_cast<std::ptrdiff_t>(at + record::kRecordSize),
+                  static_cast<char>(record::kDeletedByte));
       }
       // Through a symbolic link the file it names changes, and the link stays.
       std::error_code ec;

@@ -12,7 +12,7 @@
 
 #include "platform/cp437.h"
 #include "present/record_format.h"
-#include "shell/text.h"
+#include "record/text.h"
 #include "tools/field_refusals.h"
 #include "tools/list_names.h"
 #include "tools/list_tools.h"
@@ -20,11 +20,11 @@
 namespace pelidor::tools {
 namespace {
 
-using datafile::getField;
-namespace fields = datafile::fields;
+using record::getField;
+namespace fields = record::fields;
 
-using shell::trim;
-using shell::trimRight;
+using record::trim;
+using record::trimRight;
 
 std::string utf8(std::string_view cp437) {
   return platform::cp437ToUtf8(cp437);
@@ -44,9 +44,9 @@ std::string uuidV5(std::string_view name) {
 }
 
 // What an entry's UID is made from: its name mode, name and organization.
-std::string uidKey(const datafile::Record& record) {
-  return getField(record, fields::nameMode) + getField(record, fields::name) +
-         getField(record, fields::organization);
+std::string uidKey(const record::Record& record) {
+  return getField(record, record::fields::nameMode) + getField(record, record::fields::name) +
+         getField(record, record::fields::organization);
 }
 
 }  // namespace
@@ -77,17 +77,17 @@ std::vector<std::string> exportColumns(const ExportEntry& e) {
           e.idCode};
 }
 
-std::string entryUid(const datafile::Record& record, int occurrence) {
+std::string entryUid(const record::Record& record, int occurrence) {
   std::string key = uidKey(record);
   if (occurrence > 1) key += "#" + std::to_string(occurrence);
   return uuidV5(key);
 }
 
-ExportEntry exportEntry(const datafile::Record& record, int number) {
+ExportEntry exportEntry(const record::Record& record, int number) {
   ExportEntry e;
   e.number = number;
   e.business = record[0] == 'B';
-  std::string nameField = getField(record, fields::name);
+  std::string nameField = getField(record, record::fields::name);
   if (e.business) {
     e.name = utf8(trimRight(nameField));
   } else {
@@ -96,13 +96,14 @@ ExportEntry exportEntry(const datafile::Record& record, int number) {
     e.parts = {utf8(parts.title), utf8(parts.first), utf8(parts.middle), utf8(parts.last),
                utf8(parts.suffix)};
   }
-  e.organization = utf8(trimRight(getField(record, fields::organization)));
-  e.street = utf8(trimRight(getField(record, fields::street)));
-  e.city = utf8(trimRight(getField(record, fields::city)));
-  e.state = utf8(trimRight(getField(record, fields::state)));
-  e.postalCode = utf8(trimRight(present::formatPostalCode(getField(record, fields::postalCode))));
-  e.telephone = utf8(trim(present::formatPhone(getField(record, fields::telephone))));
-  e.idCode = utf8(trimRight(getField(record, fields::idCode)));
+  e.organization = utf8(trimRight(getField(record, record::fields::organization)));
+  e.street = utf8(trimRight(getField(record, record::fields::street)));
+  e.city = utf8(trimRight(getField(record, record::fields::city)));
+  e.state = utf8(trimRight(getField(record, record::fields::state)));
+  e.postalCode =
+      utf8(trimRight(present::formatPostalCode(getField(record, record::fields::postalCode))));
+  e.telephone = utf8(trim(present::formatPhone(getField(record, record::fields::telephone))));
+  e.idCode = utf8(trimRight(getField(record, record::fields::idCode)));
   return e;
 }
 
@@ -116,13 +117,13 @@ std::string forEachEntry(const PathList& list, bool withUids,
       missing = list.lastRecord - n + 1;
       break;
     }
-    datafile::Record record;
+    record::Record record;
     if (std::string error = readRecord(list, n, record); !error.empty()) return error;
     // NULs are what a record cut short by the end of the file reads as (also once an import
     // has added entries after it): blanks, as in a new entry's filler.
     std::replace(record.begin(), record.end(), static_cast<unsigned char>(0),
                  static_cast<unsigned char>(' '));
-    if (datafile::isDeletedRecord(record)) continue;
+    if (record::isDeletedRecord(record)) continue;
     ExportEntry e = exportEntry(record, n - 1);
     if (withUids) e.uid = entryUid(record, ++seen[uidKey(record)]);
     take(e);
@@ -181,6 +182,8 @@ constexpr std::string_view kExportHelp =
     "                  only the cards that changed and removes those it wrote for entries\n"
     "                  no longer in the list (no other file)\n"
     "  --output PATH   write to PATH instead of the standard output\n"
+    "  --bom           begin the CSV with a UTF-8 byte-order mark, which Excel needs to read\n"
+    "                  it as UTF-8 (LibreOffice: soffice --infilter=CSV:44,34,76 FILE)\n"
     "  --help          show this help and exit\n"
     "\n"
     "Exit status: 0 done; 1 the list could not be read, the output was not written, or the\n"
@@ -190,7 +193,7 @@ constexpr std::string_view kExportHelp =
 
 int exportCommand(const std::vector<std::string>& args) {
   constexpr std::string_view tool = "export";
-  ToolArgs a = parseToolArgs(args, {"--format", "--output"}, {{"-o", "--output"}});
+  ToolArgs a = parseToolArgs(args, {"--format", "--output"}, {{"-o", "--output"}}, {"--bom"});
   if (!a.error.empty()) return usageError(tool, a.error);
   if (a.help) {
     std::printf("Usage: %s\n%s", std::string(kExportUsage).c_str(),
@@ -215,6 +218,10 @@ int exportCommand(const std::vector<std::string>& args) {
       return usageError(tool,
                         "--format takes csv, vcard, json or vdir, not " + shownName(f->second));
     }
+  }
+  const bool bom = a.flags.count("--bom") != 0;
+  if (bom && (format != ExportFormat::csv || vdir)) {
+    return usageError(tool, "--bom is for --format csv");
   }
   std::string output = a.options.count("--output") ? a.options["--output"] : "-";
   if (output.empty()) return usageError(tool, "--output needs a path");
@@ -252,6 +259,8 @@ int exportCommand(const std::vector<std::string>& args) {
     toolMessage(tool, error);
     return 1;
   }
+  // A spreadsheet that takes an 8-bit code page for CSV reads UTF-8 when this mark begins it.
+  if (bom) out.put("\xEF\xBB\xBF");
   out.put(exportStart(format));
   bool any = false;
   int missing = 0;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "datafile/list_file.h"
+#include "record/layout.h"
 #include "record/names.h"
 #include "tools/list_path.h"
 
@@ -31,7 +31,7 @@ struct ExportEntry {
 };
 
 // The entry of record `record`, numbered `number`, without its UID.
-ExportEntry exportEntry(const datafile::Record& record, int number);
+ExportEntry exportEntry(const record::Record& record, int number);
 
 // Passes each entry of the file that is not deleted (records 2 to lastRecord) to `take`, in
 // file order, with its UID when `withUids`. Records the header counts past the end of the file
@@ -46,7 +46,7 @@ std::vector<ExportEntry> exportEntries(const PathList& list);
 // the other entries, the order of the file or the entry's address: a name-based UUID of the
 // entry's name mode, name and organization. `occurrence` tells apart entries alike in these
 // (1 for the first in the file, 2 for the next ...).
-std::string entryUid(const datafile::Record& record, int occurrence);
+std::string entryUid(const record::Record& record, int occurrence);
 
 enum class ExportFormat { csv, vcard, json };
 
@@ -91,7 +91,7 @@ std::string vcardText(std::string_view value);
 
 // How `pelidor export` is called, for its --help and `pelidor --help`.
 inline constexpr std::string_view kExportUsage =
-    "pelidor export FILE.PLD [--format csv|vcard|json|vdir] [--output PATH]";
+    "pelidor export FILE.PLD [--format csv|vcard|json|vdir] [--output PATH] [--bom]";
 // The export into the folder `folder` of one vCard file per entry (export_vdir.cpp): returns the
 // exit status.
 int exportVdir(const PathList& list, const std::string& listPath, const std::string& folder);

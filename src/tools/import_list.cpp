@@ -20,9 +20,9 @@
 #include "platform/disk.h"
 #include "platform/file_ops.h"
 #include "platform/replace_file.h"
+#include "record/layout.h"
 #include "record/names.h"
-#include "record/stored_count.h"
-#include "shell/text.h"
+#include "record/text.h"
 #include "shell/texts.h"
 #include "tools/field_refusals.h"
 #include "tools/import_source.h"
@@ -34,10 +34,10 @@
 namespace pelidor::tools {
 namespace {
 
-using datafile::Record;
-namespace fields = datafile::fields;
+using record::Record;
+namespace fields = record::fields;
 
-using shell::trim;
+using record::trim;
 
 std::string joined(const std::vector<std::string>& parts) {
   std::string out;
@@ -103,9 +103,9 @@ class ImportReader final : public RowSink {
   }
 
   void skip(int line) override {
-    if (stopped_.empty() && ++skipped_ > datafile::kMostRecords) {
-      stop("line " + std::to_string(line) + ": more than " +
-           std::to_string(datafile::kMostRecords) + " empty rows, more than any table needs");
+    if (stopped_.empty() && ++skipped_ > record::kMostRecords) {
+      stop("line " + std::to_string(line) + ": more than " + std::to_string(record::kMostRecords) +
+           " empty rows, more than any table needs");
     }
   }
 
@@ -129,9 +129,9 @@ class ImportReader final : public RowSink {
   // One more row read; more than a list can hold end the reading.
   bool counted(int line) {
     if (!stopped_.empty()) return false;
-    if (++rows_.rows < datafile::kMostRecords) return true;
+    if (++rows_.rows < record::kMostRecords) return true;
     stop("line " + std::to_string(line) + ": more than " +
-         std::to_string(datafile::kMostRecords - 1) + " rows, more than a list can hold");
+         std::to_string(record::kMostRecords - 1) + " rows, more than a list can hold");
     return false;
   }
 
@@ -141,7 +141,9 @@ class ImportReader final : public RowSink {
     if (!stopped_.empty()) return;
     if (!source_) {
       head_ += text;
-      source_ = chooseSource(head_, last || head_.size() > kMostRowBytes, options_);
+      sourceOptions_ = options_;
+      sourceOptions_.marked = decoder_.marked();
+      source_ = chooseSource(head_, last || head_.size() > kMostRowBytes, sourceOptions_);
       if (!source_) return;
       std::string held = std::move(head_);
       head_ = std::string();
@@ -168,6 +170,7 @@ class ImportReader final : public RowSink {
   }
 
   const ImportOptions& options_;
+  ImportOptions sourceOptions_;  // given to the source, which keeps them: with what it was told
   TextDecoder decoder_;
   std::string head_;  // the text while its kind is not known
   std::unique_ptr<ImportSource> source_;
@@ -203,20 +206,20 @@ ImportRows readImportRows(std::string_view bytes, const ImportOptions& options,
       options, blockSize);
 }
 
-datafile::Record importedHeader(const datafile::Record& old, bool newFile, std::size_t added,
-                                const std::string& today) {
+record::Record importedHeader(const record::Record& old, bool newFile, std::size_t added,
+                              const std::string& today) {
   Record header = old;
   // The header read alone: a list that takes entries has a sound count (see importCommand).
-  int stored = datafile::getLastRecord(header);
+  int stored = record::getLastRecord(header);
   int last = record::readStoredCount(stored, stored).lastRecord;
   // The header as ADD RECORDS writes it when it ends. A new file (or one that never got its
   // header) starts from NULs: no description, and unsorted.
   using Date = datafile::HeaderChange::Date;
-  datafile::putLeft(header, datafile::header::reserved, "");
+  record::putLeft(header, record::header::reserved, "");
   datafile::stampHeader(
       header,
       {.lastRecord = last + static_cast<int>(added),
-       .sortState = added > 0 || newFile ? std::optional(datafile::unsortedState()) : std::nullopt,
+       .sortState = added > 0 || newFile ? std::optional(record::unsortedState()) : std::nullopt,
        .date = added > 0 ? Date::today : Date::ifNone},
       today);
   return header;
@@ -283,7 +286,7 @@ std::string appendInPlace(const PathList& list, const std::vector<Record>& recor
                           const Record& header) {
   namespace fileops = platform::fileops;
   const int fd = list.file.fd();
-  const std::uint64_t offset = static_cast<std::uint64_t>(list.lastRecord) * datafile::kRecordSize;
+  const std::uint64_t offset = static_cast<std::uint64_t>(list.lastRecord) * record::kRecordSize;
   std::string_view bytes = bytesOf(records);
   const std::uint64_t end = offset + bytes.size();
 
@@ -306,7 +309,7 @@ std::string appendInPlace(const PathList& list, const std::vector<Record>& recor
   if (err == 0) return {};
 
   // Back to the old list: its header, the records written over, its length.
-  if (headerTried && list.size >= datafile::kRecordSize) {
+  if (headerTried && list.size >= record::kRecordSize) {
     platform::writeFully(fd, list.header.data(), list.header.size(), 0);
   }
   if (!overwritten.empty())
@@ -326,7 +329,7 @@ std::string createList(const std::string& path, const std::vector<Record>& recor
   std::string_view bytes = bytesOf(records);
   int err = platform::writeFully(next.work().fd(), header.data(), header.size(), 0);
   if (err == 0) {
-    err = platform::writeFully(next.work().fd(), bytes.data(), bytes.size(), datafile::kRecordSize);
+    err = platform::writeFully(next.work().fd(), bytes.data(), bytes.size(), record::kRecordSize);
   }
   if (err != 0) return std::strerror(err);  // the work file goes with `next`
   // A list another program made meanwhile is not written over.
@@ -461,7 +464,7 @@ void reportDryRun(const std::string& shown, const ImportRows& rows, const std::s
                   const ImportTarget& target) {
   for (std::size_t i = 0; i < rows.records.size(); ++i) {
     const Record& r = rows.records[i];
-    std::string name = datafile::getField(r, fields::name);
+    std::string name = record::getField(r, record::fields::name);
     if (r[0] != 'B') name = record::naturalOrderName(record::splitPersonalName(name));
     std::printf("%s: would add %s\n", lineWhere(rows, shown, rows.recordLines[i]).c_str(),
                 platform::cp437ToUtf8(trim(name)).c_str());
@@ -534,7 +537,7 @@ bool writeStep(std::string_view tool, const ImportRows& rows, const std::string&
                ImportTarget& target) {
   const std::string listName = shownName(listPath);
   platform::SystemClock clock;
-  Record header = importedHeader(target.list.header, target.list.size < datafile::kRecordSize,
+  Record header = importedHeader(target.list.header, target.list.size < record::kRecordSize,
                                  rows.records.size(), clock.dateText());
   std::string error = target.exists ? appendInPlace(target.list, rows.records, header)
                                     : createList(listPath, rows.records, header, target.lock);

@@ -31,9 +31,9 @@ struct LineOrigin {
 struct ImportRows {
   // A fault of the whole text (its header row, its quoting): nothing can be imported.
   std::string error;
-  std::vector<datafile::Record> records;  // the accepted rows as ADD RECORDS stores them
-  std::vector<int> recordLines;           // the line each of them begins on
-  std::vector<std::string> recordUids;    // each one's vCard UID, empty when it has none
+  std::vector<record::Record> records;  // the accepted rows as ADD RECORDS stores them
+  std::vector<int> recordLines;         // the line each of them begins on
+  std::vector<std::string> recordUids;  // each one's vCard UID, empty when it has none
   std::vector<RefusedRow> refused;
   std::vector<RefusedRow> warnings;  // what was skipped or changed, by line
   int rows = 0;                      // data rows (or vCards) read
@@ -69,8 +69,8 @@ std::string lineWhere(const ImportRows& rows, const std::string& shown, int line
 // The header of a list after `added` entries were appended to it, as ADD RECORDS leaves it
 // (lastRecord, unsorted, today's date, reserved spaces, the program tag; the description
 // kept). `old` is the list's header before, all NULs for a new file (`newFile`).
-datafile::Record importedHeader(const datafile::Record& old, bool newFile, std::size_t added,
-                                const std::string& today);
+record::Record importedHeader(const record::Record& old, bool newFile, std::size_t added,
+                              const std::string& today);
 
 // import --update (import_update.cpp): the rows that are entries of the existing list already
 // (by their vCard UID, else through the duplicates matcher) update them field by field, a row

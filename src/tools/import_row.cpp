@@ -7,14 +7,14 @@
 
 #include "platform/cp437.h"
 #include "platform/transliterate.h"
+#include "record/char_class.h"
 #include "record/names.h"
 #include "record/places.h"
 #include "record/region_names.h"
 #include "record/street_words.h"
 #include "record/telephone.h"
+#include "record/text.h"
 #include "record/typed_text.h"
-#include "shell/field_editor.h"
-#include "shell/text.h"
 #include "tools/field_refusals.h"
 #include "tools/list_tools.h"
 #include "tools/name_forms.h"
@@ -22,10 +22,10 @@
 namespace pelidor::tools {
 namespace {
 
-using datafile::Record;
-namespace fields = datafile::fields;
+using record::Record;
+namespace fields = record::fields;
 
-using shell::trim;
+using record::trim;
 
 // The value of a field in code page 437, or why it cannot be stored: a control character, or
 // one that the entry form's keyboard does not take. Characters code page 437 lacks are
@@ -52,7 +52,7 @@ std::optional<std::string> listText(std::string_view utf8, bool typed, std::stri
   changed = converted.changed;
   if (typed) {
     for (char c : converted.text) {
-      if (!shell::inCharClass(std::string(1, c), shell::CharClass::text)) {
+      if (!record::inCharClass(std::string(1, c), record::CharClass::text)) {
         why = untakenStoredCharacter(static_cast<unsigned char>(c));
         return std::nullopt;
       }
@@ -136,20 +136,20 @@ class RowReader {
     record.fill(' ');  // the filler of a new entry is spaces
     for (const std::string& w : values_.leftOut) warnings_.push_back(w);
     readName(record);
-    if (!record::checkStoredName(datafile::getField(record, fields::name)).accepted())
+    if (!record::checkStoredName(record::getField(record, record::fields::name)).accepted())
       problem(kName, "would read as a deleted entry (25 \"~\")");
-    storeText(record, kOrganization, fields::organization, 25,
+    storeText(record, kOrganization, record::fields::organization, 25,
               [](std::string v) { return record::cleanInput(v, false); });
     readStreet(record);
     storeText(
-        record, kCity, fields::city, 18, [](std::string v) { return record::cleanInput(v, false); },
-        true);
+        record, kCity, record::fields::city, 18,
+        [](std::string v) { return record::cleanInput(v, false); }, true);
     readState(record);
     readCountry();
     readPostalCode(record);
     readTelephone(record);
-    storeText(record, kIdCode, fields::idCode, 7,
-              [](std::string v) { return shell::trimRight(v); });  // filling spaces
+    storeText(record, kIdCode, record::fields::idCode, 7,
+              [](std::string v) { return record::trimRight(v); });  // filling spaces
     problems = std::move(problems_);
     warnings = std::move(warnings_);
     if (!problems.empty()) return std::nullopt;
@@ -198,7 +198,7 @@ class RowReader {
   }
 
   template <typename Clean>
-  void storeText(Record& record, Column c, datafile::Field field, std::size_t most, Clean clean,
+  void storeText(Record& record, Column c, record::Field field, std::size_t most, Clean clean,
                  bool abbreviate = false) {
     std::optional<std::string> value = text(c);
     if (!value) return;
@@ -208,7 +208,7 @@ class RowReader {
       problem(c, inQuotes(cleaned) + " is longer than " + std::to_string(most) + " characters");
       return;
     }
-    datafile::putLeft(record, field, cleaned);
+    record::putLeft(record, field, cleaned);
   }
 
   // The state/province code of the row as it will be stored, or blank: it tells whose post
@@ -260,7 +260,7 @@ class RowReader {
     }
     if (parts.size() <= 1) {
       storeText(
-          record, kStreet, fields::street, 20,
+          record, kStreet, record::fields::street, 20,
           [](std::string v) { return record::replacePostOffice(record::cleanInput(v, false)); },
           true);
       return;
@@ -279,7 +279,7 @@ class RowReader {
                         " is stored on one line in the post office's form as " +
                         inQuotes(standard));
     if (!fits(kStreet, standard, 20)) return;
-    datafile::putLeft(record, fields::street, standard);
+    record::putLeft(record, record::fields::street, standard);
   }
 
   // A country, where the source gives one: only addresses of the United States and Canada
@@ -353,7 +353,7 @@ class RowReader {
       return;
     }
     if (business) {
-      datafile::putLeft(record, fields::name, cleaned);
+      record::putLeft(record, record::fields::name, cleaned);
       return;
     }
     std::optional<record::PersonalName> parsed = record::splitTypedName(cleaned);
@@ -369,10 +369,16 @@ class RowReader {
                           inQuotes(cleaned) + " as " + describeParts(*parsed));
       return;
     }
+    // A title written without its period (MR, Dr) is stored as written: a list holds titles
+    // so, and an export of one gives back what was stored.
+    if (fromParts && !titleAsGiven_.empty() && titleAsGiven_.back() != '.' &&
+        record::upcase(titleAsGiven_ + ".") == record::upcase(parsed->title)) {
+      parsed->title = titleAsGiven_;
+    }
     // A name changed in a spreadsheet without its parts, or the other way round. Only the
     // program's own export keeps both; elsewhere a full name beside its parts is left aside.
-    std::string reading = shell::trimRight(record::naturalOrderName(*parsed));
-    if (checkAgreement_ && fromParts && !shell::isBlank(*name) &&
+    std::string reading = record::trimRight(record::naturalOrderName(*parsed));
+    if (checkAgreement_ && fromParts && !record::isBlank(*name) &&
         record::cleanInput(*name, true) != record::cleanInput(reading, true)) {
       problems_.push_back("the name " + inQuotes(record::cleanInput(*name, true)) +
                           " and its parts (" + inQuotes(reading) +
@@ -380,19 +386,21 @@ class RowReader {
       return;
     }
     std::string stored = record::storedForm(*parsed);
-    if (stored.size() > static_cast<std::size_t>(fields::name.width)) {
+    if (stored.size() > static_cast<std::size_t>(record::fields::name.width)) {
       problem(kName, inQuotes(cleaned) + " does not fit: its parts take " +
                          std::to_string(stored.size()) + " of the " +
-                         std::to_string(fields::name.width) + " characters of the name field");
+                         std::to_string(record::fields::name.width) +
+                         " characters of the name field");
       return;
     }
-    datafile::putLeft(record, fields::name, stored);
+    record::putLeft(record, record::fields::name, stored);
   }
 
   // A title and a suffix from their columns in the form's spelling. A title the form has not
   // is left out with a warning (with --strict, refused).
   bool readTitleAndSuffix(record::PersonalName& given) {
     given.suffix = formSuffix(given.suffix);
+    titleAsGiven_ = trim(given.title);
     std::optional<std::string> title = formTitle(given.title);
     if (title) {
       given.title = *title;
@@ -415,8 +423,8 @@ class RowReader {
   void readState(Record& record) {
     std::optional<std::string> value = text(kState);
     if (!value) return;
-    if (shell::isBlank(*value)) {
-      datafile::putLeft(record, fields::state, *value);
+    if (record::isBlank(*value)) {
+      record::putLeft(record, record::fields::state, *value);
       return;
     }
     record::Verdict checked = record::checkStateCode(*value);
@@ -425,29 +433,29 @@ class RowReader {
       if (std::optional<std::string_view> code = record::regionCode(*value)) {
         warnings_.push_back("the state/province " + inQuotes(trim(*value)) + " is stored as " +
                             inQuotes(*code));
-        datafile::putLeft(record, fields::state, *code);
+        record::putLeft(record, record::fields::state, *code);
         return;
       }
       problem(kState, notStateCode(*value));
       stateRefused_ = true;
       return;
     }
-    datafile::putLeft(record, fields::state, checked.value);
+    record::putLeft(record, record::fields::state, checked.value);
   }
 
   void readPostalCode(Record& record) {
     std::optional<std::string> value = text(kPostalCode);
     if (!value) return;
-    if (shell::isBlank(*value)) {
-      datafile::putLeft(record, fields::postalCode, *value);
+    if (record::isBlank(*value)) {
+      record::putLeft(record, record::fields::postalCode, *value);
       return;
     }
     // Read as the entry form reads it: 95814-1234 and K1A 0B1 lose their dash or space.
-    std::string state = datafile::getField(record, fields::state);
+    std::string state = record::getField(record, record::fields::state);
     restoreLeadingZeros(*value, trim(state));
     record::Verdict checked = record::checkPostalCode(*value, state);
     if (checked.accepted()) {
-      datafile::putLeft(record, fields::postalCode, checked.value);
+      record::putLeft(record, record::fields::postalCode, checked.value);
       return;
     }
     // Well formed when a state/province of its own country would take it.
@@ -455,7 +463,7 @@ class RowReader {
     if (stateRefused_ && wellFormed) return;  // the state/province is what is wrong
     if (!wellFormed) {
       problem(kPostalCode, notPostalCode(*value));
-    } else if (shell::isBlank(state)) {
+    } else if (record::isBlank(state)) {
       problem(kPostalCode, inQuotes(*value) + " needs a state/province of its country");
     } else {
       problem(kPostalCode, inQuotes(*value) + " is of the wrong type for state/province " +
@@ -487,7 +495,7 @@ class RowReader {
   void readTelephone(Record& record) {
     std::optional<std::string> value = text(kTelephone, false);
     if (!value) return;
-    if (shell::isBlank(*value)) return;  // stays blank
+    if (record::isBlank(*value)) return;  // stays blank
     *value = firstTelephone(*value);
     // Read as the entry form reads it: (805) 555-1212 and 555-1234 become their digits.
     record::Verdict checked = record::checkTelephone(*value);
@@ -501,7 +509,7 @@ class RowReader {
                               "; a telephone number has 7 or 10 digits");
       return;
     }
-    datafile::putRight(record, fields::telephone, checked.value);
+    record::putRight(record, record::fields::telephone, checked.value);
   }
 
   // The first of several numbers in one value (Google writes them "A ::: B"), without an
@@ -537,6 +545,7 @@ class RowReader {
   std::vector<std::string> problems_;
   std::vector<std::string> warnings_;
   bool stateRefused_ = false;
+  std::string titleAsGiven_;  // the title column before it took the form's spelling
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "datafile/list_file.h"
+#include "record/layout.h"
 #include "tools/address_book_columns.h"
 
 namespace pelidor::tools {
@@ -18,12 +18,15 @@ struct ImportOptions {
   bool strict = false;
   // Keep each refused row as it came, to be set aside (--refused).
   bool keepRefused = false;
+  // Set by the reader, not the user: the file began with a byte-order mark, so its text is
+  // Unicode whatever it holds.
+  bool marked = false;
 };
 
 struct RowVerdict {
-  std::optional<datafile::Record> record;  // none when the row is refused
-  std::vector<std::string> problems;       // why it is refused
-  std::vector<std::string> warnings;       // what was skipped or changed
+  std::optional<record::Record> record;  // none when the row is refused
+  std::vector<std::string> problems;     // why it is refused
+  std::vector<std::string> warnings;     // what was skipped or changed
 };
 
 // `checkAgreement`: a full name beside its parts must agree with them (the program's own

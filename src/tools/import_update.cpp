@@ -13,7 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/replace_file.h"
 #include "record/names.h"
-#include "shell/text.h"
+#include "record/text.h"
 #include "tools/duplicate_matcher.h"
 #include "tools/export_list.h"
 #include "tools/import_list.h"
@@ -22,30 +22,30 @@
 namespace pelidor::tools {
 namespace {
 
-using datafile::Record;
-namespace fields = datafile::fields;
+using record::Record;
+namespace fields = record::fields;
 
 struct UpdatedField {
   std::string_view label;
-  datafile::Field field;
+  record::Field field;
 };
-constexpr UpdatedField kFields[] = {{"name", fields::name},
-                                    {"organization", fields::organization},
-                                    {"street", fields::street},
-                                    {"city", fields::city},
-                                    {"state/province", fields::state},
-                                    {"postal code", fields::postalCode},
-                                    {"telephone", fields::telephone},
-                                    {"ID code", fields::idCode}};
+constexpr UpdatedField kFields[] = {{"name", record::fields::name},
+                                    {"organization", record::fields::organization},
+                                    {"street", record::fields::street},
+                                    {"city", record::fields::city},
+                                    {"state/province", record::fields::state},
+                                    {"postal code", record::fields::postalCode},
+                                    {"telephone", record::fields::telephone},
+                                    {"ID code", record::fields::idCode}};
 
-std::string shownValue(const Record& r, datafile::Field f) {
-  return inQuotes(shell::trim(datafile::getField(r, f)));
+std::string shownValue(const Record& r, record::Field f) {
+  return inQuotes(record::trim(record::getField(r, f)));
 }
 
 std::string nameOf(const Record& r) {
-  std::string name = datafile::getField(r, fields::name);
+  std::string name = record::getField(r, record::fields::name);
   if (r[0] != 'B') name = record::naturalOrderName(record::splitPersonalName(name));
-  return platform::cp437ToUtf8(shell::trim(name));
+  return platform::cp437ToUtf8(record::trim(name));
 }
 
 // Each field the row fills replaces the stored one; blank fields keep it. Returns the changes
@@ -53,9 +53,9 @@ std::string nameOf(const Record& r) {
 std::vector<std::string> updateFields(Record& stored, const Record& row) {
   std::vector<std::string> changes;
   for (const UpdatedField& u : kFields) {
-    const std::string value = datafile::getField(row, u.field);
-    if (shell::isBlank(value) || value == datafile::getField(stored, u.field)) continue;
-    if (u.field.offset == fields::name.offset && stored[0] != row[0]) {
+    const std::string value = record::getField(row, u.field);
+    if (record::isBlank(value) || value == record::getField(stored, u.field)) continue;
+    if (u.field.offset == record::fields::name.offset && stored[0] != row[0]) {
       changes.push_back("name mode " + std::string(1, static_cast<char>(stored[0])) + " -> " +
                         std::string(1, static_cast<char>(row[0])));
       stored[0] = row[0];
@@ -98,9 +98,9 @@ int updateList(std::string_view tool, const std::string& shown, const ImportRows
   // no address or telephone to go by.
   std::map<std::string, std::vector<int>> byFields;
   for (std::size_t k = 0; k < records.size(); ++k) {
-    if (datafile::isDeletedRecord(records[k])) continue;
-    byFields[std::string(records[k].begin(), records[k].begin() + fields::filler.offset)].push_back(
-        static_cast<int>(k));
+    if (record::isDeletedRecord(records[k])) continue;
+    byFields[std::string(records[k].begin(), records[k].begin() + record::fields::filler.offset)]
+        .push_back(static_cast<int>(k));
     stored[k] = matchEntry(records[k], 0, static_cast<int>(k + 1));
     index.add(stored[k], static_cast<int>(k));
   }
@@ -115,8 +115,8 @@ int updateList(std::string_view tool, const std::string& shown, const ImportRows
     if (auto uid = byUid.find(i < rows.recordUids.size() ? rows.recordUids[i] : "");
         uid != byUid.end()) {
       matches.push_back(uid->second);
-    } else if (auto same =
-                   byFields.find(std::string(row.begin(), row.begin() + fields::filler.offset));
+    } else if (auto same = byFields.find(
+                   std::string(row.begin(), row.begin() + record::fields::filler.offset));
                same != byFields.end()) {
       matches = same->second;
     } else {
@@ -178,23 +178,23 @@ int updateList(std::string_view tool, const std::string& shown, const ImportRows
     }
     for (std::size_t k = 0; k < records.size(); ++k) {
       if (touched[k])
-        std::memcpy(bytes.data() + (k + 1) * datafile::kRecordSize, records[k].data(),
-                    datafile::kRecordSize);
+        std::memcpy(bytes.data() + (k + 1) * record::kRecordSize, records[k].data(),
+                    record::kRecordSize);
     }
     const std::size_t end =
-        (static_cast<std::size_t>(list.lastRecord) + added.size()) * datafile::kRecordSize;
+        (static_cast<std::size_t>(list.lastRecord) + added.size()) * record::kRecordSize;
     if (bytes.size() < end) bytes.resize(end, '\0');
     for (std::size_t a = 0; a < added.size(); ++a) {
       std::memcpy(
-          bytes.data() + (static_cast<std::size_t>(list.lastRecord) + a) * datafile::kRecordSize,
-          added[a].data(), datafile::kRecordSize);
+          bytes.data() + (static_cast<std::size_t>(list.lastRecord) + a) * record::kRecordSize,
+          added[a].data(), record::kRecordSize);
     }
     platform::SystemClock clock;
     Record header = importedHeader(list.header, false, added.size(), clock.dateText());
     // A changed entry may change the order the list is sorted in.
-    datafile::putLeft(header, datafile::header::sortState, datafile::unsortedState());
-    datafile::putLeft(header, datafile::header::lastUpdate, clock.dateText());
-    std::memcpy(bytes.data(), header.data(), datafile::kRecordSize);
+    record::putLeft(header, record::header::sortState, record::unsortedState());
+    record::putLeft(header, record::header::lastUpdate, clock.dateText());
+    std::memcpy(bytes.data(), header.data(), record::kRecordSize);
     datafile::ListReplacement next;
     std::string error;
     if (int err = next.begin(listPath, list.permissions)) {

@@ -15,7 +15,7 @@
 #include "datafile/output_target.h"
 #include "platform/file_ops.h"
 #include "platform/replace_file.h"
-#include "record/stored_count.h"
+#include "record/layout.h"
 #include "shell/text.h"
 
 namespace pelidor::tools {
@@ -54,7 +54,7 @@ ssize_t readFully(int fd, void* data, std::size_t size, std::uint64_t offset) {
 
 // The size and the header of the list open in `list`; only a regular file is a list.
 std::string readHead(PathList& list) {
-  list.header = datafile::Record{};
+  list.header = record::Record{};
   struct stat st {};
   if (::fstat(list.file.fd(), &st) != 0) return errorText(errno);
   if (!S_ISREG(st.st_mode)) {
@@ -66,13 +66,13 @@ std::string readHead(PathList& list) {
   ::fcntl(list.file.fd(), F_SETFL, ::fcntl(list.file.fd(), F_GETFL) & ~O_NONBLOCK);
   list.size = static_cast<std::uint64_t>(st.st_size);
 
-  const std::uint64_t recordSize = datafile::kRecordSize;
-  list.presentRecords = datafile::recordsPresent(list.size);
+  const std::uint64_t recordSize = record::kRecordSize;
+  list.presentRecords = record::recordsPresent(list.size);
   std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(list.size, recordSize));
   ssize_t got = readFully(list.file.fd(), list.header.data(), want, 0);
   if (got < 0) return errorText(errno);
   if (static_cast<std::size_t>(got) < want) return "it ended while its header was read";
-  list.storedLastRecord = datafile::getLastRecord(list.header);
+  list.storedLastRecord = record::getLastRecord(list.header);
   record::StoredCount count = record::readStoredCount(list.storedLastRecord, list.presentRecords);
   list.damagedCount = count.damaged;
   // A count past the end stays as stored, for each tool to say what is missing; one below 1
@@ -135,7 +135,7 @@ std::string openHeldList(const fs::path& path, PathList& list, ListAccess access
   return readHead(list);  // as it is under the lock
 }
 
-bool isDataFileHeader(const datafile::Record& header) {
+bool isDataFileHeader(const record::Record& header) {
   return datafile::isDataFileHeader(header, true);
 }
 
@@ -143,19 +143,19 @@ bool isDataFileList(const PathList& list) {
   return datafile::isDataFile(list.header, list.size, true);
 }
 
-std::string readRecord(const PathList& list, int n, datafile::Record& out) {
-  out = datafile::Record{};
+std::string readRecord(const PathList& list, int n, record::Record& out) {
+  out = record::Record{};
   if (n < 2 || n > list.presentRecords) return {};
   auto inBlock = [&] {
     return n >= list.blockFirst && n < list.blockFirst + static_cast<int>(list.block.size());
   };
   if (!inBlock()) {
-    const std::uint64_t recordSize = datafile::kRecordSize;
+    const std::uint64_t recordSize = record::kRecordSize;
     int count = std::min(kBlockRecords, list.presentRecords - n + 1);
     std::uint64_t offset = static_cast<std::uint64_t>(n - 1) * recordSize;
     std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(
         static_cast<std::uint64_t>(count) * recordSize, list.size - offset));
-    list.block.assign(static_cast<std::size_t>(count), datafile::Record{});
+    list.block.assign(static_cast<std::size_t>(count), record::Record{});
     list.blockFirst = n;
     ssize_t got = readFully(list.file.fd(), list.block.data(), want, offset);
     if (got < 0 || static_cast<std::size_t>(got) < want) {

@@ -16,7 +16,7 @@
 
 namespace pelidor::tools {
 
-using datafile::kMostRecords;
+using record::kMostRecords;
 
 // An open descriptor, closed on every way out.
 class Descriptor {
@@ -37,12 +37,12 @@ class Descriptor {
 struct PathList {
   std::filesystem::path path;
   Descriptor file;
-  bool missing = false;       // opening found no file (and no link) by that name
-  bool notRegular = false;    // it was opened, but it is no regular file
-  std::uint64_t size = 0;     // bytes on the disk
-  unsigned permissions = 0;   // its mode's permission bits
-  datafile::Record header{};  // NULs where the file is shorter
-  int storedLastRecord = 0;   // the header's lastRecord as stored
+  bool missing = false;      // opening found no file (and no link) by that name
+  bool notRegular = false;   // it was opened, but it is no regular file
+  std::uint64_t size = 0;    // bytes on the disk
+  unsigned permissions = 0;  // its mode's permission bits
+  record::Record header{};   // NULs where the file is shorter
+  int storedLastRecord = 0;  // the header's lastRecord as stored
   // As the program reads it: the stored count, or the records present when it is below 1 while
   // entries are present (1 when none are).
   int lastRecord = 1;
@@ -51,7 +51,7 @@ struct PathList {
   // after its end.
   int presentRecords = 0;
   // The block of records last read, kept for the next records asked for.
-  mutable std::vector<datafile::Record> block;
+  mutable std::vector<record::Record> block;
   mutable int blockFirst = 0;
 };
 
@@ -72,14 +72,14 @@ std::string openHeldList(const std::filesystem::path& path, PathList& list, List
                          datafile::ListLock& lock);
 
 // Whether the header belongs to one of the program's data files (the test SELECT FILES makes).
-bool isDataFileHeader(const datafile::Record& header);
+bool isDataFileHeader(const record::Record& header);
 // Whether the file read is one of the program's data files: a whole header that passes.
 bool isDataFileList(const PathList& list);
 
 // Record n of the file (2 <= n), read in blocks of a few hundred records: NULs beyond the end
 // of the file. Returns an empty text or why the file could not be read (a failed or short
 // read of a part that the file's size says is there).
-std::string readRecord(const PathList& list, int n, datafile::Record& out);
+std::string readRecord(const PathList& list, int n, record::Record& out);
 
 // Reads `size` bytes at `offset` into `out`. Returns an empty text or why they could not all be
 // read.

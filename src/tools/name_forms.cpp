@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "record/names.h"
-#include "shell/text.h"
+#include "record/text.h"
 
 namespace pelidor::tools {
 namespace {
 
-using shell::trim;
+using record::trim;
 
 // Upper case, full stops left out.
 std::string bare(std::string_view word) {
-  std::string out = shell::upcase(word);
+  std::string out = record::upcase(word);
   std::erase(out, '.');
   return out;
 }
@@ -25,7 +25,7 @@ bool isNameSuffix(std::string_view word) {
   static constexpr std::array<std::string_view, 24> kSuffixes = {
       "JR", "SR",  "II", "III", "IV",  "V",   "PHD", "MD",  "DDS", "DVM",  "ESQ", "CPA",
       "RN", "MBA", "JD", "DO",  "LLD", "INC", "LTD", "LLC", "CO",  "CORP", "PLC", "GMBH"};
-  std::string b = bare(trim(word));
+  std::string b = bare(record::trim(word));
   for (std::string_view s : kSuffixes) {
     if (b == s) return true;
   }
@@ -37,7 +37,8 @@ std::string naturalOrderFromComma(std::string_view name) {
   std::size_t at = 0;
   for (;;) {
     std::size_t comma = name.find(',', at);
-    parts.push_back(trim(name.substr(at, comma == std::string_view::npos ? comma : comma - at)));
+    parts.push_back(
+        record::trim(name.substr(at, comma == std::string_view::npos ? comma : comma - at)));
     if (comma == std::string_view::npos) break;
     at = comma + 1;
   }
@@ -54,7 +55,7 @@ std::string naturalOrderFromComma(std::string_view name) {
 }
 
 std::string formSuffix(std::string_view suffix) {
-  std::string s = trim(suffix);
+  std::string s = record::trim(suffix);
   if (s.empty() || s[0] == ',') return s;
   for (std::string_view word : record::kSuffixWords) {
     if (s.find(word) != std::string::npos) return s;
@@ -64,7 +65,7 @@ std::string formSuffix(std::string_view suffix) {
 
 std::optional<std::string> formTitle(std::string_view title) {
   using record::kTitles;
-  std::string t = trim(title);
+  std::string t = record::trim(title);
   if (t.empty()) return t;
   for (std::string_view known : kTitles) {
     if (t == known) return t;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "record/text.h"
 #include "shell/text.h"
 #include "tools/text_decoding.h"
 
@@ -177,7 +178,7 @@ RowValues cardValues(const std::vector<Property>& card) {
     if (p.name == "org" && !org) org = &p;
     if (p.name == "categories" && !categories) categories = &p;
     if (p.name == "uid" && row.uid.empty()) {
-      row.uid = shell::trim(p.value);
+      row.uid = record::trim(p.value);
       if (lower(row.uid).rfind("urn:uuid:", 0) == 0) row.uid = lower(row.uid.substr(9));
     }
     if (p.name == "kind" && lower(p.value) == "org") organization = true;
@@ -215,7 +216,7 @@ RowValues cardValues(const std::vector<Property>& card) {
     // PO box; extended address; street; locality; region; postal code; country. A street of
     // several lines is joined by the row checker.
     std::string street = streetOrPoBox(part(a, 2), part(a, 0));
-    if (!shell::isBlank(part(a, 2)) && !shell::isBlank(part(a, 0))) {
+    if (!record::isBlank(part(a, 2)) && !record::isBlank(part(a, 0))) {
       row.leftOut.push_back("the PO box \"" + shell::shownSafely(part(a, 0)) +
                             "\" is left out: an entry holds one street/box address, the street "
                             "is taken");
@@ -237,7 +238,7 @@ RowValues cardValues(const std::vector<Property>& card) {
     if (p.name == "adr" && &p != adr) {
       std::string shown;
       for (const std::string& c : components(p.value)) {
-        if (!shell::isBlank(c)) shown += (shown.empty() ? "" : ", ") + c;
+        if (!record::isBlank(c)) shown += (shown.empty() ? "" : ", ") + c;
       }
       if (!shown.empty()) {
         row.leftOut.push_back("the address \"" + shell::shownSafely(shown) + "\" (ADR, line " +

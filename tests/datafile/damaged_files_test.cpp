@@ -13,6 +13,7 @@
 #include "datafile/select_files.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "record/text.h"
 #include "shell/screen.h"
 #include "support/pld_fixture.h"
 #include "support/test_program.h"
@@ -192,10 +193,10 @@ TEST(DamagedFiles, ListingShowsExactlyTheNamesThatCanBeSelected) {
     std::vector<std::string> selectable;
     for (const std::string& utf8 : fileNamesIn(t.driveA().path())) {
       std::string name = platform::utf8ToCp437(utf8);
-      if (name.size() < 5 || shell::upcase(name.substr(name.size() - 4)) != ".PLD") continue;
+      if (name.size() < 5 || record::upcase(name.substr(name.size() - 4)) != ".PLD") continue;
       std::string base = name.substr(0, name.size() - 4);
       if (base.size() > 8 || !checkFileNameQuietly(base).valid) continue;
-      selectable.push_back(shell::upcase(base));
+      selectable.push_back(record::upcase(base));
     }
     std::sort(selectable.begin(), selectable.end());
     selectable.erase(std::unique(selectable.begin(), selectable.end()), selectable.end());

@@ -152,9 +152,9 @@ TEST(DataFileTest, Headers) {
       {std::string(128, '\0'), true, false},  // an existing empty file
   };
   for (const Case& c : cases) {
-    Record r{};
+    record::Record r{};
     for (std::size_t i = 0; i < r.size(); ++i) r[i] = static_cast<unsigned char>(c.bytes[i]);
-    EXPECT_EQ(isDataFile(r, kRecordSize, c.existedBefore), c.dataFile)
+    EXPECT_EQ(isDataFile(r, record::kRecordSize, c.existedBefore), c.dataFile)
         << c.bytes.substr(116) << " " << c.existedBefore;
   }
 }
@@ -162,15 +162,15 @@ TEST(DataFileTest, Headers) {
 // An existing file shorter than a header is no data file, whatever its first bytes read as; a
 // file the open has just created holds nothing yet.
 TEST(DataFileTest, ShortFiles) {
-  Record unwritten{};
-  Record written{};
+  record::Record unwritten{};
+  record::Record written{};
   std::string bytes = testing::headerBytes(FixtureHeader{});
   for (std::size_t i = 0; i < written.size(); ++i)
     written[i] = static_cast<unsigned char>(bytes[i]);
   EXPECT_FALSE(isDataFile(unwritten, 0, true));
-  EXPECT_FALSE(isDataFile(unwritten, kRecordSize - 1, true));
-  EXPECT_FALSE(isDataFile(written, kRecordSize - 1, true));
-  EXPECT_TRUE(isDataFile(written, kRecordSize, true));
+  EXPECT_FALSE(isDataFile(unwritten, record::kRecordSize - 1, true));
+  EXPECT_FALSE(isDataFile(written, record::kRecordSize - 1, true));
+  EXPECT_TRUE(isDataFile(written, record::kRecordSize, true));
   EXPECT_TRUE(isDataFile(unwritten, 0, false));
 }
 

@@ -11,32 +11,32 @@ namespace {
 
 using Date = HeaderChange::Date;
 
-std::string bytes(const Record& r, Field f) {
-  return getField(r, f);
+std::string bytes(const record::Record& r, record::Field f) {
+  return record::getField(r, f);
 }
 
 TEST(HeaderStamp, SetsWhatTheCommandDidAndKeepsTheRest) {
-  Record dated{};
-  putLastRecord(dated, 7);
-  putLeft(dated, header::sortState, "CITY");
-  putLeft(dated, header::lastUpdate, "01-02-1989");
-  putLeft(dated, header::description, "MY LIST");
-  const Record undated{};  // a new list's header: NULs
-  const std::string unsorted = unsortedState();
+  record::Record dated{};
+  record::putLastRecord(dated, 7);
+  putLeft(dated, record::header::sortState, "CITY");
+  putLeft(dated, record::header::lastUpdate, "01-02-1989");
+  putLeft(dated, record::header::description, "MY LIST");
+  const record::Record undated{};  // a new list's header: NULs
+  const std::string unsorted = record::unsortedState();
   // Each case: what the command did, and the count, sort state and date the header then holds.
-  auto expectStamp = [](const char* what, const Record& before, const HeaderChange& change,
+  auto expectStamp = [](const char* what, const record::Record& before, const HeaderChange& change,
                         int lastRecord, const std::string& sortState,
                         const std::string& lastUpdate) {
     SCOPED_TRACE(what);
-    Record h = before;
+    record::Record h = before;
     stampHeader(h, change, "03-05-1990");
-    EXPECT_EQ(getLastRecord(h), lastRecord);
+    EXPECT_EQ(record::getLastRecord(h), lastRecord);
     EXPECT_EQ(h[2], change.lastRecord ? ' ' : before[2]);
-    EXPECT_EQ(bytes(h, header::sortState), sortState);
-    EXPECT_EQ(bytes(h, header::lastUpdate), lastUpdate);
-    EXPECT_EQ(bytes(h, header::programTag), "PELIDOR 3.21");
-    EXPECT_EQ(bytes(h, header::description), bytes(before, header::description));
-    EXPECT_EQ(bytes(h, header::reserved), bytes(before, header::reserved));
+    EXPECT_EQ(bytes(h, record::header::sortState), sortState);
+    EXPECT_EQ(bytes(h, record::header::lastUpdate), lastUpdate);
+    EXPECT_EQ(bytes(h, record::header::programTag), "PELIDOR 3.21");
+    EXPECT_EQ(bytes(h, record::header::description), bytes(before, record::header::description));
+    EXPECT_EQ(bytes(h, record::header::reserved), bytes(before, record::header::reserved));
   };
   const std::string city = "CITY            ";
   expectStamp("nothing but the tag", dated, {}, 7, city, "01-02-1989");

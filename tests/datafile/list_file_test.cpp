@@ -53,17 +53,17 @@ TEST(RecordLayout, HeaderValues) {
     h.lastRecord = c.stored;
     h.sortState = c.sortState;
     h.lastUpdate = c.date;
-    Record r = recordOf(testing::headerBytes(h));
+    record::Record r = recordOf(testing::headerBytes(h));
     ListFile file;
     readHeaderValues(r, "07-04-2001", file);
-    EXPECT_EQ(getLastRecord(r), c.stored);
+    EXPECT_EQ(record::getLastRecord(r), c.stored);
     EXPECT_EQ(file.lastRecord, c.lastRecord) << c.stored;
     EXPECT_EQ(file.sortState, c.readSortState) << c.sortState;
     EXPECT_EQ(file.lastUpdate, c.lastUpdate) << c.stored;
   }
   // A sort state with single spaces inside is read up to its first pair of spaces.
-  Record r = recordOf(testing::headerBytes(FixtureHeader{}));
-  putLeft(r, header::sortState, "A B  C");
+  record::Record r = recordOf(testing::headerBytes(FixtureHeader{}));
+  record::putLeft(r, record::header::sortState, "A B  C");
   ListFile file;
   readHeaderValues(r, "07-04-2001", file);
   EXPECT_EQ(file.sortState, "A B");
@@ -81,43 +81,43 @@ TEST(RecordLayout, WritingFieldsGivesTheBytesOfTheTables) {
   e.postalCode = "787011234";
   e.telephone = "5550123";
   e.idCode = "T1";
-  Record r{};
-  putLeft(r, fields::nameMode, "P");
-  putLeft(r, fields::name, e.name);
-  putLeft(r, fields::organization, e.organization);
-  putLeft(r, fields::street, e.street);
-  putLeft(r, fields::city, e.city);
-  putLeft(r, fields::state, e.state);
-  putLeft(r, fields::postalCode, e.postalCode);
-  putRight(r, fields::telephone, e.telephone);
-  putLeft(r, fields::idCode, e.idCode);
-  putLeft(r, fields::filler, "");
+  record::Record r{};
+  record::putLeft(r, record::fields::nameMode, "P");
+  putLeft(r, record::fields::name, e.name);
+  putLeft(r, record::fields::organization, e.organization);
+  putLeft(r, record::fields::street, e.street);
+  putLeft(r, record::fields::city, e.city);
+  putLeft(r, record::fields::state, e.state);
+  putLeft(r, record::fields::postalCode, e.postalCode);
+  record::putRight(r, record::fields::telephone, e.telephone);
+  putLeft(r, record::fields::idCode, e.idCode);
+  putLeft(r, record::fields::filler, "");
   EXPECT_EQ(bytesOf(r), testing::entryBytes(e));
-  EXPECT_EQ(getField(r, fields::telephone), "   5550123");
-  EXPECT_EQ(getField(r, fields::filler), std::string(8, ' '));
-  putRight(r, fields::telephone, "12345678901");  // too long: cut on the right
-  EXPECT_EQ(getField(r, fields::telephone), "1234567890");
+  EXPECT_EQ(record::getField(r, record::fields::telephone), "   5550123");
+  EXPECT_EQ(record::getField(r, record::fields::filler), std::string(8, ' '));
+  putRight(r, record::fields::telephone, "12345678901");  // too long: cut on the right
+  EXPECT_EQ(record::getField(r, record::fields::telephone), "1234567890");
 
   // The header likewise, with its count as a 16-bit little-endian number and a space.
   FixtureHeader h;
   h.lastRecord = 300;
   h.sortState = "POSTAL CODE";
   h.description = "MY LIST";
-  Record hr{};
-  putLastRecord(hr, 300);
-  putLeft(hr, header::sortState, "POSTAL CODE");
-  putLeft(hr, header::lastUpdate, "03-05-1990");
-  putLeft(hr, header::description, "MY LIST");
-  putLeft(hr, header::reserved, "");
-  putLeft(hr, header::programTag, "PELIDOR 3.21");
+  record::Record hr{};
+  record::putLastRecord(hr, 300);
+  putLeft(hr, record::header::sortState, "POSTAL CODE");
+  putLeft(hr, record::header::lastUpdate, "03-05-1990");
+  putLeft(hr, record::header::description, "MY LIST");
+  putLeft(hr, record::header::reserved, "");
+  putLeft(hr, record::header::programTag, "PELIDOR 3.21");
   EXPECT_EQ(bytesOf(hr), testing::headerBytes(h));
   EXPECT_EQ(hr[0], 0x2C);
   EXPECT_EQ(hr[1], 0x01);
   EXPECT_EQ(hr[2], ' ');
-  putLastRecord(hr, -2);
+  record::putLastRecord(hr, -2);
   EXPECT_EQ(hr[0], 0xFE);
   EXPECT_EQ(hr[1], 0xFF);
-  EXPECT_EQ(getLastRecord(hr), -2);
+  EXPECT_EQ(record::getLastRecord(hr), -2);
 }
 
 TEST(RecordLayout, DeletedEntries) {
@@ -147,9 +147,9 @@ TEST(RecordLayout, DeletedEntries) {
       {std::string(128, '\0'), false, false},
   };
   for (const Case& c : cases) {
-    Record r = recordOf(c.bytes);
-    EXPECT_EQ(isDeletedRecord(r), c.deleted) << c.bytes.substr(1, 28);
-    EXPECT_EQ(isDeletedForSort(r), c.deletedForSort) << c.bytes.substr(1, 28);
+    record::Record r = recordOf(c.bytes);
+    EXPECT_EQ(record::isDeletedRecord(r), c.deleted) << c.bytes.substr(1, 28);
+    EXPECT_EQ(record::isDeletedForSort(r), c.deletedForSort) << c.bytes.substr(1, 28);
   }
 }
 
@@ -164,16 +164,17 @@ TEST(ListFileIo, ReadsTheFixtureFiles) {
   EXPECT_EQ(file.lastRecord, 6);
   EXPECT_EQ(file.sortState, "CITY");
   EXPECT_EQ(file.lastUpdate, "03-05-1990");
-  EXPECT_EQ(getField(file.buffer, header::description),
+  EXPECT_EQ(record::getField(file.buffer, record::header::description),
             "CUSTOMERS OF THE NORTH OFFICE" + std::string(26, ' '));
   for (int n = 2; n <= 6; ++n) {
     ASSERT_FALSE(tryReadRecord(file, n));
     EXPECT_EQ(bytesOf(file.buffer), bytes.substr(static_cast<std::size_t>(n - 1) * 128, 128));
   }
-  EXPECT_EQ(getField(file.buffer, fields::name), "BROWN!ANN!!!MS." + std::string(13, ' '));
+  EXPECT_EQ(record::getField(file.buffer, record::fields::name),
+            "BROWN!ANN!!!MS." + std::string(13, ' '));
   ASSERT_FALSE(tryReadRecord(file, 4));
-  EXPECT_EQ(getField(file.buffer, fields::telephone), "   5550123");
-  EXPECT_EQ(getField(file.buffer, fields::postalCode), "606011234");
+  EXPECT_EQ(record::getField(file.buffer, record::fields::telephone), "   5550123");
+  EXPECT_EQ(record::getField(file.buffer, record::fields::postalCode), "606011234");
   ASSERT_FALSE(tryReadRecord(file, 7));  // past the end
   EXPECT_EQ(bytesOf(file.buffer), std::string(128, '\0'));
 
@@ -187,8 +188,8 @@ TEST(ListFileIo, ReadsTheFixtureFiles) {
   const bool marks[][2] = {{false, false}, {true, true}, {true, true}, {false, true}};
   for (int n = 2; n <= 5; ++n) {
     ASSERT_FALSE(tryReadRecord(deleted, n));
-    EXPECT_EQ(isDeletedRecord(deleted.buffer), marks[n - 2][0]) << n;
-    EXPECT_EQ(isDeletedForSort(deleted.buffer), marks[n - 2][1]) << n;
+    EXPECT_EQ(record::isDeletedRecord(deleted.buffer), marks[n - 2][0]) << n;
+    EXPECT_EQ(record::isDeletedForSort(deleted.buffer), marks[n - 2][1]) << n;
   }
 
   fs::copy_file(fs::path(PELIDOR_FIXTURES) / "datafile" / "DAMAGED.PLD",

@@ -96,13 +96,13 @@ TEST(ListLock, TheHoldOutlastsANewVersionRenamedOverTheList) {
   EXPECT_EQ(t.run([&](shell::Program& p) {
     ran = withSelectedFile(p, [](shell::Program& q) {
       ListFile& file = openFile(q);
-      std::vector<unsigned char> buffer(kRecordSize);
+      std::vector<unsigned char> buffer(record::kRecordSize);
       ASSERT_FALSE(sort::replaceRecords(
           file, file.lastRecord,
           [&](int first, int count, unsigned char* out) {
             for (int i = 0; i < count; ++i) {
               ASSERT_FALSE(tryReadRecord(file, first + i));
-              std::copy(file.buffer.begin(), file.buffer.end(), out + i * kRecordSize);
+              std::copy(file.buffer.begin(), file.buffer.end(), out + i * record::kRecordSize);
             }
           },
           buffer));
@@ -133,7 +133,7 @@ void holdAndAdd(shell::Program& q) {
   readRecord(q, file, 2);
   writeRecord(q, file, file.lastRecord + 1);
   readRecord(q, file, 1);
-  putLastRecord(file.buffer, file.lastRecord + 1);
+  record::putLastRecord(file.buffer, file.lastRecord + 1);
   writeRecord(q, file, 1);
 }
 
@@ -193,7 +193,7 @@ TEST(ListLock, EveryNameOfAListMeetsTheSameLock) {
       EXPECT_EQ(aliasRun.seen, 'U');
       EXPECT_EQ(aliasRun.importStatus, 1);
       std::string after = testing::readFileBytes(t.driveA() / "CLIENTS.PLD");
-      ASSERT_EQ(after.size(), 4u * kRecordSize);
+      ASSERT_EQ(after.size(), 4u * record::kRecordSize);
       EXPECT_EQ(after.substr(128, 256), before.substr(128, 256));
       EXPECT_EQ(after.substr(384), before.substr(128, 128));
       EXPECT_EQ(after.find("ZEBULON"), std::string::npos);
@@ -307,7 +307,7 @@ TEST(ListLock, AFolderWithOneFreeInodeTakesANewList) {
         ListFile& file = openFile(q);
         file.buffer.fill('A');
         writeRecord(q, file, 2);
-        putLastRecord(file.buffer, 2);
+        record::putLastRecord(file.buffer, 2);
         writeRecord(q, file, 1);
       });
     });

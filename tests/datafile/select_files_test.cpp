@@ -588,7 +588,7 @@ TEST_F(SelectFiles, TheSelectedNewFileIsCreatedOnlyByARecordCommand) {
   t.program().commands.records[6] = [](shell::Program&) {};
   t.program().commands.records[1] = [](shell::Program& q) {
     ListFile& file = openFile(q);
-    putLastRecord(file.buffer, 1);
+    record::putLastRecord(file.buffer, 1);
     writeRecord(q, file, 1);
   };
   t.type("\rclients\r\r\r\r6\r");

@@ -22,7 +22,7 @@ for tool in export import check duplicates; do
   grep -q "^Usage: pelidor $tool" out || fail "$tool --help: $(cat out)"
 done
 expect_status 0 "$PELIDOR" --help
-for usage in "pelidor export FILE.PLD [--format csv|vcard|json|vdir] [--output PATH]" \
+for usage in "pelidor export FILE.PLD [--format csv|vcard|json|vdir] [--output PATH] [--bom]" \
   "pelidor import [--strict] [--dry-run] [--update] [--refused FILE] FILE FILE.PLD" "pelidor check [--repair] FILE.PLD" \
   "pelidor duplicates [--household] [--json] [--delete] FILE.PLD [FILE.PLD ...]"; do
   grep -qF "  $usage" out || fail "--help does not name the tools as they are called: $usage"

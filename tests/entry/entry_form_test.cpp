@@ -16,13 +16,13 @@ namespace {
 using pelidor::testing::bytesOf;
 using pelidor::testing::recordOf;
 
-using datafile::Field;
-using datafile::Record;
 using platform::keys::kEsc;
 using platform::keys::kHome;
+using record::Field;
+using record::Record;
 using testing::FixtureEntry;
 using testing::TestProgram;
-namespace fields = datafile::fields;
+namespace fields = record::fields;
 
 std::string enter(int n) {
   return std::string(static_cast<std::size_t>(n), '\r');
@@ -56,7 +56,7 @@ struct FormRun {
     record = recordOf(testing::entryBytes(stored));
     run(keys, true);
   }
-  std::string field(Field f) const { return datafile::getField(record, f); }
+  std::string field(Field f) const { return record::getField(record, f); }
   std::string trimmed(Field f) const {
     std::string s = field(f);
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -122,8 +122,8 @@ TEST_F(FormTest, NameModes) {
     f.run(c.keys + enter(7));
     ASSERT_EQ(f.outcome, EntryOutcome::completed);
     EXPECT_EQ(f.form.nameMode, c.mode);
-    EXPECT_EQ(f.field(fields::nameMode), std::string(1, c.mode));
-    EXPECT_EQ(f.trimmed(fields::name), c.name);
+    EXPECT_EQ(f.field(record::fields::nameMode), std::string(1, c.mode));
+    EXPECT_EQ(f.trimmed(record::fields::name), c.name);
     EXPECT_EQ(f.t.terminal().beeps, c.beeps);
     EXPECT_TRUE(f.t.shows(5, 20, c.mode == 'P' ? "PERSONAL NAME:" : "BUSINESS NAME:"));
   }
@@ -136,7 +136,7 @@ TEST_F(FormTest, RefusedPersonalNameShowsTheMessageAndAsksTheNameAgain) {
   EXPECT_EQ(t.terminal().beeps, 1);
   EXPECT_TRUE(t.shows(21, 18, "* ENTER `B'"));
   EXPECT_TRUE(t.shows(5, 40, std::string(25, '_')));
-  EXPECT_EQ(field(fields::nameMode), "#");  // nothing stored
+  EXPECT_EQ(field(record::fields::nameMode), "#");  // nothing stored
 }
 
 TEST_F(FormTest, StoppingLeavesWhatWasStored) {
@@ -157,9 +157,9 @@ TEST_F(FormTest, StoppingLeavesWhatWasStored) {
     FormRun f;
     f.run(c.keys);
     EXPECT_EQ(f.outcome, EntryOutcome::stopped);
-    EXPECT_EQ(f.field(fields::organization), c.organization);
-    EXPECT_EQ(f.field(fields::street), c.street);
-    EXPECT_EQ(f.field(fields::telephone), std::string(10, '#'));
+    EXPECT_EQ(f.field(record::fields::organization), c.organization);
+    EXPECT_EQ(f.field(record::fields::street), c.street);
+    EXPECT_EQ(f.field(record::fields::telephone), std::string(10, '#'));
   }
 }
 
@@ -172,7 +172,7 @@ TEST_F(FormTest, StreetPostOfficeIsStoredAsPO) {
     FormRun f;
     f.run("JOHN SMITH\r\r" + typed + "\r" + enter(5));
     ASSERT_EQ(f.outcome, EntryOutcome::completed) << typed;
-    EXPECT_EQ(f.trimmed(fields::street), stored) << typed;
+    EXPECT_EQ(f.trimmed(record::fields::street), stored) << typed;
   }
 }
 
@@ -194,11 +194,11 @@ TEST_F(FormTest, DefaultsFillEmptyAnswers) {
     f.form.defaults = {"SACRAMENTO", "CA", "95814", "916", "X1"};
     f.run("JOHN SMITH\r\r\r" + c.cityAndState + "\r\r\r");
     ASSERT_EQ(f.outcome, EntryOutcome::completed);
-    EXPECT_EQ(f.trimmed(fields::city), c.city);
-    EXPECT_EQ(f.trimmed(fields::state), c.state);
-    EXPECT_EQ(f.trimmed(fields::postalCode), c.postalCode);
-    EXPECT_EQ(f.field(fields::telephone), std::string(10, ' '));
-    EXPECT_EQ(f.trimmed(fields::idCode), "X1");
+    EXPECT_EQ(f.trimmed(record::fields::city), c.city);
+    EXPECT_EQ(f.trimmed(record::fields::state), c.state);
+    EXPECT_EQ(f.trimmed(record::fields::postalCode), c.postalCode);
+    EXPECT_EQ(f.field(record::fields::telephone), std::string(10, ' '));
+    EXPECT_EQ(f.trimmed(record::fields::idCode), "X1");
     EXPECT_TRUE(f.t.shows(19, 40, "X1"));
     EXPECT_EQ(f.t.fg(19, 40), 14);
   }
@@ -253,7 +253,7 @@ TEST_F(FormTest, Telephone) {
       f.runChange(enter(6) + c.typed + "\r\r");
     }
     ASSERT_EQ(f.outcome, EntryOutcome::completed);
-    EXPECT_EQ(f.field(fields::telephone), c.stored);
+    EXPECT_EQ(f.field(record::fields::telephone), c.stored);
     EXPECT_EQ(f.t.terminal().beeps, 0);
     if (c.areaCodeAdded) {
       EXPECT_EQ(f.t.text(17, 40, 17), c.stored + std::string(7, ' '));
@@ -301,8 +301,8 @@ TEST_F(FormTest, StateAndPostalCodeAsWrittenToday) {
     FormRun f;
     f.run("JOHN SMITH\r\r\r\r" + c.state + "\r" + c.postal + "\r\r\r");
     ASSERT_EQ(f.outcome, EntryOutcome::completed);
-    EXPECT_EQ(f.field(fields::state), c.storedState);
-    EXPECT_EQ(f.field(fields::postalCode), c.storedPostal);
+    EXPECT_EQ(f.field(record::fields::state), c.storedState);
+    EXPECT_EQ(f.field(record::fields::postalCode), c.storedPostal);
     EXPECT_EQ(f.t.terminal().beeps, 0);
   }
   // The postal code field is as wide as 12345-6789.
@@ -327,11 +327,11 @@ TEST_F(FormTest, ChangeShowsWhatEnterStores) {
   shown(f);
   f.runChange(enter(3) + "Ottawa\r" + enter(4), stored);
   ASSERT_EQ(f.outcome, EntryOutcome::completed);
-  EXPECT_EQ(f.trimmed(fields::city), "Ottawa");
+  EXPECT_EQ(f.trimmed(record::fields::city), "Ottawa");
   // Untouched fields keep their shown value and what they store.
   EXPECT_TRUE(f.t.shows(13, 40, "CA"));
   EXPECT_TRUE(f.t.shows(9, 40, "12 MAIN ST"));
-  EXPECT_EQ(f.trimmed(fields::street), "12 MAIN ST");
+  EXPECT_EQ(f.trimmed(record::fields::street), "12 MAIN ST");
 }
 
 // Editing inside an answer of the name, street and telephone fields, in ADD (a fresh form)
@@ -404,9 +404,9 @@ TEST(FormEditing, EditsInsideAnAnswerAreStored) {
       f.run(keys);
     }
     ASSERT_EQ(f.outcome, EntryOutcome::completed);
-    Field stored = c.field == name     ? fields::name
-                   : c.field == street ? fields::street
-                                       : fields::telephone;
+    Field stored = c.field == name     ? record::fields::name
+                   : c.field == street ? record::fields::street
+                                       : record::fields::telephone;
     std::string want = c.stored;
     if (c.field == telephone) {
       want.insert(0, 10 - want.size(), ' ');
@@ -431,20 +431,20 @@ TEST_F(FormTest, RefusedAnswersShowTheMessageAndAskAgain) {
     std::string why = "";  // otherwise the form the field takes, on row 22
   };
   const Case cases[] = {
-      {"JOHN SMITH\r" + enter(3), "X", "on", enter(3), 13, fields::state, "ON", false,
+      {"JOHN SMITH\r" + enter(3), "X", "on", enter(3), 13, record::fields::state, "ON", false,
        "STATE/PROVINCE: 2-LETTER CODE"},
-      {"JOHN SMITH\r" + enter(3), "XX", "qc", enter(3), 13, fields::state, "QC", false,
+      {"JOHN SMITH\r" + enter(3), "XX", "qc", enter(3), 13, record::fields::state, "QC", false,
        "STATE/PROVINCE: 2-LETTER CODE"},
-      {"JOHN SMITH\r\r\r\rON\r", "12345", "k1a0b1", enter(2), 15, fields::postalCode, "K1A0B1   ",
-       true},
-      {"JOHN SMITH\r\r\r\rCA\r", "1234", "12345", enter(2), 15, fields::postalCode, "12345    ",
-       false, "POSTAL CODE: 12345, 12345-6789 OR A1A 1A1"},
-      {"JOHN SMITH\r\r\r\rQC\r", "H2X 3K", "h2x 3k4", enter(2), 15, fields::postalCode, "H2X3K4   ",
-       false, "POSTAL CODE: 12345, 12345-6789 OR A1A 1A1"},
-      {"JOHN SMITH\r" + enter(5), "123456789", "6135551234", enter(1), 17, fields::telephone,
-       "6135551234", false, "TELEPHONE: 7 OR 10 DIGITS"},
-      {"JOHN SMITH\r" + enter(5), "(212) 555789", "(212) 555-7890", enter(1), 17, fields::telephone,
-       "2125557890", false, "TELEPHONE: 7 OR 10 DIGITS"},
+      {"JOHN SMITH\r\r\r\rON\r", "12345", "k1a0b1", enter(2), 15, record::fields::postalCode,
+       "K1A0B1   ", true},
+      {"JOHN SMITH\r\r\r\rCA\r", "1234", "12345", enter(2), 15, record::fields::postalCode,
+       "12345    ", false, "POSTAL CODE: 12345, 12345-6789 OR A1A 1A1"},
+      {"JOHN SMITH\r\r\r\rQC\r", "H2X 3K", "h2x 3k4", enter(2), 15, record::fields::postalCode,
+       "H2X3K4   ", false, "POSTAL CODE: 12345, 12345-6789 OR A1A 1A1"},
+      {"JOHN SMITH\r" + enter(5), "123456789", "6135551234", enter(1), 17,
+       record::fields::telephone, "6135551234", false, "TELEPHONE: 7 OR 10 DIGITS"},
+      {"JOHN SMITH\r" + enter(5), "(212) 555789", "(212) 555-7890", enter(1), 17,
+       record::fields::telephone, "2125557890", false, "TELEPHONE: 7 OR 10 DIGITS"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bad);
@@ -514,8 +514,8 @@ TEST_F(FormTest, HomeAsksTheRestThenStartsAgainAtTheName) {
   t.type("JOHN SMITH\rAC").key(kHome);
   run(enter(6));
   EXPECT_FALSE(outcome.has_value());  // back on the name
-  EXPECT_EQ(trimmed(fields::organization), "AC");
-  EXPECT_EQ(field(fields::street), std::string(20, ' '));  // the other fields were asked
+  EXPECT_EQ(trimmed(record::fields::organization), "AC");
+  EXPECT_EQ(field(record::fields::street), std::string(20, ' '));  // the other fields were asked
   EXPECT_TRUE(t.shows(21, 18, "* ENTER `B'"));
   EXPECT_TRUE(t.shows(5, 40, std::string(25, '_')));
 
@@ -566,8 +566,8 @@ TEST_F(FormTest, SortKeyTestUnderChange) {
 TEST_F(FormTest, CodePage437LettersAreStoredAsTyped) {
   run("JOS\x90 MU\xA5OZ\rCAF\x82 \x84\r" + enter(6));
   ASSERT_EQ(outcome, EntryOutcome::completed);
-  EXPECT_EQ(trimmed(fields::name), "MU\xA5OZ!JOS\x90!!!");
-  EXPECT_EQ(trimmed(fields::organization), "CAF\x82 \x84");
+  EXPECT_EQ(trimmed(record::fields::name), "MU\xA5OZ!JOS\x90!!!");
+  EXPECT_EQ(trimmed(record::fields::organization), "CAF\x82 \x84");
   EXPECT_TRUE(t.shows(5, 40, "JOS\x90 MU\xA5OZ"));
 }
 

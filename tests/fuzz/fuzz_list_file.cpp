@@ -26,6 +26,7 @@
 #include "present/display.h"
 #include "print/mailing_labels.h"
 #include "print/record_lists.h"
+#include "record/layout.h"
 #include "search/search_menu.h"
 #include "support/test_program.h"
 #include "tools/check_list.h"
@@ -35,6 +36,7 @@ namespace {
 
 using pelidor::shell::Program;
 using pelidor::testing::TestProgram;
+namespace record = pelidor::record;
 namespace datafile = pelidor::datafile;
 namespace keys = pelidor::platform::keys;
 
@@ -56,15 +58,15 @@ long lastRecordOf(std::string_view bytes) {
 }
 
 struct SearchMode {
-  datafile::Field field;
+  record::Field field;
   bool caseQuestion;
 };
 // Modes 1 to 8: name, organization, street, city, state, postal code, telephone, ID code.
 constexpr SearchMode kModes[8] = {
-    {datafile::fields::name, true},       {datafile::fields::organization, true},
-    {datafile::fields::street, true},     {datafile::fields::city, true},
-    {datafile::fields::state, false},     {datafile::fields::postalCode, false},
-    {datafile::fields::telephone, false}, {datafile::fields::idCode, true}};
+    {record::fields::name, true},       {record::fields::organization, true},
+    {record::fields::street, true},     {record::fields::city, true},
+    {record::fields::state, false},     {record::fields::postalCode, false},
+    {record::fields::telephone, false}, {record::fields::idCode, true}};
 constexpr int kLongestKey[8] = {25, 25, 20, 18, 2, 9, 10, 7};
 
 // Runs one screen with its own keys: keys left over from the screen before are dropped and
@@ -118,8 +120,8 @@ void runScreens(TestProgram& t, std::string_view bytes) {
   const int mode = searchByte % 8 + 1;
   const SearchMode& m = kModes[mode - 1];
   std::string key;
-  if (bytes.size() >= 2 * datafile::kRecordSize) {
-    std::string field(bytes.substr(datafile::kRecordSize + static_cast<std::size_t>(m.field.offset),
+  if (bytes.size() >= 2 * record::kRecordSize) {
+    std::string field(bytes.substr(record::kRecordSize + static_cast<std::size_t>(m.field.offset),
                                    static_cast<std::size_t>(m.field.width)));
     if (mode == 1) field = field.substr(0, field.find('!'));  // the last name
     if (mode == 7) {  // the digits of a number stored right-justified
@@ -131,7 +133,7 @@ void runScreens(TestProgram& t, std::string_view bytes) {
   // A header that counts thousands of records past the end of the file gives as many NUL
   // records, all alike; scanning them all would slow every such input tenfold, so the scan
   // of such a file is stopped with Esc.
-  const long recordsPresent = static_cast<long>(bytes.size() / datafile::kRecordSize);
+  const long recordsPresent = static_cast<long>(bytes.size() / record::kRecordSize);
   const bool countsFarPastTheEnd = lastRecordOf(bytes) > recordsPresent + 200;
   stage(
       t,
@@ -196,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::filesystem::exists(path, ec)) {
     if (pelidor::testing::readFileBytes(path) != bytes) fault("a screen changed the file");
   } else {
-    const bool unwrittenHeader = size <= static_cast<std::size_t>(datafile::kRecordSize) &&
+    const bool unwrittenHeader = size <= static_cast<std::size_t>(record::kRecordSize) &&
                                  bytes.find_first_not_of('\0') == std::string_view::npos;
     if (!unwrittenHeader) fault("a screen removed a file that holds records");
   }

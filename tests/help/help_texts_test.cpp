@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <string>
 
-#include "datafile/list_file.h"
 #include "present/record_format.h"
 #include "record/field_forms.h"
+#include "record/layout.h"
 #include "record/names.h"
 #include "record/places.h"
 #include "record/telephone.h"
@@ -162,7 +162,7 @@ TEST(HelpTexts, TheSearchKeyPageShowsTheNameLine) {
   testing::FixtureEntry entry;
   entry.name = stored.value;
   std::string bytes = testing::entryBytes(entry);
-  datafile::Record record{};
+  record::Record record{};
   std::copy_n(bytes.begin(), record.size(), record.begin());
   std::string nameLine = present::formatNameLine(record);
   nameLine.erase(nameLine.find_last_not_of(' ') + 1);

@@ -16,7 +16,7 @@ namespace {
 using pelidor::testing::FixtureEntry;
 using pelidor::testing::recordOf;
 
-datafile::Record recordOf(const FixtureEntry& e) {
+record::Record recordOf(const FixtureEntry& e) {
   return recordOf(pelidor::testing::entryBytes(e));
 }
 
@@ -63,8 +63,8 @@ TEST(RecordFormat, NameLine) {
 
 // The name line as the name rules read the field: the parts of record::splitPersonalName put
 // together last name first. For every form of stored name, damaged ones included.
-std::string referenceNameLine(const datafile::Record& record) {
-  std::string nameField = datafile::getField(record, datafile::fields::name);
+std::string referenceNameLine(const record::Record& record) {
+  std::string nameField = record::getField(record, record::fields::name);
   if (record[0] == 'B') return nameField;
   record::PersonalName name = record::splitPersonalName(nameField);
   std::string line = name.last + ", " + name.first;
@@ -113,7 +113,7 @@ TEST(RecordFormat, NameLineOfEveryStoredForm) {
     names.push_back({rng() % 4 == 0 ? 'B' : 'P', name});
   }
   for (const auto& [kind, name] : names) {
-    datafile::Record record;
+    record::Record record;
     record.fill(' ');
     record[0] = static_cast<unsigned char>(kind);
     std::copy(name.begin(), name.end(), record.begin() + 1);
@@ -149,7 +149,7 @@ TEST(RecordFormat, TwoScreenLines) {
   e.postalCode = "958141234";
   e.telephone = "9165551212";
   e.idCode = "VIP";
-  datafile::Record r = recordOf(e);
+  record::Record r = recordOf(e);
   t.run([&](shell::Program& p) {
     shell::locate(p, 5, 1);
     showRecordLines(p, 2, r);
@@ -176,7 +176,7 @@ TEST(RecordFormat, DeletedRecordsInBothForms) {
   for (const std::string& bytes :
        {pelidor::testing::deletedBytes(), pelidor::testing::entryBytes(older)}) {
     pelidor::testing::TestProgram t;
-    datafile::Record r = recordOf(bytes);
+    record::Record r = recordOf(bytes);
     t.run([&](shell::Program& p) {
       shell::locate(p, 5, 1);
       showRecordLines(p, 13, r);

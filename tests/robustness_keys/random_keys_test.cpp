@@ -166,7 +166,7 @@ std::string problemOf(const fs::path& path) {
   if (name.size() < 5 || name.substr(name.size() - 4) != ".PLD") return "a file left behind";
   if (bytes.size() < 128) return "shorter than a header (" + std::to_string(bytes.size()) + ")";
   if (bytes.size() % 128 != 0) return "ends in part of a record";
-  datafile::Record header{};
+  record::Record header{};
   std::copy(bytes.begin(), bytes.begin() + 128, header.begin());
   if (!tools::isDataFileHeader(header)) return "its header is not one of a data file";
   auto last = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) |

@@ -20,8 +20,8 @@ struct Edit {
   bool home = false;
 };
 
-Edit edit(TestProgram& t, int maxLength, CharClass cls = CharClass::text, int row = 5,
-          int column = 10) {
+Edit edit(TestProgram& t, int maxLength, record::CharClass cls = record::CharClass::text,
+          int row = 5, int column = 10) {
   Edit e;
   t.run([&](Program& p) { e.result = editField(p, row, column, maxLength, cls); });
   e.beeps = t.terminal().beeps;
@@ -31,55 +31,55 @@ Edit edit(TestProgram& t, int maxLength, CharClass cls = CharClass::text, int ro
 
 TEST(FieldEditor, CharacterClasses) {
   struct Case {
-    CharClass cls;
+    record::CharClass cls;
     std::string key;
     bool accepted;
   };
   const Case cases[] = {
-      {CharClass::digits, "7", true},
-      {CharClass::digits, " ", true},
-      {CharClass::digits, "A", false},
-      {CharClass::digits, "-", false},
-      {CharClass::text, "a", true},
-      {CharClass::text, "`", true},
-      {CharClass::text, "@", true},
-      {CharClass::text, "\"", true},
-      {CharClass::text, "\x82", true},
-      {CharClass::text, "\xA8", true},
-      {CharClass::text, "\xAD", true},
-      {CharClass::text, "\xEE", true},
-      {CharClass::text, "<", false},
-      {CharClass::text, "|", false},
-      {CharClass::text, "\\", false},
-      {CharClass::text, "{", false},
-      {CharClass::text, "\xA9", false},
-      {CharClass::text, "\xEF", false},
-      {CharClass::text, "\xC4", false},
-      {CharClass::text, "\x03", false},
-      {CharClass::text, kHome, false},
+      {record::CharClass::digits, "7", true},
+      {record::CharClass::digits, " ", true},
+      {record::CharClass::digits, "A", false},
+      {record::CharClass::digits, "-", false},
+      {record::CharClass::text, "a", true},
+      {record::CharClass::text, "`", true},
+      {record::CharClass::text, "@", true},
+      {record::CharClass::text, "\"", true},
+      {record::CharClass::text, "\x82", true},
+      {record::CharClass::text, "\xA8", true},
+      {record::CharClass::text, "\xAD", true},
+      {record::CharClass::text, "\xEE", true},
+      {record::CharClass::text, "<", false},
+      {record::CharClass::text, "|", false},
+      {record::CharClass::text, "\\", false},
+      {record::CharClass::text, "{", false},
+      {record::CharClass::text, "\xA9", false},
+      {record::CharClass::text, "\xEF", false},
+      {record::CharClass::text, "\xC4", false},
+      {record::CharClass::text, "\x03", false},
+      {record::CharClass::text, kHome, false},
       // A telephone number as it is written.
-      {CharClass::telephone, "7", true},
-      {CharClass::telephone, " ", true},
-      {CharClass::telephone, "(", true},
-      {CharClass::telephone, ")", true},
-      {CharClass::telephone, "-", true},
-      {CharClass::telephone, ".", true},
-      {CharClass::telephone, "/", true},
-      {CharClass::telephone, "+", true},
-      {CharClass::telephone, "A", false},
-      {CharClass::telephone, ",", false},
-      {CharClass::telephone, "#", false},
-      {CharClass::telephone, "*", false},
+      {record::CharClass::telephone, "7", true},
+      {record::CharClass::telephone, " ", true},
+      {record::CharClass::telephone, "(", true},
+      {record::CharClass::telephone, ")", true},
+      {record::CharClass::telephone, "-", true},
+      {record::CharClass::telephone, ".", true},
+      {record::CharClass::telephone, "/", true},
+      {record::CharClass::telephone, "+", true},
+      {record::CharClass::telephone, "A", false},
+      {record::CharClass::telephone, ",", false},
+      {record::CharClass::telephone, "#", false},
+      {record::CharClass::telephone, "*", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(inCharClass(c.key, c.cls), c.accepted) << static_cast<int>(c.key[0]);
+    EXPECT_EQ(record::inCharClass(c.key, c.cls), c.accepted) << static_cast<int>(c.key[0]);
   }
 }
 
 TEST(FieldEditor, DigitsFieldRefusesLettersWithABeep) {
   TestProgram t;
   t.type("A 9\r");
-  Edit e = edit(t, 2, CharClass::digits, 21, 49);
+  Edit e = edit(t, 2, record::CharClass::digits, 21, 49);
   EXPECT_EQ(e.result, " 9");
   EXPECT_EQ(e.beeps, 1);
   EXPECT_EQ(t.text(21, 49, 2), " 9");
@@ -279,7 +279,7 @@ TEST(FieldEditor, CursorShownWhereItIs) {
 TEST(FieldEditor, ClockKeepsRunningAndTypingContinuesInPlace) {
   TestProgram t;
   t.type("A").pause(3000).type("B\r");
-  Edit e = edit(t, 5, CharClass::text, 10, 30);
+  Edit e = edit(t, 5, record::CharClass::text, 10, 30);
   EXPECT_EQ(e.result, "AB");
   EXPECT_EQ(t.text(10, 30, 5), "AB   ");
   EXPECT_EQ(t.text(1, 69, 11), "9:05:36 AM ");

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "record/text.h"
 #include "shell/screen.h"
 #include "support/test_program.h"
 
@@ -76,8 +77,8 @@ TEST(Frame, RowOneShowsFileAndClock) {
 }
 
 TEST(PollKey, UpperCasesLettersOnlyAndKeepsSpecialKeys) {
-  EXPECT_EQ(upcase("y"), "Y");
-  EXPECT_EQ(upcase("\x82z1"), "\x82Z1");
+  EXPECT_EQ(record::upcase("y"), "Y");
+  EXPECT_EQ(record::upcase("\x82z1"), "\x82Z1");
   TestProgram t;
   t.type("y").key(platform::keys::kHome);
   int status = t.run([](Program& p) {

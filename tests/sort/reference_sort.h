@@ -16,7 +16,7 @@
 namespace pelidor::sort::reference {
 
 struct Fetched {
-  datafile::Record image;
+  record::Record image;
   std::string key;
 };
 
@@ -31,7 +31,7 @@ inline bool sortOnDisk(const std::filesystem::path& path, SortOrder order, char 
   ListFile f;
   mustSucceed(platform::openRandomPath(path, f.file));
   mustSucceed(tryReadRecord(f, 1));
-  int last = getLastRecord(f.buffer);
+  int last = record::getLastRecord(f.buffer);
   if (last < 1) last = 1;
   if (last < 2) return true;
 
@@ -40,10 +40,10 @@ inline bool sortOnDisk(const std::filesystem::path& path, SortOrder order, char 
     Fetched out{f.buffer,
                 comparedSortKey(normaliseSortKey(buildSortKey(f.buffer, order), order, capitals),
                                 order, capitals)};
-    if (isDeletedForSort(out.image)) out.image.fill(kDeletedByte);
+    if (record::isDeletedForSort(out.image)) out.image.fill(record::kDeletedByte);
     return out;
   };
-  auto write = [&](int n, const Record& r) {
+  auto write = [&](int n, const record::Record& r) {
     f.buffer = r;
     mustSucceed(tryWriteRecord(f, n));
   };
@@ -58,8 +58,8 @@ inline bool sortOnDisk(const std::filesystem::path& path, SortOrder order, char 
         Fetched b = fetch(k);
         if (comparisons++ == abortAt) {
           mustSucceed(tryReadRecord(f, 1));
-          putLeft(f.buffer, header::sortState, unsortedState());
-          putLeft(f.buffer, header::programTag, shell::programTitle);
+          putLeft(f.buffer, record::header::sortState, record::unsortedState());
+          putLeft(f.buffer, record::header::programTag, shell::programTitle);
           mustSucceed(tryWriteRecord(f, 1));
           return false;
         }
@@ -77,15 +77,15 @@ inline bool sortOnDisk(const std::filesystem::path& path, SortOrder order, char 
   int removed = 0;
   for (int r = last; r >= 2; --r) {
     mustSucceed(tryReadRecord(f, r));
-    if (!isDeletedForSort(f.buffer)) break;
+    if (!record::isDeletedForSort(f.buffer)) break;
     ++removed;
     --last;
   }
   mustSucceed(tryReadRecord(f, 1));
-  putLastRecord(f.buffer, last);
-  putLeft(f.buffer, header::sortState, sortStateText(order));
-  putLeft(f.buffer, header::programTag, shell::programTitle);
-  if (removed > 0) putLeft(f.buffer, header::lastUpdate, today);
+  record::putLastRecord(f.buffer, last);
+  putLeft(f.buffer, record::header::sortState, sortStateText(order));
+  putLeft(f.buffer, record::header::programTag, shell::programTitle);
+  if (removed > 0) putLeft(f.buffer, record::header::lastUpdate, today);
   mustSucceed(tryWriteRecord(f, 1));
   return true;
 }

@@ -56,7 +56,7 @@ struct EngineRun {
     lastRecordAfter = file.lastRecord;
     // The open file reads the new version after it was replaced.
     ASSERT_FALSE(datafile::tryReadRecord(file, 1));
-    EXPECT_EQ(std::max(1, datafile::getLastRecord(file.buffer)), file.lastRecord);
+    EXPECT_EQ(std::max(1, record::getLastRecord(file.buffer)), file.lastRecord);
   }
   std::string bytes() const { return readFileBytes(t.driveA() / "LIST.PLD"); }
 };
@@ -187,9 +187,9 @@ TEST(SortEngine, HeaderFieldsWrittenAndLeft) {
     engine.run(original, c.order, 'N');
     std::string after = engine.bytes();
     ASSERT_GE(after.size(), 128u) << c.what;
-    datafile::Record header;
+    record::Record header;
     std::copy(after.begin(), after.begin() + 128, header.begin());
-    EXPECT_EQ(datafile::getLastRecord(header), c.lastRecord) << c.what;
+    EXPECT_EQ(record::getLastRecord(header), c.lastRecord) << c.what;
     EXPECT_EQ(after[2], ' ') << c.what;
     std::string state = c.sortState;
     state.resize(16, ' ');

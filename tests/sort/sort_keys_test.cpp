@@ -32,7 +32,7 @@ TEST(SortKeys, FieldsOfEachOrder) {
   e.telephone = "5551212";
   e.idCode = "A1";
   std::string bytes = pelidor::testing::entryBytes(e);
-  datafile::Record r;
+  record::Record r;
   std::copy(bytes.begin(), bytes.end(), r.begin());
   EXPECT_EQ(buildSortKey(r, SortOrder::nameMixed), pad("ACME CORP", 28));
   EXPECT_EQ(buildSortKey(r, SortOrder::nameBusinessFirst), "B" + pad("ACME CORP", 28));
@@ -43,8 +43,8 @@ TEST(SortKeys, FieldsOfEachOrder) {
   EXPECT_EQ(buildSortKey(r, SortOrder::telephone), "   5551212");
   EXPECT_EQ(buildSortKey(r, SortOrder::idCode), "A1     ");
   // A deleted entry keys as code 249 throughout, its name kind included.
-  datafile::Record deleted;
-  deleted.fill(datafile::kDeletedByte);
+  record::Record deleted;
+  deleted.fill(record::kDeletedByte);
   EXPECT_EQ(buildSortKey(deleted, SortOrder::nameBusinessFirst), std::string(29, '\xF9'));
 }
 

@@ -201,9 +201,9 @@ TEST(SortMenuHelp, EscDuringTheSortLeavesWhatTheHelpSays) {
   auto live = [](const std::string& file) {
     std::vector<std::string> records;
     for (std::size_t at = 128; at + 128 <= file.size(); at += 128) {
-      datafile::Record r;
+      record::Record r;
       std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), 128, r.begin());
-      if (!datafile::isDeletedForSort(r)) records.push_back(file.substr(at, 128));
+      if (!record::isDeletedForSort(r)) records.push_back(file.substr(at, 128));
     }
     return records;
   };

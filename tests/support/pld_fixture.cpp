@@ -82,15 +82,15 @@ void setLastRecord(std::string& bytes, int lastRecord) {
   bytes[1] = static_cast<char>(count >> 8);
 }
 
-datafile::Record recordOf(std::string_view bytes) {
-  datafile::Record r{};
+record::Record recordOf(std::string_view bytes) {
+  record::Record r{};
   for (std::size_t i = 0; i < r.size() && i < bytes.size(); ++i) {
     r[i] = static_cast<unsigned char>(bytes[i]);
   }
   return r;
 }
 
-std::string bytesOf(const datafile::Record& record) {
+std::string bytesOf(const record::Record& record) {
   return std::string(reinterpret_cast<const char*>(record.data()), record.size());
 }
 

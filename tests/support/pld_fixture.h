@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "datafile/list_file.h"
+#include "record/layout.h"
 
 namespace pelidor::testing {
 
@@ -47,7 +47,7 @@ std::string sampleList(int count);
 void setLastRecord(std::string& bytes, int lastRecord);
 
 // The first 128 bytes of `bytes` as a record, filled with NULs when there are fewer; and back.
-datafile::Record recordOf(std::string_view bytes);
-std::string bytesOf(const datafile::Record& record);
+record::Record recordOf(std::string_view bytes);
+std::string bytesOf(const record::Record& record);
 
 }  // namespace pelidor::testing

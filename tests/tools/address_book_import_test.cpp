@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "datafile/list_file.h"
+#include "record/layout.h"
 #include "record/names.h"
 #include "support/test_program.h"
 #include "tools/check_list.h"
@@ -20,14 +20,14 @@
 namespace pelidor::tools {
 namespace {
 
-namespace fields = datafile::fields;
+namespace fields = record::fields;
 using testing::bytesOf;
 using testing::entry;
 using testing::pldFile;
 
 // The field of a record without its filling spaces.
-std::string field(const datafile::Record& r, datafile::Field f) {
-  std::string v = datafile::getField(r, f);
+std::string field(const record::Record& r, record::Field f) {
+  std::string v = record::getField(r, f);
   while (!v.empty() && v.back() == ' ') v.pop_back();
   while (!v.empty() && v.front() == ' ') v.erase(0, 1);
   return v;
@@ -44,18 +44,18 @@ void expectRecords(const ImportRows& rows, const std::vector<Expected>& expected
   for (const RefusedRow& r : rows.refused) ADD_FAILURE() << "line " << r.line << ": " << r.reason;
   ASSERT_EQ(rows.records.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const datafile::Record& r = rows.records[i];
+    const record::Record& r = rows.records[i];
     const Expected& e = expected[i];
     SCOPED_TRACE("entry " + std::to_string(i + 1));
     EXPECT_EQ(static_cast<char>(r[0]), e.mode);
-    EXPECT_EQ(field(r, fields::name), e.name);
-    EXPECT_EQ(field(r, fields::organization), e.organization);
-    EXPECT_EQ(field(r, fields::street), e.street);
-    EXPECT_EQ(field(r, fields::city), e.city);
-    EXPECT_EQ(field(r, fields::state), e.state);
-    EXPECT_EQ(field(r, fields::postalCode), e.postalCode);
-    EXPECT_EQ(field(r, fields::telephone), e.telephone);
-    EXPECT_EQ(field(r, fields::idCode), e.idCode);
+    EXPECT_EQ(field(r, record::fields::name), e.name);
+    EXPECT_EQ(field(r, record::fields::organization), e.organization);
+    EXPECT_EQ(field(r, record::fields::street), e.street);
+    EXPECT_EQ(field(r, record::fields::city), e.city);
+    EXPECT_EQ(field(r, record::fields::state), e.state);
+    EXPECT_EQ(field(r, record::fields::postalCode), e.postalCode);
+    EXPECT_EQ(field(r, record::fields::telephone), e.telephone);
+    EXPECT_EQ(field(r, record::fields::idCode), e.idCode);
   }
 }
 
@@ -178,7 +178,7 @@ TEST(ImportNames, ANameColumnAsAddressBooksWriteIt) {
     ImportRows rows = readImportRows("Name\n\"" + typed + "\"\n");
     ASSERT_EQ(rows.records.size(), 1u)
         << typed << (rows.refused.empty() ? "" : rows.refused[0].reason);
-    EXPECT_EQ(field(rows.records[0], fields::name), stored) << typed;
+    EXPECT_EQ(field(rows.records[0], record::fields::name), stored) << typed;
   }
   EXPECT_TRUE(isNameSuffix("M.D.") && isNameSuffix("esq") && !isNameSuffix("JOHN"));
   EXPECT_EQ(formTitle("dr"), "DR.");
@@ -338,6 +338,8 @@ std::vector<std::string> generatedEntries(unsigned seed, int count) {
   std::vector<std::string> out = {
       entry('P', "NELSON!RICHARD!A.!, PHD!MRS."),  // 28 characters, 27 in reading order
       entry('P', "VAN DER BERG!JAN!!JR.!DR."),
+      entry('P', "WILLIAMS!ELIZABETH!A.!JR.!MR"),  // titles as stored without their period
+      entry('P', "LEE!ANN!!, PHD!Dr"),
   };
   while (static_cast<int>(out.size()) < count) {
     std::string name;
@@ -346,14 +348,16 @@ std::vector<std::string> generatedEntries(unsigned seed, int count) {
       name = word(12) + " " + word(11);
     } else {
       record::PersonalName n;
-      n.title = pick({"", "", "DR.", "Mrs.", "REV.", "Miss"});
+      n.title = pick({"", "", "DR.", "Mrs.", "REV.", "Miss", "MR", "Ms"});
       n.first = word(9);
       n.middle = random() % 2 ? word(3) + "." : "";
       n.last = random() % 3 ? word(10) : word(4) + " " + word(6);
       n.suffix = pick({"", "", "JR.", "III", ", PHD", ", M.D."});
       name = record::storedForm(n);
       // Only what the form would read back from the typed name, within the field.
-      std::string typed = n.title.empty() ? "" : n.title + " ";
+      // (a title stored without its period is typed with it)
+      bool bare = !n.title.empty() && n.title != "Miss" && n.title.back() != '.';
+      std::string typed = n.title.empty() ? "" : n.title + (bare ? ". " : " ");
       std::string last = n.last;
       for (char& c : last) c = c == ' ' ? '*' : c;
       typed += n.first + (n.middle.empty() ? "" : " " + n.middle) + " " + last +
@@ -361,6 +365,7 @@ std::vector<std::string> generatedEntries(unsigned seed, int count) {
                 : n.suffix[0] == ',' ? n.suffix
                                      : " " + n.suffix);
       std::optional<record::PersonalName> back = record::splitTypedName(typed);
+      if (back && bare) back->title.pop_back();
       if (name.size() > 28 || !back || record::storedForm(*back) != name) continue;
     }
     const std::string places[][3] = {{"CA", "95814", "8055551212"},

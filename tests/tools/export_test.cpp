@@ -179,6 +179,21 @@ TEST(ExportJson, AnArrayOfObjectsWithTheColumnsOfTheCsv) {
 // A header that counts more records than the file holds: the records present are exported, a
 // last one cut short included, what reading past the end would give (NULs) is not, and the
 // command says so.
+TEST(ExportCommand, ByteOrderMarkOnlyWhenAskedAndOnlyForCsv) {
+  testing::TempDir dir;
+  testing::writeFileBytes(dir / "LIST.PLD",
+                          pldFile({}, {entry('B', "CAF\x82", "", "", "", "", "", "", "")}));
+  const std::string list = (dir / "LIST.PLD").string(), plain = (dir / "plain.csv").string(),
+                    marked = (dir / "marked.csv").string();
+  ASSERT_EQ(exportCommand({list, "-o", plain}), 0);
+  ASSERT_EQ(exportCommand({list, "--bom", "-o", marked}), 0);
+  EXPECT_EQ(testing::readFileBytes(marked), "\xEF\xBB\xBF" + testing::readFileBytes(plain));
+  EXPECT_NE(testing::readFileBytes(plain).substr(0, 3), "\xEF\xBB\xBF");
+  for (const char* format : {"vcard", "json", "vdir"}) {
+    EXPECT_EQ(exportCommand({list, "--bom", "--format", format, "-o", marked}), 2) << format;
+  }
+}
+
 TEST(ExportCommand, LeavesOutWhatIsPastTheEndOfTheFile) {
   testing::TempDir dir;
   std::string list = pldFile({}, {entry('B', "ACME"), entry('B', "ZENITH")});
@@ -198,7 +213,7 @@ TEST(ExportCommand, LeavesOutWhatIsPastTheEndOfTheFile) {
             "3,business,CUT SHORT,,,,,,,,,,,,\r\n");
 
   // One record after the header, in the singular.
-  testing::writeFileBytes(dir / "ONE.PLD", list.substr(0, 2 * datafile::kRecordSize));
+  testing::writeFileBytes(dir / "ONE.PLD", list.substr(0, 2 * record::kRecordSize));
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(exportCommand({(dir / "ONE.PLD").string(), "-o", (dir / "out.csv").string()}), 1);
   err = ::testing::internal::GetCapturedStderr();

@@ -13,10 +13,10 @@
 namespace pelidor::tools {
 namespace {
 
-namespace fields = datafile::fields;
+namespace fields = record::fields;
 
-std::string field(const datafile::Record& r, datafile::Field f) {
-  std::string v = datafile::getField(r, f);
+std::string field(const record::Record& r, record::Field f) {
+  std::string v = record::getField(r, f);
   while (!v.empty() && v.back() == ' ') v.pop_back();
   return v;
 }
@@ -28,6 +28,7 @@ struct Case {
   std::string street, city, state, postalCode, telephone;
   std::vector<std::string> warnings;
   std::string refused = {};
+  std::string fileError = {};  // a fault of the whole file
 };
 
 std::string card(const std::string& lines) {
@@ -219,6 +220,56 @@ TEST(ImportAddresses, SourceRowsToStoredFieldsAndWarnings) {
        {},
        "the country \"United Kingdom\" is neither the United States nor Canada: a list holds "
        "addresses of those two only"},
+      {"Outlook's desktop export in Windows-1252, its categories the ID code",
+       "First Name,Last Name,Business Street,Business City,Business State,Business Postal Code,"
+       "Categories\r\nRen\xE9,M\xFCller,1 Rue Haute,Montr\xE9"
+       "al,QC,H2X 1Y4,VIP;Friends\r\n",
+       "1 Rue Haute",
+       "Montr\x82"
+       "al",
+       "QC",
+       "H2X1Y4",
+       "",
+       {"2: the file is not UTF-8 and has no byte-order mark: it is read as Windows-1252 (Western "
+        "European), as Outlook writes it"}},
+      {"Outlook.com's formatted address, its street columns empty",
+       "First Name,Last Name,Home Address,Home Street,Home City,Home State,Home Postal Code\r\n"
+       "Ann,Lee,\"55 Elm St\nApt 4B\nBoston, MA 02108\nUnited States\",,,,\r\n",
+       "55 ELM ST APT 4B",
+       "Boston",
+       "MA",
+       "02108",
+       "",
+       {"2: the street/box address \"55 Elm St\", \"Apt 4B\" is stored on one line in the post "
+        "office's form as \"55 ELM ST APT 4B\""}},
+      {"Outlook.com's formatted address beside its street columns",
+       "First Name,Last Name,Business Address,Business Street,Business City,Business State,"
+       "Business Postal Code\r\nAnn,Lee,\"1 Main St\nReno NV 89501\",1 Main St,Reno,NV,89501\r\n",
+       "1 Main St",
+       "Reno",
+       "NV",
+       "89501",
+       "",
+       {}},
+      {"a formatted address in Canada",
+       "Name,Other Address,Other Street\r\nAnn Lee,\"12 Rue Haute\nMontreal QC H2X "
+       "1Y4\nCanada\",\r\n",
+       "12 Rue Haute",
+       "Montreal",
+       "QC",
+       "H2X1Y4",
+       "",
+       {}},
+      {"broken UTF-8 stays an error of the file",
+       "Name,City\r\nAnn Lee,A\xC0\xAF\r\n",
+       "",
+       "",
+       "",
+       "",
+       "",
+       {},
+       "",
+       "line 2: the text is not valid UTF-8"},
       {"a PO box beside a street",
        card("ADR:Box 12;;1 Main St;Reno;NV;89501;\r\n"),
        "1 Main St",
@@ -232,6 +283,10 @@ TEST(ImportAddresses, SourceRowsToStoredFieldsAndWarnings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ImportRows rows = readImportRows(c.file);
+    if (!c.fileError.empty()) {
+      EXPECT_EQ(rows.error.rfind(c.fileError, 0), 0u) << rows.error;
+      continue;
+    }
     ASSERT_EQ(rows.error, "");
     std::vector<std::string> warnings;
     for (const RefusedRow& w : rows.warnings)
@@ -245,13 +300,20 @@ TEST(ImportAddresses, SourceRowsToStoredFieldsAndWarnings) {
     }
     for (const RefusedRow& r : rows.refused) ADD_FAILURE() << r.line << ": " << r.reason;
     ASSERT_FALSE(rows.records.empty());
-    const datafile::Record& r = rows.records[0];
-    EXPECT_EQ(field(r, fields::street), c.street);
-    EXPECT_EQ(field(r, fields::city), c.city);
-    EXPECT_EQ(field(r, fields::state), c.state);
-    EXPECT_EQ(field(r, fields::postalCode), c.postalCode);
-    EXPECT_EQ(field(r, fields::telephone), c.telephone);
+    const record::Record& r = rows.records[0];
+    EXPECT_EQ(field(r, record::fields::street), c.street);
+    EXPECT_EQ(field(r, record::fields::city), c.city);
+    EXPECT_EQ(field(r, record::fields::state), c.state);
+    EXPECT_EQ(field(r, record::fields::postalCode), c.postalCode);
+    EXPECT_EQ(field(r, record::fields::telephone), c.telephone);
   }
+  // Outlook's categories give the ID code, the first of them; an ID code column wins.
+  ImportRows rows = readImportRows("Name,Categories\r\nAnn Lee,VIP;Friends\r\n");
+  ASSERT_EQ(rows.records.size(), 1u);
+  EXPECT_EQ(field(rows.records[0], fields::idCode), "VIP");
+  rows = readImportRows("Name,ID code,Categories\r\nAnn Lee,X7,VIP\r\n");
+  ASSERT_EQ(rows.records.size(), 1u);
+  EXPECT_EQ(field(rows.records[0], fields::idCode), "X7");
 }
 
 }  // namespace

@@ -18,13 +18,13 @@
 namespace pelidor::tools {
 namespace {
 
-using datafile::fields::city;
-using datafile::fields::name;
-using datafile::fields::organization;
-using datafile::fields::postalCode;
-using datafile::fields::state;
-using datafile::fields::street;
-using datafile::fields::telephone;
+using record::fields::city;
+using record::fields::name;
+using record::fields::organization;
+using record::fields::postalCode;
+using record::fields::state;
+using record::fields::street;
+using record::fields::telephone;
 using testing::bytesOf;
 using testing::entry;
 using testing::pldFile;
@@ -89,29 +89,29 @@ TEST(ImportCsv, FieldsAreCleanedAndConvertedAsTheEntryFormDoes) {
   ASSERT_EQ(rows.error, "");
   ASSERT_TRUE(rows.refused.empty()) << rows.refused[0].reason;
   ASSERT_EQ(rows.records.size(), 3u);
-  const datafile::Record& a = rows.records[0];
+  const record::Record& a = rows.records[0];
   EXPECT_EQ(a[0], 'B');
-  EXPECT_EQ(datafile::getField(a, name), "SMITH, JOHN." + std::string(16, ' '));
-  EXPECT_EQ(datafile::getField(a, organization), "ACME.INC" + std::string(17, ' '));
-  EXPECT_EQ(datafile::getField(a, street), "PO BOX 5" + std::string(12, ' '));
-  EXPECT_EQ(datafile::getField(a, city), "SAN JOSE" + std::string(10, ' '));
-  EXPECT_EQ(datafile::getField(a, state), "CA");
-  EXPECT_EQ(datafile::getField(a, postalCode), "958141234");
-  EXPECT_EQ(datafile::getField(a, telephone), "8055551212");
-  EXPECT_EQ(datafile::getField(a, datafile::fields::idCode), "ID     ");
-  EXPECT_EQ(datafile::getField(a, datafile::fields::filler), std::string(8, ' '));
+  EXPECT_EQ(record::getField(a, name), "SMITH, JOHN." + std::string(16, ' '));
+  EXPECT_EQ(record::getField(a, organization), "ACME.INC" + std::string(17, ' '));
+  EXPECT_EQ(record::getField(a, street), "PO BOX 5" + std::string(12, ' '));
+  EXPECT_EQ(record::getField(a, city), "SAN JOSE" + std::string(10, ' '));
+  EXPECT_EQ(record::getField(a, state), "CA");
+  EXPECT_EQ(record::getField(a, postalCode), "958141234");
+  EXPECT_EQ(record::getField(a, telephone), "8055551212");
+  EXPECT_EQ(record::getField(a, record::fields::idCode), "ID     ");
+  EXPECT_EQ(record::getField(a, record::fields::filler), std::string(8, ' '));
 
-  const datafile::Record& b = rows.records[1];
+  const record::Record& b = rows.records[1];
   EXPECT_EQ(b[0], 'P');
-  EXPECT_EQ(datafile::getField(b, name), "SMITH!JOHN!!JR.!" + std::string(12, ' '));
-  EXPECT_EQ(datafile::getField(b, state), "ON");
-  EXPECT_EQ(datafile::getField(b, postalCode), "K1A0B1   ");
-  EXPECT_EQ(datafile::getField(b, telephone), "   5551234");
+  EXPECT_EQ(record::getField(b, name), "SMITH!JOHN!!JR.!" + std::string(12, ' '));
+  EXPECT_EQ(record::getField(b, state), "ON");
+  EXPECT_EQ(record::getField(b, postalCode), "K1A0B1   ");
+  EXPECT_EQ(record::getField(b, telephone), "   5551234");
 
-  const datafile::Record& c = rows.records[2];
-  EXPECT_EQ(datafile::getField(c, name), "Lee!Ann!!!Dr." + std::string(15, ' '));
-  EXPECT_EQ(datafile::getField(c, state), "  ");  // blank: stored without a check
-  EXPECT_EQ(datafile::getField(c, telephone), "8055551212");
+  const record::Record& c = rows.records[2];
+  EXPECT_EQ(record::getField(c, name), "Lee!Ann!!!Dr." + std::string(15, ' '));
+  EXPECT_EQ(record::getField(c, state), "  ");  // blank: stored without a check
+  EXPECT_EQ(record::getField(c, telephone), "8055551212");
 }
 
 TEST(ImportCsv, TelephonesAndPostalCodesAsWrittenTodayFollowTheEntryFormsRule) {
@@ -129,9 +129,9 @@ TEST(ImportCsv, TelephonesAndPostalCodesAsWrittenTodayFollowTheEntryFormsRule) {
   };
   for (std::size_t i = 0; i < 3; ++i) {
     const auto& [st, postal, phone] = stored[i];
-    EXPECT_EQ(datafile::getField(rows.records[i], state), st);
-    EXPECT_EQ(datafile::getField(rows.records[i], postalCode), postal);
-    EXPECT_EQ(datafile::getField(rows.records[i], telephone), phone);
+    EXPECT_EQ(record::getField(rows.records[i], state), st);
+    EXPECT_EQ(record::getField(rows.records[i], postalCode), postal);
+    EXPECT_EQ(record::getField(rows.records[i], telephone), phone);
   }
   ASSERT_EQ(rows.refused.size(), 1u);
   EXPECT_EQ(rows.refused[0].line, 5);
@@ -206,9 +206,9 @@ TEST(ImportCsv, NamePartsAreTakenOnlyWhenTheEntryFormWouldStoreThemSo) {
                                    "personal,JOHN VAN BURREN,,JOHN,,VAN BUREN,\r\n");
   ASSERT_EQ(rows.error, "");
   ASSERT_EQ(rows.records.size(), 2u);
-  EXPECT_EQ(datafile::getField(rows.records[0], name), "VAN BUREN!JOHN!!!" + std::string(11, ' '));
+  EXPECT_EQ(record::getField(rows.records[0], name), "VAN BUREN!JOHN!!!" + std::string(11, ' '));
   // A title the form has not is left out with a warning (refused with --strict, below).
-  EXPECT_EQ(datafile::getField(rows.records[1], name), "SMITH!JOHN!!!" + std::string(15, ' '));
+  EXPECT_EQ(record::getField(rows.records[1], name), "SMITH!JOHN!!!" + std::string(15, ' '));
   ASSERT_EQ(rows.warnings.size(), 1u);
   EXPECT_EQ(rows.warnings[0].line, 4);
   EXPECT_NE(rows.warnings[0].reason.find("the title \"PROF.\" is not one the entry form takes"),
