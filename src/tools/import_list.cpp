@@ -23,6 +23,7 @@
 #include "record/layout.h"
 #include "record/names.h"
 #include "record/text.h"
+#include "shell/text.h"
 #include "shell/texts.h"
 #include "tools/field_refusals.h"
 #include "tools/import_source.h"
@@ -52,7 +53,8 @@ std::string joined(const std::vector<std::string>& parts) {
 // before the source's own faults.
 class ImportReader final : public RowSink {
  public:
-  explicit ImportReader(const ImportOptions& options) : options_(options) {}
+  explicit ImportReader(const ImportOptions& options)
+      : options_(options), decoder_(options.encoding) {}
 
   void feed(std::string_view bytes) {
     std::string text;
@@ -232,11 +234,13 @@ constexpr std::string_view kImportHelp =
     "exist. FILE holds vCards (2.1, 3.0 or 4.0) or a table with a header row naming its\n"
     "columns, separated by commas, semicolons or tabs: pelidor export's CSV, or an export\n"
     "of Google Contacts, Outlook or Thunderbird. UTF-8 (with or without a byte-order\n"
-    "mark) or UTF-16 with one. Every field is cleaned and checked as the entry form of\n"
-    "ADD RECORDS does; without --refused nothing is written unless every row passes, and\n"
-    "each refused row is reported with its line number and the reason. FILE may be - for\n"
-    "the standard input, or a folder of vCard files (one .vcf a contact, as vdirsyncer\n"
-    "and khard keep an address book), read in the order of their names.\n"
+    "mark), UTF-16 with one, or text that is not UTF-8 read as Windows-1252 (as Outlook\n"
+    "writes it), unless --encoding names the encoding. Every field is cleaned and\n"
+    "checked as the entry form of ADD RECORDS does; without --refused nothing is\n"
+    "written unless every row passes, and each refused row is reported with its line\n"
+    "number and the reason. FILE may be - for the standard input, or a folder of vCard\n"
+    "files (one .vcf a contact, as vdirsyncer and khard keep an address book), read in\n"
+    "the order of their names.\n"
     "\n"
     "  --strict   refuse columns a list does not have, characters that code page 437\n"
     "             lacks and titles the entry form does not take, instead of skipping or\n"
@@ -250,6 +254,11 @@ constexpr std::string_view kImportHelp =
     "             stored one; empty ones keep it. A row matching several entries is set\n"
     "             aside (exit status 1); the others are added. With --dry-run each change\n"
     "             is shown as before -> after\n"
+    "\n"
+    "  --encoding NAME\n"
+    "             read FILE (or each vCard of the folder) in the encoding NAME, any that\n"
+    "             iconv knows (iconv -l lists them: ISO-8859-1, WINDOWS-1252, UTF-16LE,\n"
+    "             MACINTOSH, CP850, ...), instead of telling it from the file\n"
     "\n"
     "  --refused FILE\n"
     "             import every row that passes and write each refused row to FILE in the\n"
@@ -561,7 +570,8 @@ bool writeStep(std::string_view tool, const ImportRows& rows, const std::string&
 
 int importCommand(const std::vector<std::string>& args) {
   constexpr std::string_view tool = "import";
-  ToolArgs a = parseToolArgs(args, {"--refused"}, {}, {"--strict", "--dry-run", "--update"});
+  ToolArgs a =
+      parseToolArgs(args, {"--refused", "--encoding"}, {}, {"--strict", "--dry-run", "--update"});
   if (!a.error.empty()) return usageError(tool, a.error);
   if (a.help) {
     std::printf("Usage: %s\n%s", std::string(kImportUsage).c_str(),
@@ -575,6 +585,12 @@ int importCommand(const std::vector<std::string>& args) {
   const auto refused = a.options.find("--refused");
   const std::string refusedPath = refused == a.options.end() ? std::string() : refused->second;
   options.keepRefused = !refusedPath.empty();
+  if (const auto encoding = a.options.find("--encoding"); encoding != a.options.end()) {
+    if (!knownEncoding(encoding->second)) {
+      return usageError(tool, "unknown encoding " + shell::shownSafely(encoding->second));
+    }
+    options.encoding = encoding->second;
+  }
   const std::string& inputPath = a.files[0];
   std::string listPath;
   if (std::string error = findList(a.files[1], a.drives, listPath); !error.empty()) {

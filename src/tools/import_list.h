@@ -82,7 +82,8 @@ int updateList(std::string_view tool, const std::string& shown, const ImportRows
 
 // How `pelidor import` is called, for its --help and `pelidor --help`.
 inline constexpr std::string_view kImportUsage =
-    "pelidor import [--strict] [--dry-run] [--update] [--refused FILE] FILE FILE.PLD";
+    "pelidor import [--strict] [--dry-run] [--update] [--encoding NAME] [--refused FILE] "
+    "FILE FILE.PLD";
 // The exit status of an import that set rows aside (--refused) and imported the rest.
 inline constexpr int kSomeSetAside = 3;
 // `pelidor import`: returns the exit status.

@@ -18,6 +18,9 @@ struct ImportOptions {
   bool strict = false;
   // Keep each refused row as it came, to be set aside (--refused).
   bool keepRefused = false;
+  // The encoding the file is read in (--encoding, a name iconv knows); empty: told by its
+  // byte-order mark, else UTF-8, else Windows-1252.
+  std::string encoding;
   // Set by the reader, not the user: the file began with a byte-order mark, so its text is
   // Unicode whatever it holds.
   bool marked = false;

@@ -10,8 +10,35 @@
 
 namespace pelidor::tools {
 
+namespace {
+
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+bool unicodeEncoding(std::string_view name) {
+  std::string upper;
+  for (char c : name) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return upper.starts_with("UTF") || upper.starts_with("UCS");
+}
+
+}  // namespace
+
+TextDecoder::TextDecoder(const std::string& encoding) : encoding_(encoding) {
+  if (encoding.empty()) return;
+  state_ = State::given;
+  dropMark_ = unicodeEncoding(encoding);
+  converter_ = iconv_open("UTF-8", encoding.c_str());
+  if (converter_ == kNoConverter) error = "unknown encoding " + shell::shownSafely(encoding);
+}
+
+bool knownEncoding(const std::string& encoding) {
+  iconv_t converter = iconv_open("UTF-8", encoding.c_str());
+  if (converter == kNoConverter) return false;
+  iconv_close(converter);
+  return true;
+}
+
 TextDecoder::~TextDecoder() {
-  if (converter_ != reinterpret_cast<iconv_t>(-1)) iconv_close(converter_);
+  if (converter_ != kNoConverter) iconv_close(converter_);
 }
 
 void TextDecoder::feed(std::string_view bytes, std::string& out) {
@@ -22,7 +49,7 @@ void TextDecoder::feed(std::string_view bytes, std::string& out) {
     if (held_.size() >= 3) start(out);
     return;
   }
-  if (state_ == State::utf16) {
+  if (state_ == State::utf16 || state_ == State::given) {
     convert(bytes, out);
   } else {
     appendLines(bytes, out);
@@ -31,8 +58,9 @@ void TextDecoder::feed(std::string_view bytes, std::string& out) {
 
 void TextDecoder::finish(std::string& out) {
   if (!error.empty()) return;
-  if (state_ == State::start) start(out);                       // fewer than three bytes in all
-  if (state_ == State::utf16 && !held_.empty()) utf16Failed();  // an odd last byte, half a pair
+  if (state_ == State::start) start(out);  // fewer than three bytes in all
+  // The file ends inside a character: an odd last byte of UTF-16, or a sequence cut short.
+  if (state_ != State::utf8 && !held_.empty()) convertFailed(true);
 }
 
 void TextDecoder::start(std::string& out) {
@@ -59,11 +87,12 @@ void TextDecoder::begin(std::string_view head) {
   state_ = State::utf16;
   // UTF-16 to UTF-8 through iconv (which needs no locale for this).
   converter_ = iconv_open("UTF-8", head[0] == '\xFF' ? "UTF-16LE" : "UTF-16BE");
-  if (converter_ == reinterpret_cast<iconv_t>(-1)) error = "this system cannot read UTF-16";
+  if (converter_ == kNoConverter) error = "this system cannot read UTF-16";
 }
 
-// On a bad sequence (a lone surrogate) `error` says where: the line reached so far. A
-// character cut off at the end of the block waits in `held_` for the next one.
+// On a bad sequence (a lone surrogate, a byte the encoding does not have) `error` says where:
+// the line reached so far. A character cut off at the end of the block waits in `held_` for
+// the next one.
 void TextDecoder::convert(std::string_view bytes, std::string& out) {
   if (!error.empty()) return;
   std::string in = held_ + std::string(bytes);
@@ -71,20 +100,38 @@ void TextDecoder::convert(std::string_view bytes, std::string& out) {
   std::string_view rest = in;
   std::string utf8;
   int err = convertAppending(converter_, rest, utf8);
+  std::string_view given = utf8;
+  // iconv gives whole characters: the first it gives is the mark or not.
+  if (dropMark_ && !given.empty()) {
+    if (given.starts_with("\xEF\xBB\xBF")) given.remove_prefix(3);
+    dropMark_ = false;
+  }
   std::size_t from = out.size();
-  appendLines(utf8, out);
-  utf16Breaks_ += std::count(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), '\n');
+  appendLines(given, out);
+  breaks_ += std::count(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), '\n');
   if (err == EINVAL) {
     held_.assign(rest);
   } else if (err != 0) {
-    utf16Failed();
+    held_.assign(rest);
+    convertFailed(false);
   }
 }
 
-void TextDecoder::utf16Failed() {
-  error = "line " + std::to_string(1 + utf16Breaks_) +
-          ": the UTF-16 text is damaged (a lone surrogate or a "
-          "cut-off character)";
+void TextDecoder::convertFailed(bool cut) {
+  std::string line = "line " + std::to_string(1 + breaks_) + ": ";
+  if (state_ == State::utf16) {
+    error = line + "the UTF-16 text is damaged (a lone surrogate or a cut-off character)";
+    return;
+  }
+  // A cut-off character is shown whole (the held bytes, fewer than a character); of a bad
+  // sequence only its first byte, so that the message does not depend on where blocks end.
+  std::string_view bytes = held_;
+  if (!cut) bytes = bytes.substr(0, 1);
+  error =
+      line + "the text is not valid " + shell::shownSafely(encoding_) + " (\"" +
+      shell::shownSafely(bytes) + "\", " +
+      (cut ? "a character cut off by the end of the file" : "a byte that encoding does not have") +
+      ")";
 }
 
 // CRLF and CR alone become LF.

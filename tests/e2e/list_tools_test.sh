@@ -23,14 +23,14 @@ for tool in export import check duplicates; do
 done
 expect_status 0 "$PELIDOR" --help
 for usage in "pelidor export FILE.PLD [--format csv|vcard|json|vdir] [--output PATH] [--bom]" \
-  "pelidor import [--strict] [--dry-run] [--update] [--refused FILE] FILE FILE.PLD" "pelidor check [--repair] FILE.PLD" \
+  "pelidor import [--strict] [--dry-run] [--update] [--encoding NAME] [--refused FILE] FILE FILE.PLD" "pelidor check [--repair] FILE.PLD" \
   "pelidor duplicates [--household] [--json] [--delete] FILE.PLD [FILE.PLD ...]"; do
   grep -qF "  $usage" out || fail "--help does not name the tools as they are called: $usage"
 done
 
 # Bad usage: status 2 and one line naming the tool.
 for args in "export" "export A.PLD B.PLD" "export --format xml A.PLD" "export -x A.PLD" \
-  "export A.PLD --output" "import in.csv" "import a b c" "check" "check --all A.PLD" \
+  "export A.PLD --output" "import in.csv" "import a b c" "import --encoding NOSUCH-8 in.csv A.PLD" "check" "check --all A.PLD" \
   "duplicates" "duplicates --all A.PLD"; do
   # shellcheck disable=SC2086
   expect_status 2 "$PELIDOR" $args

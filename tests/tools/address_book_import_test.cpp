@@ -469,8 +469,10 @@ TEST(ImportFiles, EveryCutBetweenBlocksReadsAsTheWholeFile) {
       {"a vCard left open", "BEGIN:VCARD\nFN:A\nBEGIN:VCARD\n"},
       {"blank", "\n\n"},
   };
+  ImportOptions strict;
+  strict.strict = true;
   for (const auto& [what, bytes] : files) {
-    for (ImportOptions options : {ImportOptions{}, ImportOptions{true}}) {
+    for (const ImportOptions& options : {ImportOptions{}, strict}) {
       std::string whole = described(readImportRows(bytes, options, bytes.size() + 1));
       for (std::size_t block : {1, 2, 3, 4, 5, 7, 11}) {
         EXPECT_EQ(described(readImportRows(bytes, options, block)), whole)
