@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "platform/file_ops.h"
-#include "record/stored_count.h"
+#include "record/layout.h"
 #include "shell/error_trap.h"
 
 namespace pelidor::datafile {

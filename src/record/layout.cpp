@@ -73,4 +73,11 @@ int recordsPresent(std::uint64_t size) {
   return static_cast<int>(std::min<std::uint64_t>(records, kMostRecords));
 }
 
+StoredCount readStoredCount(int stored, int present) {
+  const int held = std::max(present, 1);
+  if (stored < 1) return present >= 2 ? StoredCount{present, true} : StoredCount{1, false};
+  if (stored > held) return {held, true};
+  return {stored, false};
+}
+
 }  // namespace pelidor::record

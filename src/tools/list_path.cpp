@@ -15,7 +15,7 @@
 #include "datafile/output_target.h"
 #include "platform/file_ops.h"
 #include "platform/replace_file.h"
-#include "record/stored_count.h"
+#include "record/layout.h"
 #include "shell/text.h"
 
 namespace pelidor::tools {

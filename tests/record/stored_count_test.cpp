@@ -1,5 +1,5 @@
 // The one reading of a header's stored count against the records a file holds.
-#include "record/stored_count.h"
+#include "record/layout.h"
 
 #include <gtest/gtest.h>
 
