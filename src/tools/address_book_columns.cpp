@@ -64,6 +64,7 @@ std::map<std::string, Role> buildNames() {
       {"addressline3", {kStreet3, 0}},
       {"country", {kCountry, 0}},
       {"countryregion", {kCountry, 0}},
+      {"categories", {kCategories, 0}},
       {"city", {kCity, 0}},
       {"state", {kState, 0}},
       {"province", {kState, 0}},
@@ -167,7 +168,7 @@ const std::array<std::string_view, kColumnCount> kFieldNames = {
     "postal code",   "telephone number",
     "ID code",       "PO box",
     "street line 2", "street line 3",
-    "country"};
+    "country",       "categories"};
 
 std::string normalName(std::string_view header) {
   std::string out;
@@ -262,6 +263,12 @@ RowValues resolveRow(const HeaderColumns& columns, const std::vector<std::string
                             (otherAddress.size() == 1 ? " is" : " are") +
                             " left out: an entry holds one address");
     }
+  }
+  // Categories "VIP;Friends" (or with commas): the first is the ID code.
+  if (record::isBlank(row.value[kIdCode]) && !record::isBlank(row.value[kCategories])) {
+    const std::string& all = row.value[kCategories];
+    row.value[kIdCode] = record::trim(all.substr(0, all.find_first_of(";,")));
+    row.present[kIdCode] = true;
   }
   if (record::isBlank(row.value[kStreet]) && !record::isBlank(row.value[kPoBox])) {
     row.value[kStreet] = streetOrPoBox(row.value[kStreet], row.value[kPoBox]);

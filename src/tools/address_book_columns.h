@@ -35,6 +35,7 @@ enum Column {
   kStreet2,
   kStreet3,
   kCountry,
+  kCategories,  // Outlook's categories: the first gives the ID code when it has none
   kColumnCount
 };
 

@@ -141,7 +141,9 @@ class ImportReader final : public RowSink {
     if (!stopped_.empty()) return;
     if (!source_) {
       head_ += text;
-      source_ = chooseSource(head_, last || head_.size() > kMostRowBytes, options_);
+      sourceOptions_ = options_;
+      sourceOptions_.marked = decoder_.marked();
+      source_ = chooseSource(head_, last || head_.size() > kMostRowBytes, sourceOptions_);
       if (!source_) return;
       std::string held = std::move(head_);
       head_ = std::string();
@@ -168,6 +170,7 @@ class ImportReader final : public RowSink {
   }
 
   const ImportOptions& options_;
+  ImportOptions sourceOptions_;  // given to the source, which keeps them: with what it was told
   TextDecoder decoder_;
   std::string head_;  // the text while its kind is not known
   std::unique_ptr<ImportSource> source_;

@@ -18,6 +18,9 @@ struct ImportOptions {
   bool strict = false;
   // Keep each refused row as it came, to be set aside (--refused).
   bool keepRefused = false;
+  // Set by the reader, not the user: the file began with a byte-order mark, so its text is
+  // Unicode whatever it holds.
+  bool marked = false;
 };
 
 struct RowVerdict {

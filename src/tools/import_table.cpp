@@ -1,10 +1,13 @@
 // A table as a source of import rows: separated values with a header row naming the columns,
 // the separator told by that row, each later row made the values of the columns it names.
+#include <iconv.h>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/cp437.h"
 #include "shell/text.h"
 #include "tools/csv_reader.h"
 #include "tools/import_source.h"
@@ -20,7 +23,62 @@ class TableSource final : public ImportSource {
   TableSource(char separator, const ImportOptions& options)
       : options_(options), separator_(separator), table_(separator, true) {}
 
-  void take(std::string_view text, bool last, RowSink& sink) override {
+  ~TableSource() override {
+    if (cp1252_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cp1252_);
+  }
+
+  // A text without a byte-order mark whose first byte past ASCII does not begin a character of
+  // UTF-8's shape is read as Windows-1252, as Outlook writes its CSV, with one warning; that
+  // first byte and those after it tell, so that where the blocks are cut does not matter.
+  void take(std::string_view piece, bool last, RowSink& sink) override {
+    std::string text = held_ + std::string(piece);
+    held_.clear();
+    if (encoding_ == Encoding::unknown && !options_.marked) {
+      std::size_t i = 0;
+      while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+      if (i < text.size()) {
+        auto b = static_cast<unsigned char>(text[i]);
+        std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (n > 1 && i + n > text.size() && !last) {  // wait for the rest of the character
+          held_ = text.substr(i);
+          text.resize(i);
+        } else {
+          // UTF-8 in shape (a lead byte and its continuation bytes), valid or not: a broken
+          // UTF-8 file is reported as such, not read as Windows-1252.
+          bool utf8 = n > 1 && b <= 0xF7;
+          for (std::size_t k = i + 1; utf8 && k < std::min(i + n, text.size()); ++k) {
+            utf8 = (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80;
+          }
+          encoding_ = utf8 ? Encoding::utf8 : Encoding::cp1252;
+          if (!utf8) {
+            cp1252_ = iconv_open("UTF-8", "WINDOWS-1252");
+            int line = linesTaken_ + 1 +
+                       static_cast<int>(std::count(
+                           text.begin(), text.begin() + static_cast<std::ptrdiff_t>(i), '\n'));
+            sink.warn(line,
+                      "the file is not UTF-8 and has no byte-order mark: it is read as "
+                      "Windows-1252 (Western European), as Outlook writes it");
+          }
+        }
+      }
+    }
+    if (encoding_ == Encoding::cp1252 && cp1252_ != reinterpret_cast<iconv_t>(-1)) {
+      std::string converted;
+      std::string_view rest = text;
+      while (!rest.empty()) {
+        if (convertAppending(cp1252_, rest, converted) == 0) break;
+        // A byte Windows-1252 leaves undefined stands as the C1 control of its code, which
+        // the row checker refuses.
+        platform::appendUtf8(converted, static_cast<unsigned char>(rest[0]));
+        rest.remove_prefix(1);
+      }
+      text = std::move(converted);
+    }
+    linesTaken_ += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    takeText(text, last, sink);
+  }
+
+  void takeText(std::string_view text, bool last, RowSink& sink) {
     if (!checker_.error.empty() || stopped_) return;
     checker_.feed(text);
     if (last) checker_.finish();
@@ -164,6 +222,11 @@ class TableSource final : public ImportSource {
   HeaderColumns columns_;
   std::string headerError_;
   bool stopped_ = false;
+  enum class Encoding { unknown, utf8, cp1252 };
+  Encoding encoding_ = Encoding::unknown;
+  iconv_t cp1252_ = reinterpret_cast<iconv_t>(-1);
+  std::string held_;    // the first bytes past ASCII while they do not yet tell the encoding
+  int linesTaken_ = 0;  // the line ends of the text taken so far
 };
 
 }  // namespace

@@ -44,7 +44,10 @@ void TextDecoder::start(std::string& out) {
     convert(bytes.substr(2), out);
     return;
   }
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
+    bytes.remove_prefix(3);
+    marked_ = true;
+  }
   appendLines(bytes, out);
 }
 

@@ -26,6 +26,8 @@ class TextDecoder {
   void finish(std::string& out);  // after the last block
   // Whether a later block could still find the text damaged (UTF-16 only).
   bool canFail() const { return state_ != State::utf8; }
+  // Whether the text began with a byte-order mark (of UTF-8 or UTF-16).
+  bool marked() const { return marked_ || state_ == State::utf16; }
 
   std::string error;  // why the file is no text, with its line: "line 3: ..."
 
@@ -41,6 +43,7 @@ class TextDecoder {
   std::string held_;  // bytes not decoded yet: the first ones, or a cut-off UTF-16 character
   iconv_t converter_ = reinterpret_cast<iconv_t>(-1);
   bool afterCr_ = false;          // the last character given out was a CR made LF
+  bool marked_ = false;           // a UTF-8 byte-order mark was taken away
   std::int64_t utf16Breaks_ = 0;  // line ends of the UTF-16 text converted so far
 };
 

@@ -28,6 +28,7 @@ struct Case {
   std::string street, city, state, postalCode, telephone;
   std::vector<std::string> warnings;
   std::string refused = {};
+  std::string fileError = {};  // a fault of the whole file
 };
 
 std::string card(const std::string& lines) {
@@ -219,6 +220,28 @@ TEST(ImportAddresses, SourceRowsToStoredFieldsAndWarnings) {
        {},
        "the country \"United Kingdom\" is neither the United States nor Canada: a list holds "
        "addresses of those two only"},
+      {"Outlook's desktop export in Windows-1252, its categories the ID code",
+       "First Name,Last Name,Business Street,Business City,Business State,Business Postal Code,"
+       "Categories\r\nRen\xE9,M\xFCller,1 Rue Haute,Montr\xE9"
+       "al,QC,H2X 1Y4,VIP;Friends\r\n",
+       "1 Rue Haute",
+       "Montr\x82"
+       "al",
+       "QC",
+       "H2X1Y4",
+       "",
+       {"2: the file is not UTF-8 and has no byte-order mark: it is read as Windows-1252 (Western "
+        "European), as Outlook writes it"}},
+      {"broken UTF-8 stays an error of the file",
+       "Name,City\r\nAnn Lee,A\xC0\xAF\r\n",
+       "",
+       "",
+       "",
+       "",
+       "",
+       {},
+       "",
+       "line 2: the text is not valid UTF-8"},
       {"a PO box beside a street",
        card("ADR:Box 12;;1 Main St;Reno;NV;89501;\r\n"),
        "1 Main St",
@@ -232,6 +255,10 @@ TEST(ImportAddresses, SourceRowsToStoredFieldsAndWarnings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ImportRows rows = readImportRows(c.file);
+    if (!c.fileError.empty()) {
+      EXPECT_EQ(rows.error.rfind(c.fileError, 0), 0u) << rows.error;
+      continue;
+    }
     ASSERT_EQ(rows.error, "");
     std::vector<std::string> warnings;
     for (const RefusedRow& w : rows.warnings)
@@ -252,6 +279,13 @@ TEST(ImportAddresses, SourceRowsToStoredFieldsAndWarnings) {
     EXPECT_EQ(field(r, record::fields::postalCode), c.postalCode);
     EXPECT_EQ(field(r, record::fields::telephone), c.telephone);
   }
+  // Outlook's categories give the ID code, the first of them; an ID code column wins.
+  ImportRows rows = readImportRows("Name,Categories\r\nAnn Lee,VIP;Friends\r\n");
+  ASSERT_EQ(rows.records.size(), 1u);
+  EXPECT_EQ(field(rows.records[0], fields::idCode), "VIP");
+  rows = readImportRows("Name,ID code,Categories\r\nAnn Lee,X7,VIP\r\n");
+  ASSERT_EQ(rows.records.size(), 1u);
+  EXPECT_EQ(field(rows.records[0], fields::idCode), "X7");
 }
 
 }  // namespace
