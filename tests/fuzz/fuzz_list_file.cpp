@@ -26,6 +26,7 @@
 #include "present/display.h"
 #include "print/mailing_labels.h"
 #include "print/record_lists.h"
+#include "record/layout.h"
 #include "search/search_menu.h"
 #include "support/test_program.h"
 #include "tools/check_list.h"
@@ -35,6 +36,7 @@ namespace {
 
 using pelidor::shell::Program;
 using pelidor::testing::TestProgram;
+namespace record = pelidor::record;
 namespace datafile = pelidor::datafile;
 namespace keys = pelidor::platform::keys;
 
