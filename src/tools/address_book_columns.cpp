@@ -2,6 +2,7 @@
 #include "tools/address_book_columns.h"
 
 #include <optional>
+#include <utility>
 
 #include "record/text.h"
 #include "shell/text.h"
@@ -100,7 +101,9 @@ std::map<std::string, Role> buildNames() {
   for (auto [place, rank] : places) {
     std::string p(place);
     names[p + "street"] = {kStreet, rank};
-    names[p + "address"] = {kStreet, rank};
+    // Thunderbird's Home Address is the street; beside a Home Street (Outlook.com) it is the
+    // whole address formatted. readHeader tells them apart.
+    names[p + "address"] = {kFormatted, rank};
     names[p + "pobox"] = {kPoBox, rank};
     names[p + "street2"] = {kStreet2, rank};
     names[p + "address2"] = {kStreet2, rank};
@@ -137,7 +140,57 @@ const std::map<std::string, Role>& columnNames() {
 
 bool isAddressColumn(int c) {
   return c == kStreet || c == kPoBox || c == kCity || c == kState || c == kPostalCode ||
-         c == kStreet2 || c == kStreet3 || c == kCountry;
+         c == kStreet2 || c == kStreet3 || c == kCountry || c == kFormatted;
+}
+
+// A formatted address ("1 Main St\nBoston, MA 02108\nUnited States") read into the columns
+// of the row, where its own columns are empty: the lines before the one of the city are the
+// street, that line "CITY, ST POSTAL" (or without the comma), a last line without digits the
+// country. False when its city line cannot be read so.
+bool readFormatted(const std::string& text, RowValues& row) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at <= text.size();) {
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = record::trim(text.substr(at, end - at));
+    if (!line.empty()) lines.push_back(line);
+    at = end + 1;
+  }
+  std::string country;
+  if (lines.size() >= 2 && lines.back().find_first_of("0123456789") == std::string::npos) {
+    country = lines.back();
+    lines.pop_back();
+  }
+  if (lines.size() < 2) return false;
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < lines.back().size();) {
+    std::size_t end = lines.back().find(' ', at);
+    if (end == std::string::npos) end = lines.back().size();
+    if (end > at) words.push_back(lines.back().substr(at, end - at));
+    at = end + 1;
+  }
+  // A Canadian postal code is two words (K1A 0B1), a ZIP code one.
+  std::size_t postalWords =
+      words.size() >= 4 && words.back().size() == 3 && words[words.size() - 2].size() == 3 ? 2 : 1;
+  if (words.size() < postalWords + 2) return false;
+  auto join = [&](std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to; ++i) out += (out.empty() ? "" : " ") + words[i];
+    return out;
+  };
+  std::size_t stateAt = words.size() - postalWords - 1;
+  std::string city = join(0, stateAt);
+  if (!city.empty() && city.back() == ',') city.pop_back();
+  std::string street;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    street += (street.empty() ? "" : "\n") + lines[i];
+  row.value[kStreet] = street;
+  row.value[kCity] = city;
+  row.value[kState] = words[stateAt];
+  row.value[kPostalCode] = join(stateAt + 1, words.size());
+  if (!country.empty()) row.value[kCountry] = country;
+  for (Column c : {kStreet, kCity, kState, kPostalCode, kCountry}) row.present[c] = true;
+  return true;
 }
 
 // A country alone does not make an address (an export may fill it in for every row).
@@ -158,17 +211,27 @@ std::string namedValues(const std::vector<std::pair<std::string, std::string>>& 
 
 }  // namespace
 
-const std::array<std::string_view, kColumnCount> kFieldNames = {
-    "record number", "kind",
-    "name",          "title",
-    "first name",    "middle name",
-    "last name",     "suffix",
-    "organization",  "street/box address",
-    "city",          "state/province",
-    "postal code",   "telephone number",
-    "ID code",       "PO box",
-    "street line 2", "street line 3",
-    "country",       "categories"};
+const std::array<std::string_view, kColumnCount> kFieldNames = {"record number",
+                                                                "kind",
+                                                                "name",
+                                                                "title",
+                                                                "first name",
+                                                                "middle name",
+                                                                "last name",
+                                                                "suffix",
+                                                                "organization",
+                                                                "street/box address",
+                                                                "city",
+                                                                "state/province",
+                                                                "postal code",
+                                                                "telephone number",
+                                                                "ID code",
+                                                                "PO box",
+                                                                "street line 2",
+                                                                "street line 3",
+                                                                "country",
+                                                                "categories",
+                                                                "formatted address"};
 
 std::string normalName(std::string_view header) {
   std::string out;
@@ -203,6 +266,11 @@ HeaderColumns readHeader(const std::vector<std::string>& header) {
     auto own = result.byRank.find(0);
     return own != result.byRank.end() && own->second[static_cast<std::size_t>(c)] >= 0;
   };
+  for (auto& [rank, slots] : result.byRank) {
+    int& formatted = slots[static_cast<std::size_t>(kFormatted)];
+    int& street = slots[static_cast<std::size_t>(kStreet)];
+    if (formatted >= 0 && street < 0) std::swap(formatted, street);
+  }
   if (!has(kName) && (!has(kFirst) || !has(kLast))) {
     result.error = "the header names no name column (Name, or First name and Last name)";
   }
@@ -262,6 +330,18 @@ RowValues resolveRow(const HeaderColumns& columns, const std::vector<std::string
       row.leftOut.push_back(namedValues(otherAddress) +
                             (otherAddress.size() == 1 ? " is" : " are") +
                             " left out: an entry holds one address");
+    }
+  }
+  // A formatted address stands in for empty street, city, state and postal code columns.
+  const std::string formatted = row.value[kFormatted];
+  if (!record::isBlank(formatted)) {
+    bool empty = true;
+    for (Column c : {kStreet, kStreet2, kStreet3, kPoBox, kCity, kState, kPostalCode}) {
+      empty = empty && record::isBlank(row.value[c]);
+    }
+    if (empty && !readFormatted(formatted, row)) {
+      row.value[kStreet] = formatted;  // refused by the checker as it stands, with its lines
+      row.present[kStreet] = true;
     }
   }
   // Categories "VIP;Friends" (or with commas): the first is the ID code.

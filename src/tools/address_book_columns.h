@@ -36,6 +36,9 @@ enum Column {
   kStreet3,
   kCountry,
   kCategories,  // Outlook's categories: the first gives the ID code when it has none
+  // The whole address as one formatted text (Outlook.com's Home Address beside Home Street),
+  // read only when the place's street and city columns are empty.
+  kFormatted,
   kColumnCount
 };
 
