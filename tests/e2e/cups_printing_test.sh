@@ -98,7 +98,7 @@ start_print 8 7 n2ls
 wait_for "TO PRINT AGAIN" 20
 expect_at 21 15 "DRAWN INTO A PDF FOR THE COMMAND lp -d $QUEUE"
 key Enter
-wait_for "MAIN MENU"
+wait_for "$MAIN_MENU"
 start_print 7 7 yl
 wait_for "TO PRINT AGAIN" 20
 expect_at 18 25 "VALID RECORDS PRINTED:  6"

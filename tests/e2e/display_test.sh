@@ -71,7 +71,7 @@ screen | grep -qF " 22    ~~~~~~~~ DELETED ~~~~~~~~" || fail "the deleted entry 
 screen | grep -qF " 23    PERSON23, ANN" || fail "record 23 not shown"
 expect_program_area
 key Enter
-wait_for "MAIN MENU"
+wait_for "$MAIN_MENU"
 quit_program
 cmp -s "$WORK/PEOPLE.PLD" "$WORK/before" || fail "DISPLAY RECORDS changed the list"
 finish

@@ -63,7 +63,7 @@ wait_or_stop "PERSONAL NAME:"
 key Enter
 wait_or_stop "RECORDS ADDED:"
 key Enter
-wait_or_stop "MAIN MENU"
+wait_or_stop "$MAIN_MENU"
 
 # CHANGE RECORDS: Backspace and Left take the old value up, the cursor at its end.
 keys "2"
@@ -83,7 +83,7 @@ key Enter
 answer "" "" "" ""
 wait_or_stop "RECORD CHANGED"
 key Enter
-wait_or_stop "MAIN MENU"
+wait_or_stop "$MAIN_MENU"
 
 quit_program
 

@@ -42,7 +42,7 @@ key Enter
 wait_or_stop "RECORDS ADDED:"
 expect_at 21 18 "RECORDS ADDED: 3   TOTAL RECORDS IN FILE: 3"
 key Enter
-wait_or_stop "MAIN MENU"
+wait_or_stop "$MAIN_MENU"
 
 # CHANGE RECORDS: the street of record 2, shown in reading order first.
 keys "2"
@@ -55,7 +55,7 @@ expect_at 5 40 "DR. JOHN A. SMITH JR."
 answer "" "" "9 ELM ST" "" "" "" "" ""
 wait_or_stop "RECORD CHANGED"
 key Enter
-wait_or_stop "MAIN MENU"
+wait_or_stop "$MAIN_MENU"
 
 # DELETE RECORDS: record 1, confirmed twice.
 keys "3"
@@ -69,7 +69,7 @@ wait_or_stop "CONTINUE? (Y/N)"
 keys "y"
 wait_or_stop "ABOVE RECORD DELETED"
 key Enter
-wait_or_stop "MAIN MENU"
+wait_or_stop "$MAIN_MENU"
 
 quit_program
 

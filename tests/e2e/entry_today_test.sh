@@ -43,7 +43,7 @@ wait_or_stop "PERSONAL NAME:"
 key Enter
 wait_or_stop "RECORDS ADDED:"
 key Enter
-wait_or_stop "MAIN MENU"
+wait_or_stop "$MAIN_MENU"
 
 # CHANGE RECORDS: Ottawa over Montreal shows no letter of the old city.
 keys "2"
@@ -58,7 +58,7 @@ key Enter
 answer "ON" "K1A-0B1" "" ""
 wait_or_stop "RECORD CHANGED"
 key Enter
-wait_or_stop "MAIN MENU"
+wait_or_stop "$MAIN_MENU"
 
 quit_program
 

@@ -20,7 +20,7 @@ capture() {
 start 80 24 --drive "A=$WORK/lists"
 wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM" 30
 keys " "
-wait_for "MAIN MENU"
+wait_for "$MAIN_MENU"
 keys "9"
 key Enter
 wait_for "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"

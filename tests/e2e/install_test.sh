@@ -52,7 +52,7 @@ check_program() {
   start_print 7 7 yd
   wait_for "TO PRINT AGAIN" || fail "$program: the print run did not end"
   key Enter
-  wait_for "MAIN MENU"
+  wait_for "$MAIN_MENU"
   quit_program
   local pdfs=("$WORK"/pdf/PELIDOR-*.pdf)
   [[ -s ${pdfs[0]} ]] || fail "$program: no PDF printed: $(screen | sed -n 18,22p)"

@@ -15,6 +15,9 @@ FAILURES=0
 # The program's data folder (drive A unless named) is the journey's own, never the user's.
 export XDG_DATA_HOME=$WORK/data
 FAKE_TIME=${FAKE_TIME:-2026-12-22 09:05:33}
+# What only the main menu shows: the footers of other screens say "TO RETURN TO MAIN MENU", so
+# waiting for "MAIN MENU" after leaving one would not wait at all.
+MAIN_MENU="11     EXIT PELIDOR"
 LIBFAKETIME=${LIBFAKETIME:-$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)}
 
 # fake_time_env: the environment settings that start the program's clock at $FAKE_TIME. The
@@ -43,15 +46,16 @@ tm() { tmux -L "$SOCK" "$@"; }
 
 # start COLUMNS ROWS [OPTIONS...]: starts the program in the work folder, which is drive A
 # unless OPTIONS name another; when it ends, the pane records its exit status and the terminal
-# settings in $WORK/after. The settings file is read from $WORK/config, so that a settings file
-# of the user never changes a journey.
+# settings in $WORK/after, which appears whole (written aside, then renamed), so that a reader
+# never finds the status without the settings. The settings file is read from $WORK/config, so
+# that a settings file of the user never changes a journey.
 start() {
   local cols=$1 rows=$2
   shift 2
   local args=" --drive A=."
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
   tm -f /dev/null new-session -d -s main -x "$cols" -y "$rows" \
-    "cd $WORK && env XDG_CONFIG_HOME=$WORK/config $(fake_time_env) $PELIDOR$args 2>$WORK/stderr; echo EXIT=\$? > $WORK/after; stty -a >> $WORK/after; sleep 600"
+    "cd $WORK && env XDG_CONFIG_HOME=$WORK/config $(fake_time_env) $PELIDOR$args 2>$WORK/stderr; status=\$?; { echo EXIT=\$status; stty -a; } >$WORK/after.part; mv $WORK/after.part $WORK/after; sleep 600"
   tm set-option -t main status off >/dev/null
   tm resize-window -t main -x "$cols" -y "$rows" 2>/dev/null || true
 }
@@ -104,9 +108,10 @@ fail() {
   FAILURES=$((FAILURES + 1))
 }
 
-# wait_for TEXT [SECONDS]: waits until TEXT appears on the screen.
+# wait_for TEXT [SECONDS]: waits until TEXT appears on the screen. The limits are generous: a
+# sanitizer build on a machine busy with other tests can be many times slower than usual.
 wait_for() {
-  local text=$1 limit=${2:-20}
+  local text=$1 limit=${2:-30}
   local end=$((SECONDS + limit))
   while ((SECONDS < end)); do
     if screen | grep -qF -- "$text"; then return 0; fi
@@ -127,7 +132,7 @@ expect_at() {
 
 # wait_exit [SECONDS]: waits for the program to end; sets EXIT_STATUS.
 wait_exit() {
-  local limit=${1:-10}
+  local limit=${1:-20}
   local end=$((SECONDS + limit))
   while ((SECONDS < end)); do
     if [[ -s $WORK/after ]]; then
@@ -193,7 +198,7 @@ expect_unwritable() {
   expect_at 19 1 "Nothing was printed: check where --printer sends the printout.  Press any key."
   [[ $(screen) != *"FIRST RECORD:"* ]] || fail "the questions came before the destination's problem"
   key Enter
-  wait_for "MAIN MENU"
+  wait_for "$MAIN_MENU"
 }
 
 # open_program COLUMNS ROWS [OPTIONS...]: starts the program and passes the title screen.
@@ -202,7 +207,7 @@ open_program() {
   # A sanitizer build on a busy machine can be slow to start.
   wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM" 30 || return 1
   keys " "
-  wait_for "MAIN MENU"
+  wait_for "$MAIN_MENU"
 }
 
 # reopen_program [OPTIONS...]: a fresh program in the same folder, in a new 80x24 terminal,
@@ -226,7 +231,7 @@ new_list() {
   answer "${2:-}"
   wait_for "TO SELECT FILE" || return 1
   key Enter
-  wait_for "MAIN MENU"
+  wait_for "$MAIN_MENU"
 }
 
 # select_list NAME: from the main menu, selects the list NAME on drive A, leaves its
@@ -247,7 +252,7 @@ select_list() {
   done
   wait_for "TO SELECT FILE" || return 1
   key Enter
-  wait_for "MAIN MENU"
+  wait_for "$MAIN_MENU"
 }
 
 # quit_program [WHAT]: option 11 from the main menu; the program ends cleanly with nothing on
@@ -264,7 +269,7 @@ quit_program() {
 # leave_program [WHAT]: Enter back to the main menu, then quit_program.
 leave_program() {
   key Enter
-  wait_for "MAIN MENU"
+  wait_for "$MAIN_MENU"
   quit_program "$@"
 }
 

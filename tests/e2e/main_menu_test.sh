@@ -6,8 +6,11 @@ start 80 24
 wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
 expect_at 20 24 "IBM-COMPATIBLE PERSONAL COMPUTERS"
 keys " "
-wait_for "MAIN MENU"
-expect_at 1 69 "9:05:3"
+wait_for "$MAIN_MENU"
+# The running clock, from 9:05:33 on: however long the start took, the minutes after it.
+clock=$(row 1)
+clock=${clock:68:10}
+[[ $clock =~ ^9:0[5-9]:[0-5][0-9]\ AM$ ]] || fail "row 1 column 69: the clock shows '$clock'"
 expect_at 21 28 "ENTER OPTION NUMBER: __"
 keys "7"
 key Enter

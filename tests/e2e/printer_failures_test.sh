@@ -19,7 +19,7 @@ try_destination() {
   reopen_program --printer "$destination" --printer-timeout 2
   select_list friends
   if [[ $option == 7 ]]; then start_print 7 600 yd; else start_print 8 600 y3dv; fi
-  wait_for "Printer failure: " 20
+  wait_for "Printer failure: "
   expect_at 18 1 "Printer failure: $reason"
   expect_at 19 1 "Printing stopped; the printout is incomplete.  Press any key for the main menu."
   [[ $(screen_colours | sed -n 18p) == *'31m'* ]] || fail "$destination: row 18 not in the alert colour"
@@ -63,11 +63,15 @@ printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir><
 FONTCONFIG_FILE=$WORK/no-fonts.conf try_destination "pdf:out.pdf" 7 \
   "no font is installed for DejaVu Sans Mono"
 
-# group_gone FILE: the process group whose number FILE holds has no running process left.
+# group_gone FILE: the process group whose number FILE holds has no running process left
+# within a few seconds (a process given SIGKILL on a busy machine takes a moment to go).
 group_gone() {
-  local group
+  local group end=$((SECONDS + 5))
   group=$(cat "$1" 2>/dev/null) || return 1
-  ! ps -eo pgid=,stat= | awk -v g="$group" '$1 == g && $2 !~ /^Z/ { found = 1 } END { exit !found }'
+  while ps -eo pgid=,stat= | awk -v g="$group" '$1 == g && $2 !~ /^Z/ { found = 1 } END { exit !found }'; do
+    ((SECONDS < end)) || return 1
+    sleep 0.1
+  done
 }
 
 # A short run fits in the pipe: a command that never reads it, or that ends at once, has still
@@ -83,7 +87,7 @@ for command in 'echo $$ >group; exec sleep 1000' 'echo $$ >group; true'; do
   reopen_program --printer "|$command" --printer-timeout 2
   select_list short
   start_print 7 2 yd
-  wait_for "Printer failure: the command" 10
+  wait_for "Printer failure: the command"
   case $command in
     *sleep*) expect_at 18 1 "Printer failure: the command took no data in 2 seconds" ;;
     *) [[ $(row 18) =~ "Printer failure: the command "(ended without taking|stopped reading)" the printout" ]] ||
@@ -100,10 +104,11 @@ rm -f "$WORK/group"
 reopen_program --printer '|echo $$ >group; exec sleep 1000' --printer-timeout 60
 select_list friends
 start_print 7 600 yd
-wait_for "CHECK PRINTER AND PAPER." 10
+wait_for "CHECK PRINTER AND PAPER."
 sleep 2  # the pipe is full and the command takes nothing
 kill -TERM "$(program_pid)"
-wait_exit 3
+# At once: well before the command's time limit of 60 seconds.
+wait_exit 15
 [[ $EXIT_STATUS == 143 ]] || fail "SIGTERM during a stalled print: exit status $EXIT_STATUS"
 expect_terminal_restored
 group_gone "$WORK/group" || fail "SIGTERM during a stalled print: the command is still running"

@@ -23,7 +23,7 @@ select_on_b() {
   keys "n"
   wait_for "TO SELECT FILE" || return 1
   key Enter
-  wait_for "MAIN MENU"
+  wait_for "$MAIN_MENU"
 }
 
 # labels_to WORDS WHERE [OPTIONS...]: a fresh program, FRIENDS from drive B, labels of the

@@ -20,7 +20,7 @@ open_friends() {
   keys "n"
   wait_for "TO SELECT FILE"
   key Enter
-  wait_for "MAIN MENU"
+  wait_for "$MAIN_MENU"
 }
 
 # print_with OPTION LAST ANSWERS...: start_print, then waits for the run's summary.
@@ -35,10 +35,10 @@ print_with 7 7 yd
 expect_at 18 25 "VALID RECORDS PRINTED:  6"
 expect_at 19 25 "DELETED RECORDS FOUND:  1"
 key Enter
-wait_for "MAIN MENU"
+wait_for "$MAIN_MENU"
 print_with 8 7 y3dv
 key Enter
-wait_for "MAIN MENU"
+wait_for "$MAIN_MENU"
 quit_program
 cat "$FIXTURES/list_dot_ids.prn" "$FIXTURES/labels_dot_V.prn" >"$WORK/expected.prn"
 cmp "$WORK/expected.prn" "$WORK/piped.prn" >&2 || fail "the piped printouts differ"
@@ -47,7 +47,7 @@ cmp "$WORK/expected.prn" "$WORK/piped.prn" >&2 || fail "the piped printouts diff
 open_friends
 print_with 8 7 n3d ""
 key Enter
-wait_for "MAIN MENU"
+wait_for "$MAIN_MENU"
 quit_program
 cmp "$FIXTURES/labels_dot_L.prn" "$WORK/PELIDOR.PRN" >&2 || fail "the printer file differs"
 
@@ -56,7 +56,7 @@ mkdir -p "$WORK/pdf"
 open_friends --printer "pdf:$WORK/pdf" --printer-offset 0.1,0.1
 print_with 7 7 yd
 key Enter
-wait_for "MAIN MENU"
+wait_for "$MAIN_MENU"
 quit_program
 pdfs=("$WORK"/pdf/PELIDOR-*.pdf)
 if [[ ${#pdfs[@]} != 1 || ! -s ${pdfs[0]} ]]; then
@@ -83,7 +83,7 @@ wait_for "PRINTING ABORTED" 20
 key Escape
 wait_for "TO PRINT AGAIN" 20
 key Enter
-wait_for "MAIN MENU"
+wait_for "$MAIN_MENU"
 keys "11"
 key Enter
 wait_exit 20

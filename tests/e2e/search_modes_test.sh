@@ -69,7 +69,7 @@ for line in "${modes[@]}"; do
 done
 wait_for "SEARCH MENU"
 key Enter
-wait_for "MAIN MENU"
+wait_for "$MAIN_MENU"
 expect_program_area
 quit_program
 cmp -s "$WORK/FIVE.PLD" "$WORK/before" || fail "SEARCH RECORDS changed the list"

@@ -52,7 +52,7 @@ for line in "${orders[@]}"; do
   [[ $asked == n ]] && screen | grep -qF "TREAT ALL LETTERS" && fail "order $order asked for capitals"
   expect_at 18 25 "TOTAL RECORDS SORTED:     5"
   key Enter
-  wait_for "MAIN MENU" || break
+  wait_for "$MAIN_MENU" || break
   [[ "$(names_in_file)" == "$want" ]] || fail "order $order: entries '$(names_in_file)', expected '$want'"
   [[ "$(stored_state)" == "$state" ]] || fail "order $order: sort state '$(stored_state)'"
 
@@ -64,7 +64,7 @@ for line in "${orders[@]}"; do
   key Escape
   wait_for "TO DISPLAY AGAIN" || break
   key Enter
-  wait_for "MAIN MENU" || break
+  wait_for "$MAIN_MENU" || break
 done
 quit_program
 left=$(find "$WORK" -maxdepth 1 -type f ! -name FIVE.PLD ! -name .FIVE.PLD.lock ! -name stderr ! -name after | wc -l)

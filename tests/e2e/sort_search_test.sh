@@ -41,7 +41,7 @@ expect_at 12 23 "CONTAINS 6 RECORDS UNSORTED"
 keys "n"
 wait_for "TO SELECT FILE"
 key Enter
-wait_for "MAIN MENU"
+wait_for "$MAIN_MENU"
 
 # Sort by city, letters as capitals.
 keys "4"
@@ -58,7 +58,7 @@ expect_at 18 25 "TOTAL RECORDS SORTED:     6"
 expect_at 19 25 "DELETED RECORDS REMOVED:  1"
 expect_at 20 25 "VALID RECORDS REMAINING:  5"
 key Enter
-wait_for "MAIN MENU"
+wait_for "$MAIN_MENU"
 # albany (ALBANY) first; SAINT LOUIS, spelt out, before ST. LOUIS, which small letters keep
 # from being spelt out.
 for pair in "1 DAVIS!DEE!!!" "2 ACME TOOLS  " "3 BAKER!BOB!!!" "4 CLARK!CY!!! " "5 ADAMS!ANN!!!"; do

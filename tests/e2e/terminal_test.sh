@@ -20,7 +20,7 @@ wait_for "needs at least 80 x 24"
 tm resize-window -t main -x 80 -y 24
 wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
 keys " "
-wait_for "MAIN MENU"
+wait_for "$MAIN_MENU"
 
 # Closing the window (SIGHUP) ends the program with the terminal restored.
 pid=$(program_pid || true)
@@ -39,12 +39,12 @@ start_in_shell 80 24
 run_in_shell
 wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
 keys " "
-wait_for "MAIN MENU"
+wait_for "$MAIN_MENU"
 key C-z
 wait_for "Stopped"
 keys "fg"
 key Enter
-wait_for "MAIN MENU"
+wait_for "$MAIN_MENU"
 expect_at 21 28 "ENTER OPTION NUMBER: "
 keys "11"
 key Enter
@@ -59,7 +59,7 @@ for setting in "TERM=vt100" "NO_COLOR=1"; do
   run_in_shell "$setting"
   wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
   keys " "
-  wait_for "MAIN MENU"
+  wait_for "$MAIN_MENU"
   if screen_colours | grep -qE $'\e\[[0-9;]*3[0-7]m'; then fail "$setting: colours shown"; fi
   keys "11"
   key Enter

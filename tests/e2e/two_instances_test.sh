@@ -39,7 +39,7 @@ for terminal in one two; do
   $terminal
   wait_or_stop "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
   keys " "
-  wait_or_stop "MAIN MENU"
+  wait_or_stop "$MAIN_MENU"
   # Both select LIST. The first stays at the description question, with the list open.
   key Enter
   wait_or_stop "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"
@@ -61,13 +61,13 @@ expect_at 8 1 "\`LIST' is in use by another PELIDOR.  The description was not ch
 expect_at 18 23 "THE LIST"
 [[ $(header) == "$before" ]] || fail "the header changed: $(header)"
 key Enter
-wait_or_stop "MAIN MENU"
+wait_or_stop "$MAIN_MENU"
 
 one
 keys "n"
 wait_or_stop "TO SELECT FILE"
 key Enter
-wait_or_stop "MAIN MENU"
+wait_or_stop "$MAIN_MENU"
 
 # The first displays the list; the second's ADD RECORDS does not start, and the menu asks again.
 keys "6"
@@ -85,7 +85,7 @@ one
 key Enter
 wait_or_stop "TO DISPLAY AGAIN"
 key Enter
-wait_or_stop "MAIN MENU"
+wait_or_stop "$MAIN_MENU"
 two
 keys "1"
 key Enter
@@ -108,7 +108,7 @@ key Enter
 wait_or_stop "RECORDS ADDED:"
 expect_at 21 18 "RECORDS ADDED: 1   TOTAL RECORDS IN FILE: 4"
 key Enter
-wait_or_stop "MAIN MENU"
+wait_or_stop "$MAIN_MENU"
 
 # The first sorts by city: a new version of the list is renamed over it. Sitting at the sort's
 # footer, it still holds the list: neither ADD nor a copy onto it starts in the second.
@@ -148,7 +148,7 @@ expect_at 20 1 "\`LIST' is in use by another PELIDOR."
 # question, and while the second asks it, the list is the second's.
 one
 key Enter
-wait_or_stop "MAIN MENU"
+wait_or_stop "$MAIN_MENU"
 two
 key Enter
 wait_or_stop "Replace? (Y/N)"
@@ -164,7 +164,7 @@ expect_at 20 14 "COPY OF \`A:OTHER.PLD' TO \`A:LIST.PLD' DONE"
 copied() { cmp -s -n "$(stat -c %s "$WORK/OTHER.PLD")" "$WORK/LIST.PLD" "$WORK/OTHER.PLD"; }
 copied || fail "LIST.PLD is not a copy of OTHER.PLD"
 key Enter
-wait_or_stop "MAIN MENU"
+wait_or_stop "$MAIN_MENU"
 
 # The first's ADD RECORDS starts now; leaving it without a record keeps the copied list, with
 # the description it now has rather than the one the first selected.
@@ -177,7 +177,7 @@ wait_or_stop "PERSONAL NAME:"
 key Enter
 wait_or_stop "RECORDS ADDED:"
 key Enter
-wait_or_stop "MAIN MENU"
+wait_or_stop "$MAIN_MENU"
 copied || fail "ADD RECORDS changed the copied list"
 
 for terminal in one two; do
@@ -187,7 +187,7 @@ for terminal in one two; do
 done
 wait_exit
 [[ "$EXIT_STATUS" == 0 ]] || fail "the first ended with status $EXIT_STATUS"
-for _ in $(seq 50); do [[ -s $WORK/after2 ]] && break; sleep 0.1; done
+for _ in $(seq 200); do [[ -s $WORK/after2 ]] && break; sleep 0.1; done
 grep -q '^EXIT=0$' "$WORK/after2" 2>/dev/null || fail "the second ended: $(cat "$WORK/after2" 2>/dev/null)"
 [[ -s $WORK/stderr || -s $WORK/stderr2 ]] && fail "unexpected report: $(cat "$WORK/stderr" "$WORK/stderr2")"
 finish

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -644,6 +645,10 @@ TEST_F(PdfPrinterTest, ANamedPipeTakesThePdfAndStaysAPipe) {
   ASSERT_FALSE(port->send(bytesOf("\x1b@TEXT\r\n")));
   std::string got;
   std::thread drain([&] {
+    // A read before the port opens its end would see the end of the data at once; poll waits
+    // for the writer's first bytes (or for a writer that came and went).
+    pollfd ready{reader, POLLIN, 0};
+    ::poll(&ready, 1, 60000);
     ::fcntl(reader, F_SETFL, 0);
     char buffer[4096];
     for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, n);

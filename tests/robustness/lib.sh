@@ -33,7 +33,7 @@ sound() {
 open_list() {
   wait_or_stop "A MAIL/PHONE LIST MANAGEMENT PROGRAM"
   keys " "
-  wait_or_stop "MAIN MENU"
+  wait_or_stop "$MAIN_MENU"
   key Enter
   wait_or_stop "ENTER NAME OF PELIDOR DATA FILE TO OPEN:"
   keys "$1"
@@ -44,7 +44,7 @@ open_list() {
   key Enter
   wait_or_stop "TO SELECT FILE"
   key Enter
-  wait_or_stop "MAIN MENU"
+  wait_or_stop "$MAIN_MENU"
 }
 
 # to_sort_question NAME: starts the program on the list NAME and goes into SORT RECORDS by
@@ -66,7 +66,7 @@ sort_whole() {
   key Enter
   wait_or_stop "TOTAL RECORDS SORTED:" 30
   key Enter
-  wait_or_stop "MAIN MENU"
+  wait_or_stop "$MAIN_MENU"
   keys "11"
   key Enter
   wait_exit

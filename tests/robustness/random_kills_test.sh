@@ -48,7 +48,7 @@ tm send-keys -t main -l "$burst"$'\r'
 wait_or_stop "RECORDS ADDED: 20 " 30
 took=$(($(now_ms) - started))
 key Enter
-wait_or_stop "MAIN MENU"
+wait_or_stop "$MAIN_MENU"
 keys "11"
 key Enter
 wait_exit
