@@ -1,7 +1,7 @@
 // The help pages of every screen and field, shown on F1 where the user stands.
 #pragma once
 
-#include "shell/help.h"
+#include "shell/help_topic.h"
 
 namespace pelidor::help {
 

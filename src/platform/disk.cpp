@@ -12,7 +12,6 @@
 
 #include "platform/cp437.h"
 #include "platform/file_ops.h"
-#include "platform/replace_file.h"
 
 namespace pelidor::platform {
 namespace fs = std::filesystem;

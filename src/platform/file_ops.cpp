@@ -89,3 +89,22 @@ void setGate(Gate newGate) {
 }
 
 }  // namespace pelidor::platform::fileops
+
+namespace pelidor::platform {
+
+int writeFully(int fd, const void* data, std::size_t size, std::uint64_t offset) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t done = 0; done < size;) {
+    ssize_t n = offset == kAtFilePosition ? fileops::write(fd, bytes + done, size - done)
+                                          : fileops::pwrite(fd, bytes + done, size - done,
+                                                            static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+}  // namespace pelidor::platform

@@ -8,6 +8,9 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
+
+#include "platform/file_ops.h"
 
 namespace pelidor::platform::fileops {
 
@@ -33,3 +36,12 @@ using Gate = int (*)();
 void setGate(Gate gate);
 
 }  // namespace pelidor::platform::fileops
+
+namespace pelidor::platform {
+
+// Writes all `size` bytes at `offset` (or at the file position, for a pipe or a terminal),
+// going on after short writes and interruptions. Returns 0 or the system's error number.
+inline constexpr std::uint64_t kAtFilePosition = UINT64_MAX;
+int writeFully(int fd, const void* data, std::size_t size, std::uint64_t offset = kAtFilePosition);
+
+}  // namespace pelidor::platform

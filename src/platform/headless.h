@@ -25,7 +25,6 @@ class HeadlessTerminal final : public Terminal {
   // Queues a stretch of `ms` milliseconds in which no key is pressed.
   void pause(int ms) { script_.push_back(Item{{}, ms}); }
   bool scriptEmpty() const { return script_.empty(); }
-  std::size_t keysLeft() const { return script_.size(); }
 
   KeyRead readKey(int waitMs) override;
   void show(const Console& con) override;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace pelidor::platform::keys {
 
@@ -36,9 +35,5 @@ inline const std::string kRight = special(kScanRight);
 inline const std::string kDelete = special(kScanDelete);
 inline const std::string kCtrlA = "\x01";
 inline const std::string kF1 = special(kScanF1);
-
-inline bool isSpecial(std::string_view key) {
-  return key.size() == 2 && key[0] == '\0';
-}
 
 }  // namespace pelidor::platform::keys

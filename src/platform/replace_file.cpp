@@ -193,19 +193,4 @@ int replayJournal(const fs::path& target, int fd) {
   return 0;
 }
 
-int writeFully(int fd, const void* data, std::size_t size, std::uint64_t offset) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (std::size_t done = 0; done < size;) {
-    ssize_t n = offset == kAtFilePosition ? fileops::write(fd, bytes + done, size - done)
-                                          : fileops::pwrite(fd, bytes + done, size - done,
-                                                            static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
 }  // namespace pelidor::platform

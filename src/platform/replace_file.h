@@ -80,9 +80,4 @@ std::filesystem::path journalPath(const std::filesystem::path& target, dev_t dev
 // removes the journal. Returns 0 (also when there is no journal) or the system's error number.
 int replayJournal(const std::filesystem::path& target, int fd);
 
-// Writes all `size` bytes at `offset` (or at the file position, for a pipe or a terminal),
-// going on after short writes and interruptions. Returns 0 or the system's error number.
-inline constexpr std::uint64_t kAtFilePosition = UINT64_MAX;
-int writeFully(int fd, const void* data, std::size_t size, std::uint64_t offset = kAtFilePosition);
-
 }  // namespace pelidor::platform

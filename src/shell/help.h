@@ -1,75 +1,12 @@
-// Help on F1: where the user stands (the help topic each screen and question sets), the page
-// shown for it, and the help screen that draws a page and puts the screen back as it was.
+// Help on F1: the help screen that draws the page of the current topic and puts the screen back
+// as it was.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "shell/help_topic.h"
 
 namespace pelidor::shell {
 
 struct Program;
-
-// Where the user stands. Each question sets its topic before it reads the answer; the first
-// question of each main-menu option tells the option as a whole as well.
-enum class HelpTopic {
-  none,  // no help here: F1 is an ordinary key
-  title,
-  mainMenu,
-  footer,         // run again or return to the main menu
-  searchRecords,  // the footer after a search
-  // ADD RECORDS: the default data.
-  defaultCity,
-  defaultState,
-  defaultPostalCode,
-  defaultAreaCode,
-  defaultIdCode,
-  // The entry form of ADD and CHANGE, field by field, and the choice after a record.
-  formName,
-  formOrganization,
-  formStreet,
-  formCity,
-  formState,
-  formPostalCode,
-  formTelephone,
-  formIdCode,
-  addChoice,
-  // CHANGE and DELETE.
-  recordNumber,
-  confirmRecord,
-  // SORT, SEARCH, DISPLAY and PRINT.
-  sortOrder,
-  sortCapitals,
-  searchMode,
-  searchOptions,
-  searchKey,
-  recordRange,
-  recordPage,  // a full page of DISPLAY or SEARCH waiting for a key
-  printIdCodes,
-  printerType,
-  labelsAcross,
-  labelLength,
-  printerReady,
-  printerFailure,
-  printerUnwritable,  // the destination can't be written: nothing printed
-  // SELECT FILES and MANAGE FILES.
-  fileName,
-  fileDrive,
-  fileDescription,
-  manageOption,
-  manageSource,
-  manageTarget,
-  manageConfirm,
-};
-
-// One help page: its title on row 1 and up to kHelpLines lines of at most 78 characters.
-struct HelpPage {
-  std::string title;
-  std::vector<std::string> lines;
-};
-inline constexpr int kHelpLines = 19;
-
-// The table of help pages the program's entry point installs.
-using HelpPages = HelpPage (*)(HelpTopic);
 
 // Shows the page of the current topic until a key is pressed (the key is used up), then puts
 // back the grid, the cursor, the print position and colour as they were. The clock on the help

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/help.h"
+#include "shell/help_topic.h"
 
 namespace pelidor::datafile {
 struct ListFile;

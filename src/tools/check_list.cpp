@@ -14,6 +14,7 @@
 #include "datafile/list_lock.h"
 #include "datafile/list_replacement.h"
 #include "platform/cp437.h"
+#include "platform/file_ops.h"
 #include "platform/replace_file.h"
 #include "record/char_class.h"
 #include "record/places.h"
@@ -22,7 +23,7 @@
 #include "shell/texts.h"
 #include "tools/field_refusals.h"
 #include "tools/list_names.h"
-#include "tools/list_tools.h"
+#include "tools/tool_args.h"
 
 namespace pelidor::tools {
 namespace {

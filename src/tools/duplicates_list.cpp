@@ -13,13 +13,14 @@
 #include "datafile/list_lock.h"
 #include "datafile/list_replacement.h"
 #include "platform/clock.h"
+#include "platform/file_ops.h"
 #include "platform/replace_file.h"
 #include "shell/texts.h"
 #include "tools/duplicate_matcher.h"
 #include "tools/export_list.h"
 #include "tools/list_names.h"
 #include "tools/list_path.h"
-#include "tools/list_tools.h"
+#include "tools/tool_args.h"
 
 namespace pelidor::tools {
 namespace {

@@ -15,7 +15,7 @@
 #include "record/text.h"
 #include "tools/field_refusals.h"
 #include "tools/list_names.h"
-#include "tools/list_tools.h"
+#include "tools/tool_args.h"
 
 namespace pelidor::tools {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/file_ops.h"
 #include "platform/replace_file.h"
 #include "tools/export_list.h"
-#include "tools/list_tools.h"
+#include "tools/tool_args.h"
 
 namespace pelidor::tools {
 namespace {

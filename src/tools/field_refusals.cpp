@@ -2,7 +2,7 @@
 #include "tools/field_refusals.h"
 
 #include "platform/cp437.h"
-#include "tools/list_tools.h"
+#include "tools/tool_args.h"
 
 namespace pelidor::tools {
 

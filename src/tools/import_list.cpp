@@ -29,8 +29,8 @@
 #include "tools/import_source.h"
 #include "tools/list_names.h"
 #include "tools/list_path.h"
-#include "tools/list_tools.h"
 #include "tools/text_decoding.h"
+#include "tools/tool_args.h"
 
 namespace pelidor::tools {
 namespace {

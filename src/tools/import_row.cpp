@@ -16,8 +16,8 @@
 #include "record/text.h"
 #include "record/typed_text.h"
 #include "tools/field_refusals.h"
-#include "tools/list_tools.h"
 #include "tools/name_forms.h"
+#include "tools/tool_args.h"
 
 namespace pelidor::tools {
 namespace {

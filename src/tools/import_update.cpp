@@ -11,13 +11,14 @@
 #include "datafile/list_replacement.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/file_ops.h"
 #include "platform/replace_file.h"
 #include "record/names.h"
 #include "record/text.h"
 #include "tools/duplicate_matcher.h"
 #include "tools/export_list.h"
 #include "tools/import_list.h"
-#include "tools/list_tools.h"
+#include "tools/tool_args.h"
 
 namespace pelidor::tools {
 namespace {

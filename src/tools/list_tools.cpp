@@ -1,13 +1,5 @@
-// Dispatch and argument reading of the command-line list tools.
+// Dispatch of the command-line list tools.
 #include "tools/list_tools.h"
-
-#include <algorithm>
-
-#include <cstdio>
-
-#include "platform/cp437.h"
-#include "shell/options.h"
-#include "shell/text.h"
 
 #include "tools/check_list.h"
 #include "tools/duplicates_list.h"
@@ -38,81 +30,6 @@ std::string listToolsHelp() {
          "B:OLD.PLD) in the folder of its drive: --drive X=FOLDER, else the settings file\n"
          "$XDG_CONFIG_HOME/pelidor/pelidor.conf (~/.config/pelidor/pelidor.conf), else\n"
          "drive A's $XDG_DATA_HOME/pelidor; see pelidor(1).\n";
-}
-
-ToolArgs parseToolArgs(const std::vector<std::string>& args,
-                       const std::vector<std::string>& valueOptions,
-                       const std::map<std::string, std::string>& shortNames,
-                       const std::vector<std::string>& flagOptions) {
-  ToolArgs out;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
-      out.files.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") {
-      out.help = true;
-      continue;
-    }
-    if (auto s = shortNames.find(arg); s != shortNames.end()) arg = s->second;
-    if (std::find(flagOptions.begin(), flagOptions.end(), arg) != flagOptions.end()) {
-      out.flags.insert(arg);
-      continue;
-    }
-    std::string value;
-    bool hasValue = shell::splitLongOption(arg, value);
-    bool takesValue = arg == "--drive";
-    for (const std::string& name : valueOptions) takesValue = takesValue || name == arg;
-    if (!takesValue) {
-      out.error = "unknown option " + shell::shownSafely(args[i]);
-      return out;
-    }
-    if (!hasValue) {
-      if (i + 1 >= args.size()) {
-        out.error = arg + " needs a value";
-        return out;
-      }
-      value = args[++i];
-    }
-    if (arg == "--drive") {
-      out.drives.push_back(value);
-      continue;
-    }
-    if (out.options.count(arg) != 0) {
-      out.error = arg + " is given twice";
-      return out;
-    }
-    out.options[arg] = value;
-  }
-  return out;
-}
-
-std::string inQuotes(std::string_view cp437) {
-  return inQuotesUtf8(platform::cp437ToUtf8(cp437));
-}
-
-std::string inQuotesUtf8(std::string_view utf8) {
-  return "\"" + shell::shownSafely(utf8) + "\"";
-}
-
-std::string plural(long n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
-
-void toolMessage(std::string_view tool, std::string_view message) {
-  std::fprintf(stderr, "pelidor %.*s: %.*s\n", static_cast<int>(tool.size()), tool.data(),
-               static_cast<int>(message.size()), message.data());
-}
-
-int usageError(std::string_view tool, std::string_view message) {
-  toolMessage(tool, std::string(message) + " (try pelidor " + std::string(tool) + " --help)");
-  return 2;
 }
 
 }  // namespace pelidor::tools

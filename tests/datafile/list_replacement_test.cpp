@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/file_ops.h"
 #include "support/fault_plan.h"
 #include "support/test_program.h"
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_ops.h"
 #include "support/fault_plan.h"
 #include "support/test_program.h"
 

@@ -310,10 +310,10 @@ TEST(ImportAddresses, SourceRowsToStoredFieldsAndWarnings) {
   // Outlook's categories give the ID code, the first of them; an ID code column wins.
   ImportRows rows = readImportRows("Name,Categories\r\nAnn Lee,VIP;Friends\r\n");
   ASSERT_EQ(rows.records.size(), 1u);
-  EXPECT_EQ(field(rows.records[0], fields::idCode), "VIP");
+  EXPECT_EQ(field(rows.records[0], record::fields::idCode), "VIP");
   rows = readImportRows("Name,ID code,Categories\r\nAnn Lee,X7,VIP\r\n");
   ASSERT_EQ(rows.records.size(), 1u);
-  EXPECT_EQ(field(rows.records[0], fields::idCode), "X7");
+  EXPECT_EQ(field(rows.records[0], record::fields::idCode), "X7");
 }
 
 }  // namespace
