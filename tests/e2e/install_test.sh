@@ -17,6 +17,10 @@ AWAY=$TOP/build-release.away-$$
 # The release build goes back in place whatever happens.
 restore_build() { [[ -d $AWAY ]] && mv "$AWAY" "$RELEASE"; }
 trap 'restore_build; cleanup' EXIT
+# One release build per source tree: this journey of the tree's other builds (plain, sanitizer)
+# waits until this one has put it back.
+exec {tree_lock}>"/tmp/pelidor-install-journey-$(printf '%s' "$TOP" | md5sum | cut -c1-16).lock"
+flock -w 1100 "$tree_lock" || fail "the release build of $TOP stayed in use for 18 minutes"
 
 # check_program PROGRAM MANPAGE: the checks every installed program passes.
 check_program() {
@@ -95,17 +99,32 @@ mv "$RELEASE" "$AWAY"
 check_program "$WORK/prefix/bin/pelidor" "$WORK/prefix/share/man/man1/pelidor.1"
 run_doc_examples "$WORK/prefix/bin"
 
-# 4. The package installed with apt-get, and removed again.
+# apt_get ARGUMENTS...: apt-get, waiting its turn while another apt-get or dpkg of the machine
+# holds one of their locks (the download folder's lock is not waited on by apt-get itself).
+apt_get() {
+  local try
+  for ((try = 1; try <= 60; try++)); do
+    apt-get -o DPkg::Lock::Timeout=120 "$@" >apt.out 2>&1 && return 0
+    grep -qE 'Could not get lock|Unable to (acquire|lock)' apt.out || return 1
+    sleep 5
+  done
+  return 1
+}
+
+# 4. The package installed with apt-get, and removed again. The machine has one package system:
+# this step of the journey in another source tree waits for this one, and the other way round.
+exec {machine_lock}>/tmp/pelidor-package-journey.lock
 if [[ $(id -u) != 0 ]] || ! command -v apt-get >/dev/null; then
   echo "installing the package needs the superuser and apt-get: skipped" >&2
+elif ! flock -w 900 "$machine_lock"; then
+  fail "another journey has held the package system for 15 minutes"
 elif dpkg-query -W -f='${Status}' pelidor 2>/dev/null | grep -q "ok installed"; then
   echo "a pelidor package is installed on this machine already: installing skipped" >&2
 else
-  apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=120 "$deb" \
-    >apt.out 2>&1 || fail "apt-get install: $(tail -n 5 apt.out)"
+  apt_get install -y -q --no-install-recommends "$deb" ||
+    fail "apt-get install: $(tail -n 5 apt.out)"
   check_program /usr/bin/pelidor /usr/share/man/man1/pelidor.1
-  apt-get remove --purge -y -q -o DPkg::Lock::Timeout=120 pelidor >apt.out 2>&1 ||
-    fail "apt-get remove: $(tail -n 5 apt.out)"
+  apt_get remove --purge -y -q pelidor || fail "apt-get remove: $(tail -n 5 apt.out)"
   dpkg-query -W -f='${Status}' pelidor 2>/dev/null | grep -q "ok installed" &&
     fail "pelidor is still installed"
   # Every file of the package, and its own folders, are gone.
@@ -114,4 +133,8 @@ else
     [[ -e ${file#.} ]] && fail "left behind: ${file#.}"
   done <contents
 fi
+# Unlocked for every holder at once, the terminals started meanwhile included.
+flock -u "$machine_lock"
+restore_build
+flock -u "$tree_lock"
 finish

@@ -74,17 +74,29 @@ start_in_shell() {
   local cols=$1 rows=$2
   tm -f /dev/null new-session -d -s main -x "$cols" -y "$rows" "cd $WORK && PS1='$ ' bash --norc --noprofile -i"
   tm set-option -t main status off >/dev/null
-  sleep 0.3
+  wait_for '$'  # the prompt (capture-pane drops its trailing space)
 }
 run_in_shell() {
   tm send-keys -t main "env XDG_CONFIG_HOME=$WORK/config $* $(fake_time_env) $PELIDOR --drive A=." Enter
-  sleep 0.3
 }
 
+# Once the program has ended (the shell has no child left), the shell's answer: a line of its
+# own, not the typed command line, which holds "STATUS=" as well.
 shell_status() {
+  local shell_pid end=$((SECONDS + 30))
+  shell_pid=$(tm display-message -p -t main '#{pane_pid}')
+  while pgrep -P "$shell_pid" >/dev/null; do
+    ((SECONDS < end)) || { fail "the program did not end"; return 1; }
+    sleep 0.1
+  done
   tm send-keys -t main 'echo "STATUS=$?"' Enter
-  wait_for "STATUS=" || return 1
-  EXIT_STATUS=$(screen | sed -n 's/^STATUS=//p' | tail -n 1)
+  while ((SECONDS < end)); do
+    EXIT_STATUS=$(screen | sed -n 's/^STATUS=\([0-9][0-9]*\)$/\1/p' | tail -n 1)
+    [[ -n $EXIT_STATUS ]] && return 0
+    sleep 0.1
+  done
+  fail "the shell did not tell the exit status"
+  return 1
 }
 
 screen() { tm capture-pane -p -t main; }

@@ -15,7 +15,6 @@ out=$(TERM=dumb script -qec "$PELIDOR" /dev/null 2>&1)
 
 # Too small, then enlarged: the notice, then the screen comes back.
 start 70 20
-sleep 0.5
 wait_for "needs at least 80 x 24"
 tm resize-window -t main -x 80 -y 24
 wait_for "A MAIL/PHONE LIST MANAGEMENT PROGRAM"

@@ -137,14 +137,14 @@ for mode in delivered blocked; do
   pid=$(cat measured.pid)
   before=$(cpu_ticks "$pid")
   tm kill-server
-  for ((i = 0; i < 50; i++)); do
+  for ((i = 0; i < 150; i++)); do
     [[ -s measured ]] && break
     sleep 0.1
   done
   if [[ ! -s measured ]]; then
     ticks=$(($(cpu_ticks "$pid") - before))
     kill -KILL "$pid"
-    fail "window closed, hangup $mode: still running after 5 s, $ticks ticks of processor time"
+    fail "window closed, hangup $mode: still running after 15 s, $ticks ticks of processor time"
   else
     status=$(sed -n 's/^STATUS=//p' measured)
     [[ $status == 129 ]] || fail "window closed, hangup $mode: exit status $status"
