@@ -16,6 +16,8 @@ wait_for "HELP: MAIN MENU"
 expect_at 24 55 "PRESS ANY KEY"
 keys "q"
 wait_for "ENTER OPTION NUMBER: 7_"
+# The rows below may still be on their way to tmux.
+for _ in $(seq 30); do [[ "$(unclocked)" == "$before" ]] && break; sleep 0.1; done
 [[ "$(unclocked)" == "$before" ]] || fail "the screen after help is not the screen before it"
 tm send-keys -t main -H 1b 4f 50
 sleep 0.15

@@ -133,13 +133,20 @@ wait_for() {
   return 1
 }
 
-# expect_at ROW COLUMN TEXT: the screen shows TEXT from (ROW, COLUMN), 1-based.
+# expect_at ROW COLUMN TEXT: the screen shows TEXT from (ROW, COLUMN), 1-based. A screen reaches
+# tmux in several writes, and the text awaited before may stand above the rest: the screen is
+# read again for up to 3 seconds before the text counts as missing.
 expect_at() {
   local r=$1 c=$2 text=$3
-  local line
-  line=$(row "$r")
-  local got=${line:$((c - 1)):${#text}}
-  if [[ "$got" != "$text" ]]; then fail "row $r column $c: expected '$text', got '$got'"; fi
+  local line got end=$((SECONDS + 3))
+  while :; do
+    line=$(row "$r")
+    got=${line:$((c - 1)):${#text}}
+    [[ "$got" == "$text" ]] && return 0
+    ((SECONDS < end)) || break
+    sleep 0.1
+  done
+  fail "row $r column $c: expected '$text', got '$got'"
 }
 
 # wait_exit [SECONDS]: waits for the program to end; sets EXIT_STATUS.
