@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "record/text.h"
+#include "shell/key_reader.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
 

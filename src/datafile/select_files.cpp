@@ -18,6 +18,7 @@
 #include "record/typed_text.h"
 #include "shell/error_trap.h"
 #include "shell/field_editor.h"
+#include "shell/key_reader.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
 

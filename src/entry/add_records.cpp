@@ -15,6 +15,7 @@
 #include "record/text.h"
 #include "record/typed_text.h"
 #include "shell/field_editor.h"
+#include "shell/key_reader.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
 

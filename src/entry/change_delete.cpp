@@ -5,6 +5,7 @@
 #include "datafile/list_file.h"
 #include "record/names.h"
 #include "shell/field_editor.h"
+#include "shell/key_reader.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
 

@@ -11,6 +11,7 @@
 #include "platform/keys.h"
 #include "shell/error_trap.h"
 #include "shell/field_editor.h"
+#include "shell/key_reader.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
 

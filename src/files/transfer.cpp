@@ -10,6 +10,7 @@
 #include "datafile/list_replacement.h"
 #include "platform/file_ops.h"
 #include "shell/error_trap.h"
+#include "shell/key_reader.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
 

@@ -5,6 +5,7 @@
 #include "datafile/list_file.h"
 #include "present/record_format.h"
 #include "present/record_range.h"
+#include "shell/key_reader.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
 

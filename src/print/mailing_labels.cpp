@@ -12,6 +12,7 @@
 #include "record/names.h"
 #include "record/text.h"
 #include "shell/error_trap.h"
+#include "shell/key_reader.h"
 #include "shell/screen.h"
 
 namespace pelidor::print {

@@ -2,6 +2,7 @@
 #include "print/print_setup.h"
 
 #include "platform/keys.h"
+#include "shell/key_reader.h"
 #include "shell/screen.h"
 #include "shell/text.h"
 #include "shell/texts.h"

@@ -14,6 +14,7 @@
 #include "record/telephone.h"
 #include "record/text.h"
 #include "shell/error_trap.h"
+#include "shell/key_reader.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
 

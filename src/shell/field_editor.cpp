@@ -4,6 +4,7 @@
 #include <array>
 
 #include "record/text.h"
+#include "shell/key_reader.h"
 #include "shell/screen.h"
 
 namespace pelidor::shell {

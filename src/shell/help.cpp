@@ -14,7 +14,6 @@ void showHelp(Program& p) {
   platform::Console saved = p.console();
   const std::string savedTimeSeen = p.lastTimeSeen;
   const std::string savedClock = p.clockText;
-  const HelpTopic topic = p.helpTopic;
 
   drawFrame(p);
   std::string title = " HELP: " + page.title + " ";
@@ -35,11 +34,13 @@ void showHelp(Program& p) {
   printText(p, "PRESS ANY KEY", join);
   setCursor(p, false);
 
-  // Inside help F1 is an ordinary key: it returns like any other.
-  p.helpTopic = HelpTopic::none;
-  while (pollKeyClockRunning(p).empty()) {
+  // Waits with the clock running for any key; inside help F1 is an ordinary key that returns
+  // like any other.
+  for (;;) {
+    showTerminal(p);
+    if (!readKeyWithin(p, std::max(1, p.platform.clock->msToNextSecond())).empty()) break;
+    showClock(p);
   }
-  p.helpTopic = topic;
 
   const std::uint64_t version = p.console().version;
   p.console() = saved;

@@ -1,22 +1,13 @@
-// The frame, the clock, key polling and footers.
+// The frame, the clock, the terminal's key reads and the return footer.
 #include "shell/screen.h"
 
-#include <algorithm>
-
 #include "platform/cp437.h"
-#include "record/text.h"
-#include "shell/help.h"
 #include "shell/texts.h"
 
 namespace pelidor::shell {
 namespace {
 
 constexpr int kRefreshMs = 16;  // the pace of screen updates during long computations
-
-void show(Program& p) {
-  p.platform.terminal->show(p.console());
-  p.lastShownMs = p.platform.clock->steadyMs();
-}
 
 [[noreturn]] void hangUp() {
   throw ProgramEnd{129, {}};
@@ -30,44 +21,22 @@ std::string take(Program& p, const platform::KeyRead& read) {
 
 }  // namespace
 
+void showTerminal(Program& p) {
+  p.platform.terminal->show(p.console());
+  p.lastShownMs = p.platform.clock->steadyMs();
+}
+
+std::string readKeyWithin(Program& p, int ms) {
+  return take(p, p.platform.terminal->readKey(ms));
+}
+
 void beep(Program& p) {
   p.platform.terminal->beep();
 }
 
 std::string keyIfWaiting(Program& p) {
-  if (p.platform.clock->steadyMs() - p.lastShownMs >= kRefreshMs) show(p);
+  if (p.platform.clock->steadyMs() - p.lastShownMs >= kRefreshMs) showTerminal(p);
   return take(p, p.platform.terminal->readKey(0));
-}
-
-std::string pollKeyClockStopped(Program& p, int mostMs) {
-  show(p);
-  // Sleeps on the keyboard until a key comes, the clock's next second or the caller's own
-  // limit, whichever is first.
-  int waitMs = std::min(p.platform.clock->msToNextSecond(), mostMs);
-  std::string key = take(p, p.platform.terminal->readKey(std::max(1, waitMs)));
-  // F1 shows the help of where the user stands and comes back as no key at all, so every
-  // question and field carries on as if nothing had been pressed.
-  if (key == platform::keys::kF1 && p.helpPages && p.helpTopic != HelpTopic::none) {
-    showHelp(p);
-    show(p);
-    return {};
-  }
-  return key;
-}
-
-std::string waitKeyClockStopped(Program& p) {
-  show(p);
-  for (;;) {
-    std::string key = take(p, p.platform.terminal->readKey(1000));
-    if (key.empty()) continue;
-    // F1 on a page shows its help and the page again, which waits on: F1 turns no page.
-    if (key == platform::keys::kF1 && p.helpPages && p.helpTopic != HelpTopic::none) {
-      showHelp(p);
-      show(p);
-      continue;
-    }
-    return key.substr(0, 1);
-  }
 }
 
 void clearRow(Program& p, int row, End end) {
@@ -80,7 +49,7 @@ void clearRows(Program& p, int first, int last) {
 }
 
 void pause(Program& p, int ms) {
-  show(p);
+  showTerminal(p);
   p.platform.clock->sleepMs(ms);
 }
 
@@ -114,79 +83,11 @@ void drawFrame(Program& p) {
   setColour(p, kBlack, p.colours.accent);
 }
 
-std::string pollKeyClockRunning(Program& p) {
-  std::string key = record::upcase(pollKeyClockStopped(p));
-  if (key.empty()) showClock(p);
-  return key;
-}
-
-std::string waitKeyClockRunning(Program& p) {
-  std::string key;
-  while ((key = pollKeyClockRunning(p)).empty()) {
-  }
-  return key;
-}
-
-std::optional<char> answerOneKey(Program& p, int row, int column, char byDefault,
-                                 std::string_view accepted, std::string_view cancelKeys) {
-  for (;;) {
-    locate(p, row, column, shown);
-    std::string key = pollKeyClockRunning(p);
-    if (key.empty()) continue;
-    char answer = 0;
-    if (key == platform::keys::kEnter) {
-      answer = byDefault;
-    } else if (key.size() == 1 && cancelKeys.find(key[0]) != std::string_view::npos) {
-      locate(p, row, column, hidden);
-      printText(p, " ", join);
-      return std::nullopt;
-    } else if (key.size() == 1 && accepted.find(key[0]) != std::string_view::npos) {
-      answer = key[0];
-    } else {
-      continue;
-    }
-    locate(p, row, column, hidden);
-    setColour(p, kLightGrey);
-    printText(p, std::string(1, answer), join);
-    return answer;
-  }
-}
-
-std::string waitKeyClockRunningAt(Program& p, int row, int column) {
-  std::string key;
-  do {
-    locate(p, row, column, shown);
-  } while ((key = pollKeyClockRunning(p)).empty());
-  return key;
-}
-
 void returnFooter(Program& p) {
   tabTo(p, 10);
   printText(p, "TO RETURN TO MAIN MENU", join);
   tabTo(p, 55);
   printText(p, p.enterKeyLabel, join);
-}
-
-bool choiceFooter(Program& p, int row, std::string_view actionText, std::string_view keyText) {
-  setColour(p, p.colours.text);
-  locate(p, row, 1);
-  printText(p, ruleLine, join);
-  tabTo(p, 10);
-  printText(p, actionText, join);
-  tabTo(p, 55);
-  printText(p, keyText, newline);
-  returnFooter(p);
-  p.helpTopic = shell::HelpTopic::footer;
-  // The key letter is the character between "<" and ">" of the key text.
-  char letter = 0;
-  if (auto open = keyText.find('<'); open != std::string_view::npos && open + 1 < keyText.size()) {
-    letter = keyText[open + 1];
-  }
-  for (;;) {
-    std::string key = pollKeyClockRunning(p);
-    if (key == platform::keys::kEnter) return false;
-    if (key.size() == 1 && key[0] == letter) return true;
-  }
 }
 
 std::string cp437(std::string_view utf8) {

@@ -1,9 +1,7 @@
-// Console operations as the screens call them, the frame of every screen with its clock, key
-// polling and the footers that end most commands.
+// Console operations as the screens call them, the frame of every screen with its clock, the
+// terminal's key reads and the return footer.
 #pragma once
 
-#include <limits>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,37 +61,14 @@ inline constexpr bool hidden = false;
 
 void beep(Program& p);
 
-// The key readers. "Poll" reads once, "wait" loops until a key comes; "clock running" readers
-// keep the clock on row 1 up to date and upper-case the key, "clock stopped" ones do neither.
-// A poll waits until a key comes or the clock's next second begins, so that waiting costs no
-// processor time; every reader but keyIfWaiting first brings the terminal up to date.
-// The poll and every reader built on it (the clock-running readers, the field editor) answer
-// F1 with the help of p.helpTopic and then read on as if no key had come; so does
-// waitKeyClockStopped, the reader of the pages of a listing. keyIfWaiting, the reader of
-// running work, hands F1 back as a key.
-
+// Brings the terminal up to date with the grid.
+void showTerminal(Program& p);
+// The key pressed within `ms` milliseconds, as typed, or empty; answers no F1 (the readers of
+// key_reader.h do). A hang-up of the terminal ends the program.
+std::string readKeyWithin(Program& p, int ms);
 // The key already waiting, or empty, without any wait (sort, search, print loops that must not
-// pause); the terminal is brought up to date at most every 16 ms.
+// pause); the terminal is brought up to date at most every 16 ms. F1 comes back as a key.
 std::string keyIfWaiting(Program& p);
-// The key pressed before the next clock second, or within `mostMs` when that is sooner, as
-// typed, or empty.
-std::string pollKeyClockStopped(Program& p, int mostMs = std::numeric_limits<int>::max());
-// The key pressed before the next clock second, upper-cased, or empty after updating the clock.
-std::string pollKeyClockRunning(Program& p);
-// Waits for a key with the clock standing still; returns its first byte, as typed. F1 shows
-// the help and waits on.
-std::string waitKeyClockStopped(Program& p);
-// Waits for a key with the clock running; returns it upper-cased.
-std::string waitKeyClockRunning(Program& p);
-// As waitKeyClockRunning, with the cursor shown at (row, column) while it waits.
-std::string waitKeyClockRunningAt(Program& p, int row, int column);
-
-// A one-key question whose prompt and default the caller has printed: the shown cursor waits
-// at (row, column) with the clock running; Enter takes `byDefault`, a key of `accepted` is
-// taken and echoed in colour 7, a key of `cancelKeys` writes a space over the default and
-// cancels (nullopt); other keys are ignored. The cursor is hidden after the answer.
-std::optional<char> answerOneKey(Program& p, int row, int column, char byDefault,
-                                 std::string_view accepted, std::string_view cancelKeys);
 
 // Shows the screen and lets `ms` milliseconds pass; keys pressed meanwhile stay waiting.
 void pause(Program& p, int ms);
@@ -101,9 +76,6 @@ void pause(Program& p, int ms);
 void drawFrame(Program& p);
 void showClock(Program& p);
 void returnFooter(Program& p);
-// The standard footer: rule, action line, return line, then waits. Returns true when the
-// letter of `keyText` was pressed (run again), false for Enter (back to the main menu).
-bool choiceFooter(Program& p, int row, std::string_view actionText, std::string_view keyText);
 
 // Shows text given in UTF-8 (box drawing and the like) as code page 437.
 std::string cp437(std::string_view utf8);

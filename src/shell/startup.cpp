@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/error_trap.h"
+#include "shell/key_reader.h"
 #include "shell/main_menu.h"
 #include "shell/screen.h"
 #include "shell/texts.h"

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "shell/field_editor.h"
+#include "shell/key_reader.h"
 #include "shell/screen.h"
 #include "shell/texts.h"
 

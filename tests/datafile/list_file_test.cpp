@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "shell/key_reader.h"
 #include "shell/screen.h"
 #include "support/pld_fixture.h"
 #include "support/test_program.h"

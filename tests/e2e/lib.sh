@@ -8,7 +8,9 @@ PELIDOR=$(realpath "$1")
 # The same program with the fault plan (PELIDOR_FAULT), for the crash journeys alone.
 PELIDOR_WITH_FAULTS=${PELIDOR_WITH_FAULTS:-$(dirname "$PELIDOR")/tests/pelidor-faults}
 WORK=$(mktemp -d /tmp/pelidor-e2e-XXXXXX)
-SOCK_BASE=pelidor-e2e-$$
+# The tmux servers are named after the work folder, which no other journey has while it exists:
+# process numbers come round again, and a server of a journey killed outright lives on.
+SOCK_BASE=pelidor-e2e-${WORK##*-}
 SOCK=$SOCK_BASE-0
 SERVERS=0
 FAILURES=0

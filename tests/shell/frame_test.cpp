@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "record/text.h"
+#include "shell/key_reader.h"
 #include "shell/screen.h"
 #include "support/test_program.h"
 

@@ -28,11 +28,6 @@ cassert cctype cerrno cfenv cfloat cinttypes climits clocale cmath csetjmp csign
 cstddef cstdint cstdio cstdlib cstring ctime cuchar cwchar cwctype
 """.split())
 
-# Circles inside a folder still to be taken apart, each named here so that no other can come.
-# shell: the key reader in screen shows the help page on F1, and the help page draws through
-# screen.
-KNOWN_CIRCLES = {("shell", frozenset({"screen", "help"}))}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 LINKS = re.compile(r"target_link_libraries\s*\(\s*pelidor_(\w+)([^)]*)\)", re.S)
 
@@ -128,10 +123,6 @@ def main() -> int:
                     included.add(other)
         for linked in sorted(links[folder] - included):
             faults.append(f"{folder} links {linked} but includes nothing of it")
-        for known_folder, pair in KNOWN_CIRCLES:
-            if known_folder == folder:
-                a, b = sorted(pair)
-                units[a].discard(b)
         circle_in = find_circle(units)
         if circle_in:
             faults.append(f"the files of {folder}/ include each other in a circle: " +
