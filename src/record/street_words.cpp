@@ -674,25 +674,27 @@ bool startsWithDigit(std::string_view key) {
 }
 
 // Where each word of a street stands and what it abbreviates to there: the civic number, the
-// street's words (type, name, directions), then from the first unit designator on the unit.
+// street's words (type, name, directions), then from the first unit designator on the unit,
+// each of its designators abbreviated.
 std::vector<std::optional<std::string_view>> abbreviations(const std::vector<std::string>& keys,
                                                            PostOffice office) {
   const std::size_t n = keys.size();
   std::vector<std::optional<std::string_view>> result(n);
   const std::size_t start = n > 0 && startsWithDigit(keys[0]) ? 1 : 0;
-  // The unit: a designator after at least one word of the street, with its number after it
-  // unless it is one that stands alone; or a word written with #.
+  // The unit begins at a designator after at least one word of the street, with its number
+  // after it unless it is one that stands alone, or at a word written with #. Every designator
+  // from there on is abbreviated too (FLOOR 2 ROOM 5 is FL 2 RM 5).
   std::size_t unit = n;
-  for (std::size_t i = start + 1; i < n && unit == n; ++i) {
+  for (std::size_t i = start + 1; i < n; ++i) {
     if (keys[i].empty()) continue;
     if (keys[i][0] == '#') {
-      unit = i;
+      if (unit == n) unit = i;
       if (keys[i] == "#") result[i] = "#";
-      break;
+      continue;
     }
     auto designator = lookUp(keys[i], StreetWordKind::unit, office);
     if (designator && (i + 1 < n || contains(kUnitsAlone, *designator))) {
-      unit = i;
+      if (unit == n) unit = i;
       result[i] = designator;
     }
   }

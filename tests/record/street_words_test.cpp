@@ -83,6 +83,10 @@ TEST(StreetWords, StandardForm) {
       {"4 ELM BLVD #12", P::unitedStates, "4 ELM BLVD # 12"},
       {"9 OAK AVE SUITE 200", P::unitedStates, "9 OAK AVE STE 200"},
       {"9 OAK AVENUE REAR", P::unitedStates, "9 OAK AVE REAR"},
+      // Every unit designator, not only the first.
+      {"77 Elm St Floor 2 Room 5", P::unitedStates, "77 ELM ST FL 2 RM 5"},
+      {"1 Main St Building C Suite 300 Rear", P::unitedStates, "1 MAIN ST BLDG C STE 300 REAR"},
+      {"4 ELM BLVD #12 Floor 3", P::unitedStates, "4 ELM BLVD # 12 FL 3"},
       // A word that is the street's own name stays whole.
       {"12 NORTH AVENUE", P::unitedStates, "12 NORTH AVE"},
       {"5 PARK AVENUE", P::unitedStates, "5 PARK AVE"},
@@ -128,6 +132,7 @@ TEST(StreetWords, FitToWidth) {
       // Two words.
       {"1234 Northwest Elm Boulevard", 20, "1234 NW Elm BLVD"},
       {"12 Cedar St, Apartment 4", 20, "12 Cedar St, APT 4"},
+      {"77 Elm St Floor 2 Room 5", 20, "77 Elm St FL 2 RM 5"},
       // Even the standard form is too long: the standard form, for the caller to cut.
       {"12345 Northwest Magnolia Boulevard", 20, "12345 NW MAGNOLIA BLVD"},
   };
