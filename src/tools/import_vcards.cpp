@@ -12,7 +12,8 @@ namespace {
 
 class VcardSource final : public ImportSource {
  public:
-  explicit VcardSource(const ImportOptions& options) : keep_(options.keepRefused) {}
+  explicit VcardSource(const ImportOptions& options)
+      : cards_(!options.marked), keep_(options.keepRefused) {}
 
   void take(std::string_view text, bool last, RowSink& sink) override {
     if (stopped_) return;
@@ -38,6 +39,12 @@ class VcardSource final : public ImportSource {
       if (!line_.empty()) addLine(line_);
       line_.clear();
       cards_.finish();
+    }
+    if (cards_.read.windows1252Line != 0) {
+      sink.warn(cards_.read.windows1252Line,
+                "the file is not UTF-8 and has no byte-order mark: it is read as Windows-1252 "
+                "(Western European), as Outlook writes it");
+      cards_.read.windows1252Line = 0;
     }
     if (cards_.read.error.empty()) {
       for (VcardRow& card : cards_.read.rows) {

@@ -30,6 +30,19 @@ TextDecoder::TextDecoder(const std::string& encoding) : encoding_(encoding) {
   if (converter_ == kNoConverter) error = "unknown encoding " + shell::shownSafely(encoding);
 }
 
+bool utf8Shaped(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  if (i == text.size()) return true;
+  auto b = static_cast<unsigned char>(text[i]);
+  std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  if (n == 1 || b > 0xF7 || i + n > text.size()) return false;
+  for (std::size_t k = i + 1; k < i + n; ++k) {
+    if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return false;
+  }
+  return true;
+}
+
 bool knownEncoding(const std::string& encoding) {
   iconv_t converter = iconv_open("UTF-8", encoding.c_str());
   if (converter == kNoConverter) return false;

@@ -71,6 +71,11 @@ class Utf8Checker {
 // cannot be converted), with `in` left holding the bytes from there on.
 int convertAppending(iconv_t converter, std::string_view& in, std::string& out);
 
+// Whether the first byte past ASCII of `text` (one whole value) begins a character of UTF-8's
+// shape, valid or not: a lead byte and its continuation bytes. A text without a byte-order mark
+// whose first such byte does not is read as Windows-1252. True when all of it is ASCII.
+bool utf8Shaped(std::string_view text);
+
 // Whether iconv knows `encoding` as one to convert from into UTF-8.
 bool knownEncoding(const std::string& encoding);
 

@@ -271,7 +271,8 @@ bool looksLikeVcard(std::string_view text) {
   return lower(text.substr(start, 11)) == "begin:vcard";
 }
 
-VcardReader::VcardReader() = default;
+VcardReader::VcardReader(bool guessWindows1252)
+    : encoding_(guessWindows1252 ? Encoding::unknown : Encoding::utf8) {}
 VcardReader::~VcardReader() = default;
 
 // Lines are unfolded as they come: an unfolded line is taken when the next one does not
@@ -336,7 +337,15 @@ void VcardReader::take(int line, const std::string& content) {
   std::string encoding = paramValue(*p, "encoding");
   if (encoding == "b" || encoding == "base64" || hasParam(*p, "base64")) return;  // photos
   if (quotedPrintable(*p)) p->value = decodeQuotedPrintable(p->value);
-  std::optional<std::string> utf8 = toUtf8(p->value, paramValue(*p, "charset"));
+  std::string charset = paramValue(*p, "charset");
+  if (charset.empty() && encoding_ == Encoding::unknown &&
+      std::any_of(p->value.begin(), p->value.end(),
+                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    encoding_ = utf8Shaped(p->value) ? Encoding::utf8 : Encoding::windows1252;
+    if (encoding_ == Encoding::windows1252) read.windows1252Line = line;
+  }
+  if (charset.empty() && encoding_ == Encoding::windows1252) charset = "windows-1252";
+  std::optional<std::string> utf8 = toUtf8(p->value, charset);
   std::string bad = utf8 ? utf8Error(*utf8, line) : std::string();
   if (!utf8 || !bad.empty()) {
     if (badValues_.empty()) badLine_ = line;

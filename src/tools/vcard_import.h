@@ -28,6 +28,9 @@ struct VcardRow {
 struct VcardRows {
   std::vector<VcardRow> rows;
   std::string error;  // a card left open, text outside cards
+  // The line of the first value read as Windows-1252, once there is one (then 0 again when
+  // taken by the caller, which warns of it).
+  int windows1252Line = 0;
 };
 
 struct VcardProperty;
@@ -44,9 +47,12 @@ struct VcardProperty;
 // The text is fed one line (without its LF) after the other: each card is in `read.rows` from
 // the line after its END:VCARD on, for the caller to take.
 
+// A value without CHARSET whose first byte past ASCII is not of UTF-8's shape makes the file
+// Windows-1252 from there on, as tables are read (`guessWindows1252`: the text had no
+// byte-order mark and no encoding was named); one of UTF-8's shape makes it UTF-8.
 class VcardReader {
  public:
-  VcardReader();
+  explicit VcardReader(bool guessWindows1252 = false);
   ~VcardReader();
   void addLine(std::string_view line);
   void finish();  // after the last line
@@ -63,6 +69,8 @@ class VcardReader {
   std::vector<VcardProperty> card_;  // the open card's lines so far
   std::string badValues_;            // of the open card, as VcardRow keeps them
   int badLine_ = 0;
+  enum class Encoding { unknown, utf8, windows1252 };
+  Encoding encoding_ = Encoding::utf8;  // of the values without CHARSET
 };
 
 }  // namespace pelidor::tools

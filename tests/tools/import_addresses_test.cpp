@@ -241,6 +241,17 @@ TEST(ImportAddresses, SourceRowsToStoredFieldsAndWarnings) {
        "",
        {"2: the file is not UTF-8 and has no byte-order mark: it is read as Windows-1252 (Western "
         "European), as Outlook writes it"}},
+      {"a vCard in Windows-1252 without CHARSET, as a table in it is read",
+       card("ADR:;;1 Rue Haute;Montr\xE9"
+            "al;QC;H2X 1Y4;\r\nNOTE;CHARSET=UTF-8:Caf\xC3\xA9\r\n"),
+       "1 Rue Haute",
+       "Montr\x82"
+       "al",
+       "QC",
+       "H2X1Y4",
+       "",
+       {"5: the file is not UTF-8 and has no byte-order mark: it is read as Windows-1252 (Western "
+        "European), as Outlook writes it"}},
       {"Outlook.com's formatted address, its street columns empty",
        "First Name,Last Name,Home Address,Home Street,Home City,Home State,Home Postal Code\r\n"
        "Ann,Lee,\"55 Elm St\nApt 4B\nBoston, MA 02108\nUnited States\",,,,\r\n",
