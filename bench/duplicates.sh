@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times `pelidor duplicates` on eight lists of 32 766 entries each (the largest the format
 # holds, made by make_list with seeds 1 to 8) beside the same command on one of them, side by
 # side through farm-bench: the keys keep the eight at most ten times the one.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The printing, export and start-up figures in one run on this machine, each beside its goal:
 # a printer file against the in-memory printer, the largest PDF against the in-memory print,
 # the peak memory of export, the time to the first screen against less, Esc at the title, and

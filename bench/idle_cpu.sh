@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the processor time the program uses while it waits at the main menu.
 # Usage: bench/idle_cpu.sh build/pelidor [SECONDS]
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counts how often the idle main menu brings the terminal up to date and reads the keyboard
 // while a minute passes without a key (on the headless platform with its fixed clock).
 #include <cstdio>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the list tools on the largest list the format holds (32 766 entries): the time and
 # the peak memory (maximum resident set) of an import into a new list, an import of one row
 # into a list of 32 765 entries, a check, an export in each format, and an import into a sparse

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a realistic data file for the benchmarks: personal and business names, cities spelt
 // with ST., MT., E. and the other abbreviations, some in small or mixed letters, postal codes
 // and telephone numbers of every form, and a few deleted entries of both forms.

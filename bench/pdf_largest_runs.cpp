@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the largest print runs a list can make (32,766 entries, the most a file holds) into
 // PDFs and reports for each the bytes of the run, the pages, the time, the size of the PDF and
 // the peak memory of the process that drew it (each run is drawn in a process of its own).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the print commands take on the largest data file (32 766 entries): a record list
 // and three-across labels, on the in-memory printer and into a printer file on disk.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // render_pdf: draws a saved printer byte stream (a printout sent to a file) into a PDF, as the
 // PDF printer does at the end of a print run, and says how many pages it drew and how long
 // that took.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures, on a data file, the computation of a search that finds nothing (the whole file
 // scanned, in three modes) and of DISPLAY RECORDS showing one page, on the headless screen.
 //

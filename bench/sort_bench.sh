@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the program's sort as a whole process beside GNU sort and a plain copy, in one run:
 #   - build/bench/sort_file LIST ORDER CAPITALS (reads, sorts, rewrites the list safely),
 #   - LC_ALL=C sort on the same entries as text lines, the sort key first,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sorts a data file with the program's own sort engine, without a screen, and rewrites it:
 // the whole command as one process, to be timed beside other programs.
 //

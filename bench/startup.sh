@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Time from start to the first screen, for the program and for `less` on a short file, each
 # started the same way in a terminal of its own (a pseudo-terminal of 80x25) and timed until
 # its first screen's text has arrived; runs of the two alternate. Prints the medians and their

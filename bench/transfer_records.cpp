@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times COPY and MERGE on the largest lists a header can count (32 766 entries, about 4 MB),
 // with the number of file-changing calls and the growth of the process's peak memory.
 #include <sys/resource.h>

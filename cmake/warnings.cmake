@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One set of warnings for every target of the tree, treated as errors.
 function(pelidor_warnings target)
   target_compile_options(${target} PRIVATE

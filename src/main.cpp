@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelidor: the program's entry point. Runs a list tool (export, import, check) when one is
 // named; otherwise reads the settings file and the options, takes over the terminal, runs the
 // program and puts the terminal back on every way out.

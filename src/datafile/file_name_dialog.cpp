@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File-name and drive entry.
 #include "datafile/file_name_dialog.h"
 

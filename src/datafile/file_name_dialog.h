@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two-step question for a data file shared by SELECT FILES and MANAGE FILES: a bare name
 // of up to eight characters, then the drive it is on; and the check that an opened file is one
 // of the program's data files.

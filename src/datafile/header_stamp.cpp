@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stamping a list's header with what a command did.
 #include "datafile/header_stamp.h"
 

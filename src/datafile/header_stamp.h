@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one stamp every command puts on a list's header when it has changed the list: the count,
 // the sort state, the date of the last update and the program's tag, set from what the command
 // did.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Header values and record input/output of the data files.
 #include "datafile/list_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data file (.PLD), its records laid out as record/layout.h says. ListFile is the open data
 // file of a record command, with its one record buffer and the header values read when it was
 // opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open-file lock on a data file, and the clearing of the lock files of earlier versions.
 #include "datafile/list_lock.h"
 

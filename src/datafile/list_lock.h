@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hold a running program (or a list tool) has on a data file, so that two of them never
 // change the same list at once. The hold is an open-file lock (F_OFD_SETLK) on the list itself:
 // it follows the file whatever name reaches it (a symbolic link, a hard link, a second drive on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one door for replacing a list: its work file, its lock and what the list keeps.
 #include "datafile/list_replacement.h"
 

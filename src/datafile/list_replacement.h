@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Putting a new version of a list in place: the one door every command that replaces a whole
 // list goes through (the sort, COPY, MERGE and import into a new list, check --repair). The new
 // version is written to a work file beside the list (platform/replace_file.h) and locked before

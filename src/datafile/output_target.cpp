@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test of an output's target against the program's lists.
 #include "datafile/output_target.h"
 

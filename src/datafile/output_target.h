@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a file the program is about to write a printout or an export into is one of its lists
 // (or a file another program holds locked), so that no output ever lands over a list: lists
 // are changed by the list commands alone.

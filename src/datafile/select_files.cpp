@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SELECT FILES: asks for a data file's name (or lists the data files on a drive), asks for its
 // drive, opens the file, reports what it holds or that it is new, and takes a new description.
 // The listing, the existence test and the open each have their own recovery; everywhere else a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SELECT FILES: choosing (or creating) the data file the record commands work on.
 #pragma once
 

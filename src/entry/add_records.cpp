@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ADD RECORDS: the default-data screen, then the entry form once per new record with the
 // choice to store, correct or drop it, the summary, and the header rewrite. Every stored record
 // is flushed to the disk together with a header that counts it, so the file is complete after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ADD RECORDS: default data, then one entry form per new record, appended to the file.
 #pragma once
 

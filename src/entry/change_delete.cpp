@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CHANGE RECORDS and DELETE RECORDS.
 #include "entry/change_delete.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CHANGE RECORDS and DELETE RECORDS: a record chosen by number, shown in the entry form, then
 // changed in place or overwritten with the deletion mark.
 #pragma once

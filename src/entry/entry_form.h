@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record entry form: the eight fields of an entry asked one after the other at fixed rows,
 // each answer cleaned, checked and stored straight into a record buffer. ADD RECORDS runs it
 // for a new record and again in change mode to correct it; CHANGE RECORDS runs it in change

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry form's messages for refused answers.
 #include "entry/refusals.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the entry form shows when a record rule refuses an answer, and the change-mode warning
 // of a state/province and postal code of different countries.
 #pragma once

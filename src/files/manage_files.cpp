@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MANAGE FILES: the menu, the source and target questions, RENAME and DELETE, and the ending
 // shared by every operation. COPY and MERGE move their records through transfer.cpp.
 #include "files/manage_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MANAGE FILES: renaming, copying, deleting and merging whole data files.
 #pragma once
 

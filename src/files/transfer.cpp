@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // COPY and MERGE: the record transfer between two data files and its failure rule.
 #include "files/transfer.h"
 

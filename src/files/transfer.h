@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // COPY and MERGE of MANAGE FILES: moving the records of one data file into another, one
 // 128-byte record at a time, with the recovery from write-protected disks, full disks and full
 // directories. Neither ever leaves a list that existed before damaged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help pages. Screens and questions are told in words; each checked field of the entry
 // form shows the form it takes as the record rules word it, and examples of answers with the
 // verdict the same rules give them when the page is drawn, so help and check cannot disagree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help pages of every screen and field, shown on F1 where the user stands.
 #pragma once
 

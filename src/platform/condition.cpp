@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names and reports of failure conditions.
 #include "platform/condition.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Failure conditions of the platform services, numbered as the program's recovery rules know
 // them. Every platform operation that can fail returns a Condition; number 0 means success.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text console: an in-memory grid of 25 rows by 80 columns of code-page-437 characters
 // with PC colours, a print position and a cursor. Every screen of the program is printed here
 // under the printing rules below; a terminal backend only mirrors this grid.

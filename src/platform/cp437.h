@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 437, the character set of every screen, data file and printout of the program,
 // and its conversion to and from Unicode for the terminal and for texts written in UTF-8.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ncursesw terminal backend.
 #include "platform/curses_terminal.h"
 

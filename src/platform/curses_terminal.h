@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real terminal, through ncursesw: mirrors the console grid (code page 437 shown as
 // Unicode, PC colours mapped to the terminal's), reads keys into the program's key texts, and
 // restores the terminal on every way out. This is the only part of the program that knows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drive folders, case-insensitive data-file names and the mapping of system errors.
 #include "platform/disk.h"
 

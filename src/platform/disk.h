@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives A: to J: and the file services of the data files. Each drive letter maps to a folder
 // (--drive X=FOLDER); a full data-file name such as A:CLIENTS.PLD names a file in the folder of
 // drive A, matched without regard to case. Operating-system errors are turned into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one layer of file-changing calls, each passing the gate a test program may set.
 #include "platform/file_ops.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every call that changes a file on disk goes through here: creating, writing, flushing,
 // truncating, renaming and deleting. Keeping them in one place lets the crash tests stop the
 // process or fail the k-th call on purpose through a gate (tests/support/fault_plan.cpp, linked

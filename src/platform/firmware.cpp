@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Firmware stand-ins.
 #include "platform/firmware.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stand-ins for the PC firmware and BIOS data the program reads at start-up to tell which
 // machine it runs on. The bytes come from settings (--machine, --model, --monochrome) so that
 // machine identification runs its own algorithm unchanged.

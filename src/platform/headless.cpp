@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted keys for tests.
 #include "platform/headless.h"
 

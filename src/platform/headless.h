@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless terminal: keys come from a script, nothing is drawn anywhere, and waiting costs
 // no real time (a FixedClock is advanced instead). When the script has run out and the program
 // waits for a key, the terminal reports a hangup, which ends the program like a closed window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The home folder in paths.
 #include "platform/home_folder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths as people write them: "~" for the home folder.
 #pragma once
 

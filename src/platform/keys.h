@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key texts as the program sees them: empty when no key is waiting, one character for an
 // ordinary key, or two characters (code 0, then the PC scan code) for a special key.
 #pragma once

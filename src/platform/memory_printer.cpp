@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-memory printer.
 #include "platform/memory_printer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-memory printer of the headless platform: keeps the bytes of every print run, and can
 // be told to stop taking data (time out) or to fail for a stretch of sends, for tests and
 // benchmarks of the print commands.

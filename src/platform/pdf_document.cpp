@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PDF printer's file: page content streams of text drawn line by line, each character
 // where the printer put it, and the two faces of the font embedded as subsets.
 //

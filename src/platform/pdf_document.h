@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PDF file the PDF printer writes: pages of printer characters, each drawn in the regular or
 // bold face of a monospaced font at its own place, size and width. Part of the module
 // pelidor-pdf.so. The file is written as it is drawn, page by page; the fonts, embedded as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PDF printer's drawing, built as the module pelidor-pdf.so: reads a print run's bytes as the
 // printer would (print position, pitch, double width, bold, line and form feeds), places each
 // printed character on a dot-matrix form, a laser page or a sheet of labels, and draws the pages

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Between the program and the PDF printer's drawing, which is a module of its own
 // (pelidor-pdf.so) so that the font and compression libraries it needs are loaded only when a
 // print run is drawn into a PDF. The module is looked for beside the program, then in the folder it

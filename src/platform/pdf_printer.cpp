@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PDF printer's part in the program itself: the paper of a run, the names of run files, the
 // printer offset, and the port that gathers a run's bytes. The drawing is done by the module
 // pelidor-pdf.so (pdf_drawing.cpp), opened the first time a run is drawn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PDF printer: a printer port that keeps the bytes of a print run and, when the run ends,
 // draws them into a PDF page by page as the dot-matrix (Epson ESC/P) or laser (HP PCL) printer
 // would have printed them. The bytes themselves are never changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the PDF printer draws a run on, and the settings of a PDF printout: shared by the port
 // in the program and the drawing module.
 #pragma once

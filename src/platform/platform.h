@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything outside the process, in one place: the console grid and the terminal that shows
 // it, the clock, the firmware stand-ins, the drives and the printer port.
 #pragma once

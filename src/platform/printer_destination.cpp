@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the printer port for a destination.
 #include "platform/printer_destination.h"
 

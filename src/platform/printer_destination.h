@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer destinations a user names with --printer or in the settings file, and the port
 // each one is printed through: "|COMMAND" pipes each run to COMMAND, "pdf:PATH" draws each run
 // into a PDF (PATH a file, or a folder for one file per run), "pdf:|COMMAND" pipes each run's

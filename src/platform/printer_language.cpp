@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two printer languages' tables.
 #include "platform/printer_language.h"
 

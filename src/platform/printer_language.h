@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The languages of the two printer types, as data: the commands of Epson ESC/P (dot matrix) and
 // HP PCL (laser), and for each printer type what the printouts send to start a run, set the
 // pitch, print a title, break a page, place labels and end a run. The print commands send

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printer destinations on this system: a file or device path, or a command the printout is
 // piped to. Devices and pipes are written without blocking, with a time limit on progress.
 #include "platform/printer_port.h"

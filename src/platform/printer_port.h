@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer port: where the bytes of a print run go: a file or device path (each run appended
 // to it) or a command (each run piped to a new COMMAND started through /bin/sh); the PDF
 // printer (pdf_printer.h) is a port too, and printer_destination.h chooses among them. The bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work files beside a target, their rename into place, and the clean-up of killed runs' ones.
 #include "platform/replace_file.h"
 

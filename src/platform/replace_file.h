@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file in one step: the new version is written to a work file beside it, flushed to
 // the disk and renamed over it, and the folder is flushed, so that at every moment the disk
 // holds either the whole old file or the whole new one. Every writer of a list or a printout

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The boundary to the user's screen and keyboard. The console grid is the truth; a Terminal
 // shows it and delivers keys. Backends: the real terminal (curses_terminal) and the headless
 // one used by tests (headless).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8 -> code page 437 with transliteration by iconv.
 //
 // glibc's //TRANSLIT takes its rules from the LC_CTYPE of the calling thread and has none in the

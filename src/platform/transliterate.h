@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text typed or brought in UTF-8, made into code-page-437 bytes for a list: characters the code
 // page has are kept, the others become their nearest letters through the C library's iconv.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A typed character in code page 437.
 #include "platform/typed_character.h"
 

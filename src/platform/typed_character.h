@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a character typed or pasted at the terminal gives the program: its code-page-437
 // byte, or for a character the code page lacks its nearest letters (Ł gives L, œ gives oe),
 // so that a field shows what it stores.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DISPLAY RECORDS: the range question, the records two lines each with a pause every ten, the
 // count of records shown and the footer.
 #include "present/display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DISPLAY RECORDS: a range of records on the screen, ten to a page.
 #pragma once
 

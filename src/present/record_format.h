@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readable forms of stored records: the name line (personal names last name first), postal
 // codes with their dash or space, telephone numbers with area code and dash, and the two-line
 // screen form of a record used by DISPLAY and SEARCH.

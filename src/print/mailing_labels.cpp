@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PRINT MAILING LABELS: the questions, then rows of one to five labels across, gathered a row
 // at a time and printed line by line, and a last label-sized block with the counts.
 #include "print/mailing_labels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PRINT MAILING LABELS: a range of records as address labels, one to five across.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared print screens.
 #include "print/print_setup.h"
 

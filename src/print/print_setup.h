@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens both print commands share: the ID-code and printer-type questions, the last
 // check before printing, the progress line, the abort message and the run summary.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer output model: bytes, column counter and line ends.
 #include "print/printer_output.h"
 

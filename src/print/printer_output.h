@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Output to the printer as the print commands see it: texts, tabs and numbers sent through the
 // printer port, with the printer's column counter, the line width, and a line feed after every
 // carriage return that goes out. Output is gathered up to the end of each line the commands

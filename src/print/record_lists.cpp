@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PRINT RECORD LISTS: the questions, then pages of 50 record lines in condensed print with a
 // header on each page, and closing lines with the counts. A printer that stops while the
 // records print shows the off-line message, and the record under way is printed again, whole;

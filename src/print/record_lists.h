@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PRINT RECORD LISTS: a range of records as a paged table on the printer.
 #pragma once
 

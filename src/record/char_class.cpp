@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The characters each class of field takes.
 #include "record/char_class.h"
 

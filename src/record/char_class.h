@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which characters a field takes: the classes of the field editor, and the test import and
 // check apply to a stored text field.
 #pragma once

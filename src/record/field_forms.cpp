@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form each checked field takes.
 #include "record/field_forms.h"
 

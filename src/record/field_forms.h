@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form each checked field takes, in the words the screen shows when an answer is refused
 // and when help is asked for a field: one text per field, kept beside the rules that decide.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fields of a record read and written, and the tests of a record's state.
 #include "record/layout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of a list's records: 128-byte records, record 1 the header, records 2 to
 // lastRecord the entries; the fields of each, and the reading and writing of a field's bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parsing, storing and rebuilding personal names.
 #include "record/names.h"
 

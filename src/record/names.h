@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Personal names: typed in reading order (DR. JOHN A. SMITH, JR.), stored last name first as
 // five parts joined by "!" (SMITH!JOHN!A.!JR.!DR.), so that lists sort by surname.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of given names and their nicknames.
 #include "record/nicknames.h"
 

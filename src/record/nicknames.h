@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Common English given names and the nicknames people use for them (Bob and Robert, Liz and
 // Elizabeth, Bill and William …), so that two entries of one person agree on the first name
 // however each was written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // State/province codes and the postal code checks.
 #include "record/places.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // State and province codes of the United States and Canada, the postal codes of both
 // countries, and whether a record's state/province and postal code belong together.
 #pragma once

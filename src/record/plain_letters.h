@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Letters compared without their case and accents: every letter of code page 437 as its plain
 // capital (é, è, ê, ë and É as E, ç as C, ñ as N, ü as U, a to z as A to Z), for the searches
 // that ignore letter case and the sorts that take small letters as capitals.

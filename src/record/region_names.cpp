@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The region names and their codes.
 #include "record/region_names.h"
 

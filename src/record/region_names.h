@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full names of the states, territories and provinces, as people write them in an address,
 // with the code a list stores: the United States (the fifty states, the District of Columbia,
 // the territories and freely associated states, the armed forces' mail regions) and Canada

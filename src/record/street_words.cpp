@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The street word tables and the standard and shortened forms of a street.
 #include "record/street_words.h"
 

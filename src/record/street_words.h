@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The post offices' street words: the street suffixes, secondary unit designators and
 // directionals of the United States Postal Service, and Canada Post's street types and
 // directions in English and French, each spelling with its standard abbreviation; a street put

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The telephone number and area code checks.
 #include "record/telephone.h"
 

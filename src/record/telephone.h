@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks of a typed telephone number and of a default area code, and of a stored
 // telephone field.
 #pragma once

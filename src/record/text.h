@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small text helpers the record rules, the screens and the tools share: upper-casing and
 // trimming. Only the ASCII letters a to z change case; every other byte, code page 437
 // letters included, stays as it is.

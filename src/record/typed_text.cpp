@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clean-up of typed text.
 #include "record/typed_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clean-up of typed text: the spaces, commas and periods of an answer put in order, and
 // the post-office abbreviation of a street.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The verdict of a record rule on an answer: accepted with the value to store, or refused with
 // the reason. The rules never show anything; each caller says a refusal in its own way.
 #pragma once

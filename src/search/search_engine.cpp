@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan over the entries, the page of matches and the continuation prompt.
 #include "search/search_engine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search modes and options, and the scan: the entries of the open file one by one, every
 // entry whose searched field contains the key shown page by page on rows 5 to 18, and the
 // continuation prompt on rows 20 to 24. The scan only reads the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SEARCH RECORDS: the search menu, the key entry, the three questions, then the scan and its
 // continuation prompt.
 #include "search/search_menu.h"

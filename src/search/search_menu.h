@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SEARCH RECORDS: the search menu, the key and the options.
 #pragma once
 

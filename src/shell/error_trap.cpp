@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error screen and the end of the program after an unexpected failure.
 #include "shell/error_trap.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery rules. Exactly one rule is in force: the default error trap, which shows the error
 // screen and ends the program, or the local rule of an operation with expected failures, which
 // handles the conditions it knows where they are returned. A condition nobody handles goes to

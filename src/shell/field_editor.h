@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field input editor: the one reader of typed answers. It draws a field of underscores and
 // accepts the characters of the field's class up to its length, inserted at the cursor; Left,
 // Right, Home (Ctrl+A where Home ends the field) and End move it, Backspace rubs out the

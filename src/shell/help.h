@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help on F1: the help screen that draws the page of the current topic and puts the screen back
 // as it was.
 #pragma once

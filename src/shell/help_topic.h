@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the user stands on F1, the help topic each screen and question sets, and the shape of
 // the table of help pages shown for it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key readers with help on F1, one-key questions and the choice footer.
 #include "shell/key_reader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key readers that answer F1 with the help page, and the questions and footers that wait on
 // them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu: eleven options, in charge between commands.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line. Options only configure the platform layer: the drive folders, the printer
 // destination and the machine the firmware stand-ins describe.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state of one run of the program, passed by reference to every screen: the platform
 // services, the machine profile and colours chosen at start-up, the clock, the field editor's
 // flags, the main menu's selection, the help topic, the recovery rule in force and the print

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame, the clock, the terminal's key reads and the return footer.
 #include "shell/screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Console operations as the screens call them, the frame of every screen with its clock, the
 // terminal's key reads and the return footer.
 #pragma once

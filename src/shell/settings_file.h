@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: what a user would otherwise type on every start (the drive folders, the
 // printer, the machine), one `key = value` a line, with the names of the options:
 //

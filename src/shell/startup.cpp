@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, machine profile and the title screen.
 #include "shell/startup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: machine identification, colours, the title screen, then the main menu.
 #pragma once
 

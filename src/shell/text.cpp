@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Escaping outside data for messages.
 #include "shell/text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outside data (a file name, a cell of a CSV file) shown safely in a message.
 #pragma once
 

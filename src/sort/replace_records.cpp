@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a new version of a data file beside the old one and renaming it into place.
 #include "sort/replace_records.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rewrites the records of an open data file in one step (platform/replace_file.h): the new
 // version is written beside the old one, flushed to the disk and renamed over it, so that at
 // every moment the disk holds either the whole old list or the whole new one.

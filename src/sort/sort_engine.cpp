@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sort engine. Every entry is read once; the passes, comparisons and exchanges are those
 // of the method run on the file itself, record by record, so the order that comes out is the
 // same; then the whole new list is written back in one step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sort engine: Shell's diminishing-increment method, the increment halved on every pass,
 // over the entries of the open data file; then the deleted entries gathered at the end are
 // dropped and the header records the order. The entries are sorted in memory and the file is

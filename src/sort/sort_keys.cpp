@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sort keys: building them from an entry's fields and normalising them for comparison.
 #include "sort/sort_keys.h"
 

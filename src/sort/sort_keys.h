@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eight sort orders and their keys: which fields of an entry make the key, and how a key is
 // normalised before two keys are compared (place and direction abbreviations spelt out, letters
 // capitalised).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SORT RECORDS: the sort menu, the capitals question, the run on the screen and the footer.
 #include "sort/sort_menu.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Header names of the list's own CSV and of the common address-book exports.
 #include "tools/address_book_columns.h"
 

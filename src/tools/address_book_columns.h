@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The columns import reads: the list's own (as export writes them) and those of the common
 // address-book exports (Google Contacts, Outlook, Thunderbird), matched by their header names
 // without regard to case, spaces or punctuation. A row with several addresses or telephones

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Check: whether a file is one of the program's data files, what it holds, and every field
 // that the entry form could not have stored there.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing comma-separated values.
 #include "tools/csv.h"
 

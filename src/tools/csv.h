@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comma-separated values as spreadsheets read and write them: fields quoted when they hold a
 // comma, a quotation mark or a line break, quotation marks doubled, CRLF line ends.
 #pragma once

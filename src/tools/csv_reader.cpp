@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Separated values with a detected separator.
 #include "tools/csv_reader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading separated values as spreadsheets and address books save them: comma, semicolon or tab
 // between the fields (told by the header row), fields quoted when they hold the separator, a
 // quotation mark or a line break.

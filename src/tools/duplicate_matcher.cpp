@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Normalising entries, comparing them and grouping the matches.
 #include "tools/duplicate_matcher.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The matcher of entries that are likely one person (or one organization) at one address: each
 // entry read into normalised values (case, accents and punctuation gone; titles and business
 // suffixes dropped; streets in the post office's standard form; ZIP codes without their +4,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The duplicates tool: reading the lists, the report of the groups, and --delete.
 #include "tools/duplicates_list.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Duplicates: the entries of one or more lists that are likely one person or organization at
 // one address, found through the matcher of duplicate_matcher.h, shown in groups with the
 // reasons in words or as JSON, and on request marked deleted within each list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export as comma-separated values: a header row, then one row per entry.
 #include "tools/csv.h"
 #include "tools/export_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export as JSON: an array of one object per entry, the keys those of the CSV columns.
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export of a data file: the entries in readable form, their UIDs, and `pelidor export`.
 #include "tools/export_list.h"
 

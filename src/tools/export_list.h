@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export: the entries of a data file that are not deleted, in file order, as comma-separated
 // values for spreadsheets, as vCards for address books, or as JSON. All text is converted from
 // code page 437 to UTF-8; postal codes and telephone numbers appear as the program prints them.

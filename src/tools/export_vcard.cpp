@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export as vCard 3.0: one card per entry, its lines folded and ended by CRLF.
 #include "record/places.h"
 #include "tools/export_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export into a folder of vCards, one UID.vcf per entry, the layout vdirsyncer and khard keep
 // an address book in. A later export of the same list into the same folder rewrites only the
 // cards whose text changed and removes the cards it wrote earlier for entries no longer in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The refusal sentences of the list tools.
 #include "tools/field_refusals.h"
 

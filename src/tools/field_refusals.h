@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sentences of the list tools' refusals, each written once: import says them of a value it
 // would store, check of a value it finds stored, export and check --repair of a list.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A folder brought to import: every *.vcf file in it, the layout vdirsyncer and khard keep an
 // address book in (one contact a file), read as vCards in the order of their names. Lines are
 // counted across the files, and each file's first line is kept, so that a message names the

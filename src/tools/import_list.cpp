@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import into a data file: the file read through the source of its kind, each row checked, and
 // the entries written, appended to a list or as a new one.
 #include "tools/import_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import: entries from comma-separated values or vCards appended to a data file, each field cleaned
 // and checked exactly as the entry form of ADD RECORDS cleans and checks a typed answer. Nothing is
 // written unless every row passes.

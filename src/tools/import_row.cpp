@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The row checker of import.
 #include "tools/import_row.h"
 

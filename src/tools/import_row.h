@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The row checker of import: the column values of one row (of any source) made the entry ADD
 // RECORDS would store, each field cleaned and checked as the entry form cleans and checks a
 // typed answer, or the reasons the row cannot be stored.

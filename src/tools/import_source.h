@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shape every kind of file brought to import has: a source reads the decoded text in pieces
 // and gives each of its rows as the column values of a list entry, for the row checker. Which
 // kind a file is, is chosen in one place (import_sources.cpp) from the start of its text.

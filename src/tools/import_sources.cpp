@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kinds of file import reads, chosen by the start of their text. A new kind is a file of
 // its own behind ImportSource and one line here.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A table as a source of import rows: separated values with a header row naming the columns,
 // the separator told by that row, each later row made the values of the columns it names.
 #include <iconv.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // import --update: each incoming row that is an entry of the list already updates that entry
 // field by field instead of adding it again. A vCard whose UID is the one the export gives an
 // entry is that entry whatever else changed; any other row is the entry the duplicates matcher

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vCards as a source of import rows: the text's lines, each given whole to the reader of cards,
 // and each card read made a row.
 #include <memory>

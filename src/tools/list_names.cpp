@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lists named by drive, as the screens name them, for the list tools.
 #include "tools/list_names.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list as the list tools are given it: a path, or a name as the screens write it, a drive
 // letter, a colon and the file (A:CLIENTS, b:old.pld), found through the same drive map as the
 // screens: the tool's --drive options, the settings file, and drive A's data folder.

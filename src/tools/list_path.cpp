@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a data file by its path, reading its records a block at a time, and the output of an
 // export.
 #include "tools/list_path.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A data file named by an ordinary path, for the command-line list tools: opening it (only a
 // regular file is a list), reading its header and its records a block at a time, telling
 // whether it is one of the program's data files, and the output of an export, written as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dispatch of the command-line list tools.
 #include "tools/list_tools.h"
 

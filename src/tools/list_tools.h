@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line list tools, run without the terminal: `pelidor export`, `pelidor import`,
 // `pelidor check` and `pelidor duplicates`. Their messages go to standard error, prefixed by the
 // tool's name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names from address books in the entry form's reading.
 #include "tools/name_forms.h"
 

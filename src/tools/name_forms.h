@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Personal names as address books write them, made into what the entry form reads: "Smith, John"
 // in a name column, suffixes without their comma (PhD), titles without their full stop (Mr).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-order marks, UTF-16 and line ends of imported files.
 #include "tools/text_decoding.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a file brought to import: its encoding told by its byte-order mark (UTF-8 with or
 // without one, UTF-16 LE or BE with one), made into UTF-8 with LF line ends whatever it had
 // (CRLF, LF or CR), and checked to be valid UTF-8. The file is read in blocks: a character, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list tools' argument reader and messages.
 #include "tools/tool_args.h"
 

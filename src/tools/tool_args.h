@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every list tool shares: the reading of its arguments, and its messages on standard
 // error, prefixed by the tool's name, with outside text quoted safely.
 #pragma once

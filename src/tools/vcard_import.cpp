@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vCard content lines into import rows.
 #include "tools/vcard_import.h"
 

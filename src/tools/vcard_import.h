@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading vCards (2.1, 3.0 and 4.0) for import: each card's name (N, or FN alone), ORG, one
 // address (ADR) and one telephone (TEL) by preference, and CATEGORIES as the ID code, as the
 // column values of one import row.

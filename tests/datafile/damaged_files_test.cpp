@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged and foreign files, made at random from a fixed seed: lengths that are not a multiple
 // of 128, counts that are negative, 0 or past the end, NUL and 249 bytes anywhere, foreign
 // tags, odd names on the disk. They go through SELECT FILES, the listing and the record

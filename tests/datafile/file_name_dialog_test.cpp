@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file-name check and its message, the drive question and the data-file test.
 #include "datafile/file_name_dialog.h"
 

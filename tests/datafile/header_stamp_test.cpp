@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stamp a command puts on a list's header: count, sort state, date and tag from what it
 // did, and nothing else of the header touched.
 #include "datafile/header_stamp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record layout, the header values, record input/output and the removal of files that
 // stayed empty, against data files built by hand.
 #include "datafile/list_file.h"

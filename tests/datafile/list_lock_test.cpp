@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock on a list against other programs, with a real second process holding it.
 #include "datafile/list_lock.h"
 

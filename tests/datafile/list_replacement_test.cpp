@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a list through its one door: the list keeps its links, mode, owner and group, a list
 // that may not be written is refused, and a replacement written over the list itself that a
 // killed run left unfinished is finished by the next open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Another program at work on a list: a child process that takes the list's lock the way the
 // program does and keeps it until leave() or the end of the test.
 #pragma once

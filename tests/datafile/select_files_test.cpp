@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SELECT FILES on the headless console, with real files in temporary drive folders.
 #include "datafile/select_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Write-protects a real folder or file for a test, the way a write-protected disk refuses
 // changes: the immutable attribute where the file system and the user allow it (it binds even
 // the superuser), otherwise the write permission bits taken away. A test checks active() and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A list's CSV export through a real spreadsheet and back, with the commands the manual gives:
 # export --bom, LibreOffice Calc (without a display) reading it as UTF-8 with every column as
 # text, saving it as .ods, then as CSV again; import gives back every entry byte for byte,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A list kept in step with a CardDAV server, for real: a private Radicale on a free local port
 # with its storage in the journey's folder, and vdirsyncer between it and two folders of cards.
 # The list goes out (export --format vdir, vdirsyncer sync), a telephone and a street are changed

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Printing through a real CUPS scheduler: a private cupsd in the work folder, on a socket of its
 # own, with a queue whose backend keeps each job's document. Labels and a record list go through
 # --printer 'pdf:|lp -d QUEUE', labels through 'pdf:|lp' to the default queue; each kept

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # DISPLAY RECORDS in a real 80x25 terminal: a list of 23 entries shown ten to a page, a key at
 # the first pause, Esc at the second; then the rest again with D, a deleted entry among them.
 # The screen keeps to rows 1 to 24 (row 25 stays blank) and the list is not changed.

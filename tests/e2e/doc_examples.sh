@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The examples of the README and the manual page, run as written (sourced by install_test.sh):
 # the README's code spans that are a whole pelidor command, and the command lines of the manual
 # page's EXAMPLES, each document's in its order, on scratch lists of a home of their own, with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Editing inside answers in a real terminal: the arrows, Home, End, Ctrl+A, Delete and
 # Backspace as the terminal sends them, in a default of ADD RECORDS, on the form, and over the
 # old values in CHANGE RECORDS; then the file byte for byte.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program is killed outright (SIGKILL: no clean-up runs) while a fourth record is being
 # typed: the three records stored before are all in the file and all counted by its header.
 source "$(dirname "$0")/lib.sh"

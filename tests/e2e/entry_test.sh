@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A list kept for real: select a new file, add a business, a personal name with title and
 # suffix and a Canadian address (with a letter outside ASCII), change one record, delete
 # another, leave, and check the file byte for byte.

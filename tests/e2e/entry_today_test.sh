@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What people type today: a name with letters outside the code page (stored as their nearest
 # letters, and shown so as it is typed), a telephone and postal code written with their
 # punctuation, today's Quebec code, a default area code in parentheses; a refused telephone

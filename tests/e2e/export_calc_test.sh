@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The CSV export opened by a real spreadsheet, LibreOffice Calc without a display: one row per
 # entry under the header, fifteen columns in every row, and the texts whole, accents,
 # commas and quotation marks included; a text that looks like a formula stays text.

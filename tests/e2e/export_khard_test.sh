@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The vCard export read by a real address book, khard: no name part, organization, address
 # part or telephone number is lost, and each card keeps its UID.
 source "$(dirname "$0")/lib.sh"

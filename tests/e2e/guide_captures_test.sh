@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The screens shown in the README's guide, captured from the real program with the clock
 # stopped: a first list selected, the help page of the name field, the entry form half filled.
 # Each capture must equal its block in README.md; with UPDATE_CAPTURES=1 (scripts/captures)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # F1 in a real terminal: the help page of the main menu comes up over the half-typed option
 # number, any key puts the screen back with the answer still there, and Enter then reads it.
 # F1 arrives in its VT100 form (ESC O P) as well as the form tmux sends for the F1 key.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Endless input under a limit of 200 MB of address space, each run cut off after 20 seconds:
 # /dev/zero, a table file that another program keeps growing, endless vCards on the standard
 # input. Each import ends within seconds with a refusal naming the bound, and no list is made.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A sheet saved by a real spreadsheet, LibreOffice Calc without a display, as UTF-16 "Unicode
 # text" (tab-separated) and as semicolon-separated CSV: import reads both to the same entries,
 # skips the column a list lacks and transliterates the letters code page 437 lacks, saying so.

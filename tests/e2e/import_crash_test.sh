@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A failure at any moment of an import or an export leaves the old file as it was: each
 # file-changing call in turn is made to fail (I/O error, disk full) or the process is killed
 # just before it; the list is then either the old one or the whole new one, never a mix, and

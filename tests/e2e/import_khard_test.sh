@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # vCards written by a real address book, khard (as vCard 3.0 and 4.0), come into a list, and the
 # list's own vCard export goes back to khard with the same name parts, organization, address,
 # telephone and category.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a user gets it: scripts/install into a prefix of its own, and the Debian package
 # of scripts/package, both from one release build. Each gives a pelidor that shows its version
 # and licence, holds no fault plan, has its manual page where man finds it, exports a list by

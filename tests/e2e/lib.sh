@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for the end-to-end journeys: the real program in a private tmux server, with the time
 # fixed by faketime, keys typed with send-keys and the screen read with capture-pane.
 #

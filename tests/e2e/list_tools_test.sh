@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The list tools from the command line, without a terminal (TERM=dumb would stop the full
 # screen): help, bad usage, a journey from CSV to list and back, refused rows, check.
 source "$(dirname "$0")/lib.sh"

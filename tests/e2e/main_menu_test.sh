@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Title screen, main menu, a refused option and the exit, in a real 80x24 terminal.
 source "$(dirname "$0")/lib.sh"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual page: it formats without a warning, names every option that --help names and
 # every list tool, and `cmake --install` puts it in man1.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # MANAGE FILES in a real terminal: rename a list, copy it to drive B, merge another list into
 # the copy, delete that other list, and leave with no file selected.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program a user runs holds no fault plan: PELIDOR_FAULT neither appears in it nor changes
 # what it does, while the crash journeys' pelidor-faults, the same program with the plan, fails
 # the same export. Called with the program to check (the dev build's, or an installed one).

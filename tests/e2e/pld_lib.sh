@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Data files built byte by byte for the journeys of the list tools, independently of the
 # program: a header record, then entry records of 128 bytes in code page 437.
 #

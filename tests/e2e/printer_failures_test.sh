@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Printer destinations that fail, in a real terminal: each shows "Printer failure:" and its
 # reason, waits for a key, goes back to the main menu, and the program runs on and ends
 # normally with the list unchanged.

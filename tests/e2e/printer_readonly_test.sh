@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A printer file on a read-only mount: the printer failure names the read-only file system as
 # soon as print is chosen, and the program runs on. The mount is made in a private mount namespace, which needs the
 # superuser and unshare(1); without them the journey is skipped.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Printer destinations as people write them, with HOME a folder of the journey: "~" in a
 # drive and in a pdf: folder from the settings file, in a pdf: file and a printer file from the
 # command line, a PDF piped to a command; after each run the summary names where it went.

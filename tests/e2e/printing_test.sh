@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Printing in a real terminal: a record list and labels piped to a command, labels into the
 # default printer file, a list drawn into a PDF, and a command that stops reading (the
 # off-line message, then Esc).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/run: what it passes to the program. A copy of the script runs in a tree of its own,
 # with setup and cmake that do nothing and a program that writes down its arguments, so that
 # only the script's own choices are seen.

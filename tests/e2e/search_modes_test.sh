@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SEARCH RECORDS in each of the eight modes, in a real terminal larger than the screen
 # (120x40): in every mode a key that finds one entry, shown as one line with the searched
 # field, and a key that finds none. The program keeps to rows 1 to 24 and columns 1 to 80 of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SELECT FILES in a real terminal: a new file, the listing of drive A and no file left behind;
 # an old data file's count, sort state and date; and a full directory when the file is made.
 source "$(dirname "$0")/lib.sh"

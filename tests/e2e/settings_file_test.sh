@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The settings file at start-up: a malformed line stops the program with its line number
 # (status 2) before the terminal is taken over; a good file sets the machine, and an option
 # on the command line wins over it. A settings file that is no regular file is refused at once,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lists shared between ordinary users (run with setpriv): a sort or a repair by another member
 # of a list's group, through a symbolic link, or of a list with a second name leaves one list,
 # with its owner, group, mode and names as before; a list or folder the user may not write is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A sort killed, or refused by the disk, at each of its file-changing calls in turn leaves the
 # list whole: byte for byte the list before the sort or the sorted list, nothing in between.
 # Runs the program's sort engine through the benchmark tool build/bench/sort_file.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SORT RECORDS by each of the eight orders in a real terminal: a list of five entries whose
 # fields put them in a different order for every sort; after each sort the entries stand in
 # that order in the file, the header holds the order's sort state and DISPLAY RECORDS shows it.

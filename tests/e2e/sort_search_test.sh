@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SORT RECORDS and SEARCH RECORDS in a real terminal: a list is selected, sorted by city with
 # letters taken as capitals (abbreviations spelt out, a deleted entry dropped from the end),
 # and then searched by name, with and without letter case.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A list of 10 entries in a sparse file of 2 GB, under a limit of 200 MB of address space:
 # import, check and export read only what the header counts, so each is correct or fails with
 # exit status 1 and the list unchanged. A sanitizer build reserves more address space than the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The terminal: bad options, a dumb terminal, a window too small and enlarged again, the
 # window closed while the program waits, Ctrl-Z and fg, and terminals without colours.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two programs in two terminals on one folder. While one has a list open, the other's record
 # commands do not start, SELECT FILES keeps the list's description and MANAGE FILES refuses it;
 # the hold outlasts the sort's renaming of a new version over the list; once the first leaves,

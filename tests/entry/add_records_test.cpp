@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ADD RECORDS: the bytes it writes, the header after every record and at the end, the choices
 // after each record, the default-data screen, and a file that cannot take another record.
 #include "entry/add_records.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CHANGE RECORDS and DELETE RECORDS: the record-number question, the record on the form, the
 // bytes written in place, the confirmations, and the header at the end.
 #include "entry/change_delete.h"

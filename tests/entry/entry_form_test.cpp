@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record entry form: name modes, defaults, refused answers, change mode, Home and the
 // sort-key test, checked on the screen and in the record buffer.
 #include "entry/entry_form.h"

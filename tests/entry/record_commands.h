@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the tests of ADD, CHANGE and DELETE RECORDS: running a record command on a file
 // of drive A the way the main menu does, and a terminal that stops the program dead after a
 // given number of keys, as a power cut or a killed process would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MANAGE FILES on real failing disks: a read-only mount for a write-protected disk, a 64 KB
 // tmpfs for a disk that fills up, a tmpfs without free inodes for a full directory. Each test
 // mounts in a child process of its own; a machine that refuses the mounts skips them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the MANAGE FILES tests: sample lists built from the hand-made fixtures, the
 // command run on its own, a hook on a chosen key, and a child process with mounts of its own for
 // the real disk conditions (full disk, full directory, write-protected disk).

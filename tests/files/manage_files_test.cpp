@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MANAGE FILES screens: the menu, the source and target questions, and how each operation
 // ends.
 #include "files/manage_files.h"

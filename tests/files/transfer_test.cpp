@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What COPY and MERGE write: the bytes of the target file.
 #include "files/transfer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a file brought to import: read whole and in small blocks, the file reads the
 // same, and every record has the line it began on.
 #include <cstdint>

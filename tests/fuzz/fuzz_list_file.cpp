@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the input, whatever its bytes and length, is a data file on drive A. It is
 // chosen with SELECT FILES, listed by DISPLAY RECORDS, scanned by SEARCH RECORDS, printed on
 // the in-memory printer as a record list and as mailing labels, and read by the check of

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the hand-made seed files of the fuzz target into tests/fuzz/corpus/.
 
 Each file is a data file (or a damaged one) built byte by byte from the record layout: a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the fuzz target for a bounded time from the seeds in tests/fuzz/corpus.
 #
 #   tests/fuzz/run.sh FUZZ_TARGET [SECONDS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of help pages: every place has a page that fits the help screen, and the field
 // pages tell the forms and the verdicts of the record rules themselves.
 #include "help/help_texts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printing rules of the console grid.
 #include "platform/console.h"
 

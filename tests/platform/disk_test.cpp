@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drive folders, case-insensitive names, record input/output at the file level, the mapping
 // of system errors onto conditions, and the directory listing.
 #include "platform/disk.h"

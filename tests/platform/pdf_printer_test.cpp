@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PDF printer: record lists and labels built byte by byte as the print commands send them
 // (pdf_streams.h), drawn into PDFs and read back with poppler's pdftotext: the text line by
 // line, the page count, and where words stand on the page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print runs for the PDF printer's tests and benchmark: record lists and mailing labels built
 // byte by byte the way the print commands send them (column counter, printerTab, a line feed
 // after every carriage return), independently of the print commands themselves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printer destinations: a file each run is appended to, a command each run is piped to, and
 // named pipes and commands that stop reading or go away.
 #include "platform/printer_destination.h"

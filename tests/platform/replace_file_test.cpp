@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file through a work file beside it: what a refusal of the disk at each step
 // leaves, and the clean-up of the work files of killed runs.
 #include "platform/replace_file.h"

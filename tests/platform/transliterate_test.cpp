@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8 to code page 437 with transliteration, and the UTF-8 validity check.
 #include "platform/transliterate.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys a character typed at the terminal gives.
 #include "platform/typed_character.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DISPLAY RECORDS and its range question: the answers accepted and refused, the pages of ten
 // records, the count and the footer.
 #include "present/display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readable forms of records: name line, postal code, telephone, and the two screen lines.
 #include "present/record_format.h"
 

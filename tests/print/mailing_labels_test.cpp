@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PRINT MAILING LABELS: the printed bytes of each label length against printouts built
 // independently from the label layout (tests/fixtures/print/make_golden.py), the questions,
 // and the choices for Esc inside a row and for a failing printer.

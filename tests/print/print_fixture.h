@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the print tests: the data files and expected printouts of tests/fixtures/print,
 // the print commands run through the main menu's open-run-close, and a readable difference of
 // two byte streams.

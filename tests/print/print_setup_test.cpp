@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print questions, the printer check and the run summary, on their own and as the print
 // commands' cancel paths.
 #include "print/print_setup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer output model: the column counter, line ends and the line width, and the counter
 // after a send the printer took only part of.
 #include "print/printer_output.h"

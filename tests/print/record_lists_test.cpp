@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PRINT RECORD LISTS: the printed bytes of each layout against printouts built independently
 // from the page layout (tests/fixtures/print/make_golden.py), the questions, and the retry
 // rule when the printer stops taking data.

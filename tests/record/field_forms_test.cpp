@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form texts of the checked fields.
 #include "record/field_forms.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Personal names: parsing a typed name, the stored form, splitting it back and reading order.
 #include "record/names.h"
 

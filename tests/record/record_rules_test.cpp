@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record rules: the text clean-up, the state/province, postal code and telephone checks
 // and their verdicts.
 #include <gtest/gtest.h>

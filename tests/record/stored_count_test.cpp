@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one reading of a header's stored count against the records a file holds.
 #include "record/layout.h"
 

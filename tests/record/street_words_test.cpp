@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The street words: each table's spellings, the standard form of whole streets and the
 // shortening of a street to a width.
 #include <gtest/gtest.h>

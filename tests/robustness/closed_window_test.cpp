@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window closed while a record command runs: on a list just selected as new (the headless
 // terminal reports the hangup once its keys have run out), the program leaves no empty file
 // behind that would be no list, and ADD RECORDS leaves a list of its own; in the middle of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every operation that changes a list, stopped at each of its file-changing calls in turn:
 // killed outright (SIGKILL, in a child process) just before the call, or refused by the disk
 // there (EIO, ENOSPC; once, or from then on). Whatever the moment, every list on the drive is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fault plan a test gives its own process: which changing calls it fails, with which error,
 // and that the calls are counted from zero again whenever a plan is set.
 #include <fcntl.h>

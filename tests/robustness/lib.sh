@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers of the robustness journeys, on top of those of the end-to-end journeys
 # (tests/e2e/lib.sh): the benchmark tools, list checks that read the bytes themselves, and the
 # way from the title screen to a selected list.

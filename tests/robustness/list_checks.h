@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the crash tests look at on a drive: the data files of a folder, byte for byte, and
 // whether each of them is still a sound list. The checks read the record layout themselves,
 // independently of the program's own record code.

@@ -1,4 +1,5 @@
 #!/usr/bin/perl
+# SPDX-License-Identifier: GPL-3.0-or-later
 # measured.pl OUT blocked|delivered COMMAND...: runs COMMAND with the hangup signal blocked
 # (as when a program is started with SIGHUP masked, so that a closed terminal is noticed only
 # as the end of its input) or delivered as usual. This wrapper outlives the closing of its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program killed outright (SIGKILL) from outside after a random delay from a fixed seed
 # (PELIDOR_SEED to try others): while ADD takes a burst of typed records, and while a large
 # SORT runs. The list then counts exactly the records stored before the kill, in their order,

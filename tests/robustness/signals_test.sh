@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SIGHUP and SIGTERM while ADD, CHANGE or SORT runs in a real terminal, and the window closed
 # while ADD waits for a key, with the hangup signal delivered or blocked (the program then
 # finds the end of input on its terminal). Each time the program ends at once, with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random keys: seeded streams of thousands of keys typed into the whole program, from the
 // title screen on, with data files on drives A and B and the in-memory printer. Nothing may
 // crash or trip a sanitizer, the program must come to the end of every stream (the stream

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SEARCH RECORDS: the menu, the key and the questions, the page geometry, the pauses, Esc and
 // the continuation prompt.
 #include "search/search_menu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field input editor.
 #include "shell/field_editor.h"
 

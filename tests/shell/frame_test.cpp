@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame of every screen, the clock on row 1, key polling and footers.
 #include <gtest/gtest.h>
 

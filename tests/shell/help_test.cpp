@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F1 where the user stands: on every screen and in every field the help page of that place is
 // shown, and any key puts back the screen, the cursor and the half-typed answer exactly.
 #include "shell/help.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: where it is, what its lines set, and bad lines.
 #include "shell/settings_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Machine identification, colours and the title screen.
 #include "shell/startup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outside data shown safely in messages: escapes and the cut.
 #include "shell/text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random data files for the sort tests: entries drawn from small pools so that keys repeat,
 // with abbreviations in all their spellings, small letters, accented letters, deleted entries
 // in both forms (including an older-form name with something after its 25 "~"), and now and

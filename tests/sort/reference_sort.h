@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sort as it runs on the file itself, kept as the reference for the in-memory engine:
 // every comparison reads both entries from the disk, every exchange writes both back, the
 // deleted entries at the end are removed by reading the file backwards, and the header is

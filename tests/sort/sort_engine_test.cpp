@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sort engine against the on-disk reference, the header it writes, the deleted entries it
 // removes, Esc, and how little it asks of the disk.
 #include "sort/sort_engine.h"

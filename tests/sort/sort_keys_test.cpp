@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sort keys: the fields each order takes, and the normalisation of abbreviations and letters.
 #include "sort/sort_keys.h"
 

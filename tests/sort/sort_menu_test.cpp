@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SORT RECORDS: the menu, the capitals question, the footer and its "S".
 #include "sort/sort_menu.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that the includes of src/ run downwards.
 
 Each folder of src/ is one library; its CMakeLists.txt names the libraries it links. A file may

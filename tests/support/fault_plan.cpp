@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fault plan behind the file calls' gate (see fault_plan.h).
 #include "support/fault_plan.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fault plan of the test programs: linked into them (never into the program a user runs),
 // it sets the gate of platform/file_ops.h at start-up, so that the environment can stop the
 // process or fail the k-th file-changing call on purpose.

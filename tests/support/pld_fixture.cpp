@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hand-built data-file records.
 #include "support/pld_fixture.h"
 

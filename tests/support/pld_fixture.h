@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data-file bytes built by hand from the record layout, independently of the program's own
 // record code, for fixtures: a header record and entry records of 128 bytes each.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh program on the headless platform for screen tests: scripted keys, a fixed clock and
 // drive A in a temporary folder. Keys are typed as their key texts: "\r" is Enter, "\x1b" Esc,
 // "\b" Backspace; special keys come from platform/keys.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import from the files people bring: Google, Outlook and Thunderbird tables, vCards 2.1, 3.0 and
 // 4.0, their encodings, separators and line ends, names in their many forms, transliteration,
 // --strict, and the round trip of generated lists through the program's own exports. Every

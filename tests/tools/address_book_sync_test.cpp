@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Address books kept in step with a list: a folder of vCard files imported (the vdir export's
 // own folder, and one written by hand), and import --update.
 #include <sys/wait.h>

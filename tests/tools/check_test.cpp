@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check of a list: what it holds, and every field the entry form could not have stored.
 #include "tools/check_list.h"
 

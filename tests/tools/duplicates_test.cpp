@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Duplicates: the matcher on pairs of entries, lists with planted duplicates and near-misses,
 // the report, and --delete with its copy, its lock and a kill at every write.
 #include "tools/duplicates_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export of a list as CSV, vCard and JSON.
 #include "tools/export_list.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import of addresses and numbers as address books hold them: secondary address parts joined to
 // the street, the post office's abbreviations for a value too long, region names, several
 // telephones, extensions, ZIP codes that lost their zeros and countries a list cannot hold.

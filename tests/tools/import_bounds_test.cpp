@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import of endless or oversized input: the reading stops with a refusal of the whole file once
 // a row is longer than any entry could use or there are more rows than a list can hold, having
 // read only a bounded part of the input; a header of very many unknown columns names a few.

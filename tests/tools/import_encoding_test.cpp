@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import of a file in an encoding the user names (--encoding): tables and vCards in 8-bit code
 // pages and UTF-16, characters cut between blocks, unknown names and bytes the encoding lacks.
 // The encoded fixtures are written byte by byte from the published code page tables.

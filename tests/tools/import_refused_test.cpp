@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import with --refused: the rows that pass are imported, the refused ones written in the form
 // they came in with their reasons, to be mended and imported again; the exit status tells all
 // imported, some set aside and nothing imported apart.

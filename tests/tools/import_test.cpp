@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import of CSV rows into a list: the entry form's clean-up and checks, refusals with their
 // line numbers, the header of the new or extended file, and the round trip through export.
 #include "tools/import_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lists named by drive, as the screens name them: found through the tool's --drive options,
 // the settings file and drive A's data folder; a list that is not there names the folder.
 #include "tools/list_names.h"

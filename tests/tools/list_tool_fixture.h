@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Short forms of the hand-built records of support/pld_fixture.h for the list-tool tests, and
 // the list such records make.
 #pragma once

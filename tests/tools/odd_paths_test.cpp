@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the list tools take as a list: only a regular file. Anything else is refused at once,
 // and nothing is created beside it. Outside data in their messages is escaped and cut.
 #include <gtest/gtest.h>

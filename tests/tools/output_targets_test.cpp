@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // No output lands over a list: an export, a printer file and a PDF printout each refuse a list
 // (by its content or its name), a file a program holds locked, and the list being read, and
 // leave it byte for byte as it was.
