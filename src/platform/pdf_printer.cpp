@@ -126,6 +126,17 @@ PdfPaper detectPdfPaper(std::span<const unsigned char> run) {
 
 namespace {
 
+// The drawing of `run` with `settings`, its paper found from the run when the settings leave it
+// to the run; the caller gives where the bytes go.
+PdfDrawing drawingOf(std::span<const unsigned char> run, const PdfSettings& settings) {
+  PdfDrawing drawing;
+  drawing.run = run.data();
+  drawing.size = run.size();
+  drawing.settings = settings;
+  if (drawing.settings.paper == PdfPaper::fromRun) drawing.settings.paper = detectPdfPaper(run);
+  return drawing;
+}
+
 // Draws the run into `fd`; the bytes go out in blocks as the module hands them over.
 Condition drawPdf(const PdfModule& module, std::span<const unsigned char> run,
                   const PdfSettings& settings, int fd, int stallMs, int* pages,
@@ -133,11 +144,7 @@ Condition drawPdf(const PdfModule& module, std::span<const unsigned char> run,
   PdfOutput output;
   output.fd = fd;
   output.stallMs = stallMs;
-  PdfDrawing drawing;
-  drawing.run = run.data();
-  drawing.size = run.size();
-  drawing.settings = settings;
-  if (drawing.settings.paper == PdfPaper::fromRun) drawing.settings.paper = detectPdfPaper(run);
+  PdfDrawing drawing = drawingOf(run, settings);
   drawing.write = writePdf;
   drawing.closure = &output;
   bool drawn = module.draw(&drawing);
@@ -164,11 +171,7 @@ Condition renderPdfBytes(std::span<const unsigned char> run, const PdfSettings& 
                          std::string& pdf, std::string* problem) {
   const PdfModule& module = pdfModule();
   if (!module.draw) return Condition{condition::deviceUnavailable, 0};
-  PdfDrawing drawing;
-  drawing.run = run.data();
-  drawing.size = run.size();
-  drawing.settings = settings;
-  if (drawing.settings.paper == PdfPaper::fromRun) drawing.settings.paper = detectPdfPaper(run);
+  PdfDrawing drawing = drawingOf(run, settings);
   drawing.write = appendPdf;
   drawing.closure = &pdf;
   if (!module.draw(&drawing)) {

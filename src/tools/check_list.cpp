@@ -24,6 +24,7 @@
 #include "shell/texts.h"
 #include "tools/field_refusals.h"
 #include "tools/list_names.h"
+#include "tools/list_path.h"
 #include "tools/tool_args.h"
 
 namespace pelidor::tools {
@@ -270,16 +271,6 @@ constexpr std::string_view kCheckHelp =
     "2 bad usage.\n";
 
 namespace fs = std::filesystem;
-
-// "NAME.BAK" beside the list "NAME.PLD", in upper case unless the list's name is in lower.
-fs::path backupPath(const fs::path& list) {
-  std::string extension = list.extension().string();
-  bool lower =
-      std::any_of(extension.begin(), extension.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-  fs::path backup = list;
-  backup.replace_extension(lower ? ".bak" : ".BAK");
-  return backup;
-}
 
 // Writes a new version of `target` through the list's replacement door: the `size` bytes of
 // `from`, with `header` in place of the first record when given. With CommitTo::newNameOnly it

@@ -58,16 +58,6 @@ struct LoadedList {
   std::vector<Record> records;  // the entries: entry k is records[k - 1]
 };
 
-// "NAME.BAK" beside the list "NAME.PLD", in upper case unless the list's name is in lower.
-fs::path backupPath(const fs::path& list) {
-  std::string extension = list.extension().string();
-  bool lower =
-      std::any_of(extension.begin(), extension.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-  fs::path backup = list;
-  backup.replace_extension(lower ? ".bak" : ".BAK");
-  return backup;
-}
-
 std::string readAll(LoadedList& l) {
   const int last = std::min(l.list.lastRecord, l.list.presentRecords);
   for (int n = 2; n <= last; ++n) {

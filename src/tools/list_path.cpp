@@ -97,6 +97,15 @@ Descriptor::~Descriptor() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+fs::path backupPath(const fs::path& list) {
+  std::string extension = list.extension().string();
+  bool lower =
+      std::any_of(extension.begin(), extension.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  fs::path backup = list;
+  backup.replace_extension(lower ? ".bak" : ".BAK");
+  return backup;
+}
+
 std::string shownName(std::string_view name) {
   return shell::shownSafely(name, 100);
 }

@@ -113,6 +113,10 @@ class Output {
   std::string error_;
 };
 
+// The backup "NAME.BAK" kept beside the list "NAME.PLD" before a tool changes it: in upper case
+// unless the list's extension has a small letter.
+std::filesystem::path backupPath(const std::filesystem::path& list);
+
 // A file name as messages show it: escaped, and cut after 100 characters (see
 // shell::shownSafely).
 std::string shownName(std::string_view name);
