@@ -10,6 +10,7 @@
 
 #include "datafile/list_file.h"
 #include "platform/terminal.h"
+#include "support/forwarding_terminal.h"
 #include "support/test_program.h"
 
 namespace pelidor::entry {
@@ -36,22 +37,18 @@ struct PowerCut : std::runtime_error {
 
 // Hands out keys from the test program's script until `keys` were delivered, then throws
 // PowerCut from the next read: no code of the program's own way out runs.
-class CuttingTerminal final : public platform::Terminal {
+class CuttingTerminal final : public testing::ForwardingTerminal {
  public:
   CuttingTerminal(std::unique_ptr<platform::Terminal> inner, int keys)
-      : inner_(std::move(inner)), left_(keys) {}
+      : ForwardingTerminal(std::move(inner)), left_(keys) {}
   platform::KeyRead readKey(int waitMs) override {
     if (left_ == 0) throw PowerCut();
-    platform::KeyRead read = inner_->readKey(waitMs);
+    platform::KeyRead read = inner().readKey(waitMs);
     if (read.kind == platform::KeyRead::Kind::key) --left_;
     return read;
   }
-  void show(const platform::Console& con) override { inner_->show(con); }
-  void beep() override { inner_->beep(); }
-  bool hasColours() const override { return inner_->hasColours(); }
 
  private:
-  std::unique_ptr<platform::Terminal> inner_;
   int left_;
 };
 

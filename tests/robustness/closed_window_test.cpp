@@ -9,6 +9,7 @@
 
 #include "platform/terminal.h"
 #include "robustness/list_checks.h"
+#include "support/forwarding_terminal.h"
 #include "support/pld_fixture.h"
 #include "support/test_program.h"
 
@@ -36,20 +37,14 @@ TEST(ClosedWindow, ARecordCommandOnANewListLeavesNoEmptyFile) {
 
 // Reports the hangup at the first look at the keyboard that finds no key, as the real terminal
 // does once the window is gone: the sort looks between its comparisons.
-class GoneWhenIdle final : public platform::Terminal {
+class GoneWhenIdle final : public testing::ForwardingTerminal {
  public:
-  explicit GoneWhenIdle(std::unique_ptr<platform::Terminal> inner) : inner_(std::move(inner)) {}
+  using ForwardingTerminal::ForwardingTerminal;
   platform::KeyRead readKey(int waitMs) override {
-    platform::KeyRead read = inner_->readKey(waitMs);
+    platform::KeyRead read = inner().readKey(waitMs);
     if (read.kind == platform::KeyRead::Kind::none) read.kind = platform::KeyRead::Kind::hangup;
     return read;
   }
-  void show(const platform::Console& con) override { inner_->show(con); }
-  void beep() override { inner_->beep(); }
-  bool hasColours() const override { return inner_->hasColours(); }
-
- private:
-  std::unique_ptr<platform::Terminal> inner_;
 };
 
 TEST(ClosedWindow, DuringASortTheListStaysAsItWas) {

@@ -19,6 +19,7 @@
 #include "platform/terminal.h"
 #include "robustness/list_checks.h"
 #include "support/fault_plan.h"
+#include "support/forwarding_terminal.h"
 #include "support/pld_fixture.h"
 #include "support/test_program.h"
 
@@ -197,16 +198,16 @@ bool showsFailure(const platform::Console& con) {
 // Hands out the key script, sets the fault plan (counting the calls from zero) as the first key
 // of the operation goes out, so that only the operation's own calls count, and notes whether
 // any screen shown told of a failure.
-class WatchingTerminal final : public platform::Terminal {
+class WatchingTerminal final : public testing::ForwardingTerminal {
  public:
   WatchingTerminal(std::unique_ptr<platform::Terminal> inner, std::size_t keysBefore,
                    std::string plan, bool& failureShown)
-      : inner_(std::move(inner)),
+      : ForwardingTerminal(std::move(inner)),
         keysBefore_(keysBefore),
         plan_(std::move(plan)),
         failureShown_(failureShown) {}
   platform::KeyRead readKey(int waitMs) override {
-    platform::KeyRead read = inner_->readKey(waitMs);
+    platform::KeyRead read = inner().readKey(waitMs);
     if (read.kind == platform::KeyRead::Kind::key && handed_++ == keysBefore_) {
       platform::fileops::setFaultPlan(plan_);
     }
@@ -214,13 +215,10 @@ class WatchingTerminal final : public platform::Terminal {
   }
   void show(const platform::Console& con) override {
     if (!failureShown_ && showsFailure(con)) failureShown_ = true;
-    inner_->show(con);
+    inner().show(con);
   }
-  void beep() override { inner_->beep(); }
-  bool hasColours() const override { return inner_->hasColours(); }
 
  private:
-  std::unique_ptr<platform::Terminal> inner_;
   std::size_t keysBefore_;
   std::size_t handed_ = 0;
   std::string plan_;

@@ -3,6 +3,7 @@
 #include "support/fault_plan.h"
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -99,6 +100,21 @@ void setFaultPlan(std::string_view text) {
   std::call_once(planRead, readPlanFromEnvironment);
   plan = parsePlan(text);
   calls.store(0);
+}
+
+int runKilledAt(std::uint64_t k, const std::function<int()>& command) {
+  std::fflush(nullptr);
+  pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    setFaultPlan("kill:" + std::to_string(k));
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    ::_exit(command());
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) < 0) return -1;
+  return status;
 }
 
 }  // namespace pelidor::platform::fileops

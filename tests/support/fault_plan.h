@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/file_ops.h"
@@ -27,5 +28,10 @@ std::uint64_t callCount();
 // Replaces the fault plan of PELIDOR_FAULT for this process by `plan`, in the same notation
 // ("kill:K", "eio:K+", ...; empty for none), and counts the calls from zero again.
 void setFaultPlan(std::string_view plan);
+
+// Runs `command` in a forked child that is killed just before its `k`-th changing call, with
+// its output thrown away, and waits for the child to end. Returns the child's wait status, or -1
+// when no child could be started.
+int runKilledAt(std::uint64_t k, const std::function<int()>& command);
 
 }  // namespace pelidor::platform::fileops

@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
+#include "support/forwarding_terminal.h"
 
 namespace pelidor::testing {
 
@@ -111,13 +112,15 @@ TestProgram& TestProgram::pause(int ms) {
 namespace {
 
 // A terminal that runs an action when it hands out a given key.
-class KeyHookTerminal final : public platform::Terminal {
+class KeyHookTerminal final : public ForwardingTerminal {
  public:
   KeyHookTerminal(std::unique_ptr<platform::Terminal> inner, std::string trigger,
                   std::function<void()> action)
-      : inner_(std::move(inner)), trigger_(std::move(trigger)), action_(std::move(action)) {}
+      : ForwardingTerminal(std::move(inner)),
+        trigger_(std::move(trigger)),
+        action_(std::move(action)) {}
   platform::KeyRead readKey(int waitMs) override {
-    platform::KeyRead read = inner_->readKey(waitMs);
+    platform::KeyRead read = inner().readKey(waitMs);
     if (action_ && read.kind == platform::KeyRead::Kind::key && read.key == trigger_) {
       auto action = std::move(action_);
       action_ = nullptr;
@@ -125,33 +128,25 @@ class KeyHookTerminal final : public platform::Terminal {
     }
     return read;
   }
-  void show(const platform::Console& con) override { inner_->show(con); }
-  void beep() override { inner_->beep(); }
-  bool hasColours() const override { return inner_->hasColours(); }
 
  private:
-  std::unique_ptr<platform::Terminal> inner_;
   std::string trigger_;
   std::function<void()> action_;
 };
 
 // A terminal that runs an action on every key it hands out, before the program takes it.
-class EveryKeyTerminal final : public platform::Terminal {
+class EveryKeyTerminal final : public ForwardingTerminal {
  public:
   EveryKeyTerminal(std::unique_ptr<platform::Terminal> inner,
                    std::function<void(const std::string&)> action)
-      : inner_(std::move(inner)), action_(std::move(action)) {}
+      : ForwardingTerminal(std::move(inner)), action_(std::move(action)) {}
   platform::KeyRead readKey(int waitMs) override {
-    platform::KeyRead read = inner_->readKey(waitMs);
+    platform::KeyRead read = inner().readKey(waitMs);
     if (read.kind == platform::KeyRead::Kind::key) action_(read.key);
     return read;
   }
-  void show(const platform::Console& con) override { inner_->show(con); }
-  void beep() override { inner_->beep(); }
-  bool hasColours() const override { return inner_->hasColours(); }
 
  private:
-  std::unique_ptr<platform::Terminal> inner_;
   std::function<void(const std::string&)> action_;
 };
 

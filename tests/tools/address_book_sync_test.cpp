@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Address books kept in step with a list: a folder of vCard files imported (the vdir export's
 // own folder, and one written by hand), and import --update.
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -198,16 +196,11 @@ TEST(ImportUpdate, AKillAtAnyWriteLeavesTheListBeforeOrAfter) {
       if (f.path().filename() != "in.csv") fs::remove(f.path());
     }
     testing::writeFileBytes(list, original);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      platform::fileops::setFaultPlan("kill:" + std::to_string(k));
-      std::freopen("/dev/null", "w", stdout);
-      std::freopen("/dev/null", "w", stderr);
-      _exit(importCommand({"--update", csv, list}));
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
+    ASSERT_NE(platform::fileops::runKilledAt(k,
+                                             [&] {
+                                               return importCommand({"--update", csv, list});
+                                             }),
+              -1);
     const std::string now = testing::readFileBytes(list);
     EXPECT_TRUE(now == original || now == updated) << "kill:" << k;
     if (k > calls) {

@@ -4,7 +4,6 @@
 #include "tools/duplicates_list.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -350,16 +349,10 @@ TEST(DuplicatesCommand, AKillAtAnyWriteLeavesEachListBeforeOrAfter) {
   ASSERT_GE(calls, 4u);
   for (std::uint64_t k = 1; k <= calls + 1; ++k) {
     reset();
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      platform::fileops::setFaultPlan("kill:" + std::to_string(k));
-      std::freopen("/dev/null", "w", stdout);
-      std::freopen("/dev/null", "w", stderr);
-      _exit(duplicatesCommand({"--delete", a, b}));
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
+    const int status = platform::fileops::runKilledAt(k, [&] {
+      return duplicatesCommand({"--delete", a, b});
+    });
+    ASSERT_NE(status, -1);
     const std::string aNow = testing::readFileBytes(a), bNow = testing::readFileBytes(b);
     EXPECT_TRUE(aNow == aBytes || aNow == aAfter) << "kill:" << k;
     EXPECT_TRUE(bNow == bBytes || bNow == bAfter) << "kill:" << k;
